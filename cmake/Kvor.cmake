@@ -1,0 +1,37 @@
+# kvor_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# A QTest executable run by CTest offscreen, in its own temporary working folder.
+function(kvor_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+    target_compile_definitions(${name} PRIVATE KVOR_APP_DIR="${KVOR_APP_DIR}"
+                                               KVOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENVIRONMENT}"
+        TIMEOUT 300)
+endfunction()
+
+# kvor_add_library(<name> CORE|UI SOURCES <files...> LIBS <targets...>)
+# CORE libraries may use QtCore only, so that every rule works without a window;
+# UI libraries hold the thin windows.
+function(kvor_add_library name kind)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    if(kind STREQUAL "CORE")
+        target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_LIBS})
+    else()
+        target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport ${ARG_LIBS})
+    endif()
+endfunction()
+
+# kvor_embed_lines(<output.cpp> <input> <array name> <namespace>)
+function(kvor_embed_lines output input name ns)
+    add_custom_command(OUTPUT "${output}"
+        COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DNAME=${name} -DNAMESPACE=${ns}
+                -P "${PROJECT_SOURCE_DIR}/cmake/embed_lines.cmake"
+        DEPENDS "${input}" "${PROJECT_SOURCE_DIR}/cmake/embed_lines.cmake"
+        VERBATIM)
+endfunction()
