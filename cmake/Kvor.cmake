@@ -35,3 +35,24 @@ function(kvor_embed_lines output input name ns)
         DEPENDS "${input}" "${PROJECT_SOURCE_DIR}/cmake/embed_lines.cmake"
         VERBATIM)
 endfunction()
+
+# kvor_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [SECONDS n])
+# A libFuzzer target (clang only), run by CTest for a bounded time.
+function(kvor_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_SECONDS)
+        set(ARG_SECONDS 30)
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+    set(corpus "${CMAKE_BINARY_DIR}/fuzz/${name}-corpus")
+    file(MAKE_DIRECTORY "${corpus}")
+    add_test(NAME ${name}
+             COMMAND ${name} -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 -timeout=10 "${corpus}")
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
+        TIMEOUT 600)
+endfunction()
