@@ -13,8 +13,22 @@ namespace kvor {
 class MessageBox
 {
 public:
-    enum Icon { NoIcon, Information, Exclamation, Critical, Question };
-    enum Button { NoButton = 0, Ok = 1, Yes = 2, No = 4, Cancel = 8 };
+    enum Icon
+    {
+        NoIcon,
+        Information,
+        Exclamation,
+        Critical,
+        Question
+    };
+    enum Button
+    {
+        NoButton = 0,
+        Ok = 1,
+        Yes = 2,
+        No = 4,
+        Cancel = 8
+    };
 
     struct Shown
     {

@@ -14,10 +14,14 @@ private slots:
     {
         QTest::addColumn<QString>("onDisk");
         QTest::addColumn<QString>("asked");
-        QTest::newRow("upper on disk, lower asked") << "KVORDOSE.OUT" << "kvordose.out";
-        QTest::newRow("lower on disk, upper asked") << "kvordose.out" << "KVORDOSE.OUT";
-        QTest::newRow("mixed") << "KVORDOSE.out" << "KVORDOSE.OUT";
-        QTest::newRow("exact") << "KVORDOSE.INI" << "KVORDOSE.INI";
+        QTest::newRow("upper on disk, lower asked") << "KVORDOSE.OUT"
+                                                    << "kvordose.out";
+        QTest::newRow("lower on disk, upper asked") << "kvordose.out"
+                                                    << "KVORDOSE.OUT";
+        QTest::newRow("mixed") << "KVORDOSE.out"
+                               << "KVORDOSE.OUT";
+        QTest::newRow("exact") << "KVORDOSE.INI"
+                               << "KVORDOSE.INI";
     }
     void everySpellingReachesOneFile()
     {

@@ -26,10 +26,12 @@ private slots:
     {
         MessageBox::queueAnswer(MessageBox::Yes);
         const QList<MessageBox::Button> yesNo{MessageBox::Yes, MessageBox::No};
-        QCOMPARE(MessageBox::show("Are you sure ?", "Confirm Delete", MessageBox::Question, yesNo, MessageBox::No),
-                 MessageBox::Yes);
-        QCOMPARE(MessageBox::show("Are you sure ?", "Confirm Delete", MessageBox::Question, yesNo, MessageBox::No),
-                 MessageBox::No);
+        QCOMPARE(
+            MessageBox::show("Are you sure ?", "Confirm Delete", MessageBox::Question, yesNo, MessageBox::No),
+            MessageBox::Yes);
+        QCOMPARE(
+            MessageBox::show("Are you sure ?", "Confirm Delete", MessageBox::Question, yesNo, MessageBox::No),
+            MessageBox::No);
         QCOMPARE(MessageBox::shown().size(), 2);
         QCOMPARE(MessageBox::shown()[1].defaultButton, MessageBox::No);
     }

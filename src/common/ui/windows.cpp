@@ -27,9 +27,9 @@ void raiseWindow(QWidget* window)
 
 QStringList windowsInShutdownOrder()
 {
-    return {"FormMain",      "FormRename",        "frmAbout",           "frmDelBatchFile", "frmResultTables",
-            "frmSaveBatchFile", "frmSelectBatchFile", "frmSplash",      "frmTip",          "frmTipContact",
-            "frmTipInside",  "frmTipLicence",     "frmTipPrintInst",    "frmWhatIsNew"};
+    return {"FormMain",         "FormRename",         "frmAbout",        "frmDelBatchFile", "frmResultTables",
+            "frmSaveBatchFile", "frmSelectBatchFile", "frmSplash",       "frmTip",          "frmTipContact",
+            "frmTipInside",     "frmTipLicence",      "frmTipPrintInst", "frmWhatIsNew"};
 }
 
 } // namespace kvor::ui

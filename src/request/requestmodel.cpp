@@ -1,0 +1,192 @@
+#include "request/requestmodel.h"
+
+#include "request/commandline.h"
+
+namespace kvor {
+namespace {
+// Upper case character by character, so that the length never changes.
+QString upper(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out) {
+        c = c.toUpper();
+    }
+    return out;
+}
+} // namespace
+
+RequestModel::RequestModel(QObject* parent) : QObject(parent) {}
+
+void RequestModel::LoadNuclideCatalogue()
+{
+    m_catalogue.LoadNuclideCatalogue();
+    m_symbolsUpper.clear();
+    for (const CatalogueRow& row : m_catalogue.rows()) {
+        m_symbolsUpper.append(upper(row.symbol));
+    }
+}
+
+void RequestModel::setNuclideName(const QString& text)
+{
+    if (text == m_text) {
+        return;
+    }
+    m_text = text;
+    txtNuclideName_Change();
+}
+
+void RequestModel::ShowNuclideName(int row)
+{
+    const CatalogueRow* r = m_catalogue.row(row);
+    if (!r) {
+        return;
+    }
+    const QString name = r->name();
+    if (name != m_text) {
+        m_text = name;
+        emit nuclideNameChanged(m_text, false);
+        txtNuclideName_Change();
+    }
+}
+
+void RequestModel::selectRow(int row)
+{
+    if (row >= 1 && row <= m_catalogue.count()) {
+        m_selectedRow = row;
+        m_rowTouched = true;
+    }
+}
+
+int RequestModel::symbolMatch(const QString& u) const
+{
+    // Every matching row is selected in turn from the last row up, so the
+    // lowest-numbered match is the one left selected.
+    const qsizetype n = u.size();
+    for (int i = 0; i < m_symbolsUpper.size(); ++i) {
+        const QString& sym = m_symbolsUpper[i];
+        if (sym.size() >= n && QStringView(sym).left(n) == u) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+int RequestModel::hyphenMatch(const QString& before, const QString& after) const
+{
+    // A row matches when its symbol followed by as many characters of its mass
+    // designation as follow the hyphen equals the text without the hyphen,
+    // compared exactly.
+    const qsizetype k = after.size();
+    const qsizetype wantedSize = before.size() + k;
+    for (int i = 0; i < m_catalogue.count(); ++i) {
+        const CatalogueRow& r = m_catalogue.rows()[i];
+        const QStringView mass = QStringView(r.mass).left(k);
+        if (r.symbol.size() + mass.size() != wantedSize) {
+            continue;
+        }
+        const QString candidate = r.symbol + mass.toString();
+        if (QStringView(candidate).left(before.size()) == before &&
+            QStringView(candidate).mid(before.size()) == after) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+void RequestModel::txtNuclideName_Change()
+{
+    ++m_lookupDepth;
+    QString t = m_text;
+    if (t.size() == 2) {
+        t[0] = t[0].toUpper();
+        t[1] = t[1].toLower();
+        m_caretToEnd = true;
+    } else if (t.size() == 1) {
+        t[0] = t[0].toUpper();
+        m_caretToEnd = true;
+    }
+    if (t != m_text) {
+        m_text = t;
+        emit nuclideNameChanged(m_text, m_caretToEnd);
+        // The box's change runs the lookup again on the normalised text.
+        txtNuclideName_Change();
+    }
+
+    if (const int row = symbolMatch(upper(m_text))) {
+        selectRow(row);
+    }
+    if (m_text.isEmpty()) {
+        selectRow(1);
+    }
+    const int last = std::min<int>(9, static_cast<int>(m_text.size()));
+    for (int p = 0; p < last; ++p) {
+        if (m_text[p] != QLatin1Char('-')) {
+            continue;
+        }
+        if (const int row = hyphenMatch(m_text.left(p), m_text.mid(p + 1))) {
+            selectRow(row);
+        }
+    }
+
+    if (--m_lookupDepth == 0) {
+        if (m_rowTouched) {
+            emit rowSelected(m_selectedRow);
+        }
+        m_rowTouched = false;
+        m_caretToEnd = false;
+    }
+}
+
+void RequestModel::rowClicked(int row)
+{
+    if (row < 1 || row > m_catalogue.count()) {
+        return;
+    }
+    m_selectedRow = row;
+    ShowNuclideName(row);
+}
+
+void RequestModel::rowDoubleClicked(int row)
+{
+    rowClicked(row);
+    cmdAdd_Click();
+}
+
+void RequestModel::cmdAdd_Click()
+{
+    const int row = m_selectedRow;
+    const QString commandLine = BuildCommandLine(m_selection, m_text);
+    if (m_text.isEmpty()) {
+        return;
+    }
+    if (!commandLine.isEmpty()) {
+        const CatalogueRow* r = m_catalogue.row(row);
+        const QString element = r ? r->element : QString();
+        const QString viewerLine =
+            element + QStringLiteral(" (") + m_text + QStringLiteral("),") + BuildViewerText(m_selection);
+        m_batch.append(commandLine, viewerLine);
+    }
+    m_batch.setRunEnabled(true);
+    m_batch.setSaveEnabled(true);
+}
+
+void RequestModel::cmdRemove_Click()
+{
+    if (m_batch.commandLines().isEmpty() || m_batch.commandSelection() < 0) {
+        return;
+    }
+    const int p = m_batch.viewerSelection();
+    if (p < 0) {
+        return;
+    }
+    m_batch.removeAt(p);
+    if (!m_batch.commandLines().isEmpty()) {
+        const int next = p == 0 ? 0 : p - 1;
+        m_batch.select(next, next);
+    } else {
+        m_batch.setRunEnabled(false);
+        m_batch.setSaveEnabled(false);
+    }
+}
+
+} // namespace kvor

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "request/batch.h"
+#include "request/catalogue.h"
+#include "request/selection.h"
+
+#include <QObject>
+#include <QString>
+
+namespace kvor {
+
+// The main window's request composition: the selection, the nuclide catalogue
+// with the name box and its lookup, and the batch with Add and Remove.
+class RequestModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RequestModel(QObject* parent = nullptr);
+
+    Selection& selection() { return m_selection; }
+    const Selection& selection() const { return m_selection; }
+    BatchModel& batch() { return m_batch; }
+    const BatchModel& batch() const { return m_batch; }
+    const Catalogue& catalogue() const { return m_catalogue; }
+
+    // Builds the catalogue from its built-in rows (start-up).
+    void LoadNuclideCatalogue();
+
+    // The text of the name box txtNuclideName.
+    QString nuclideName() const { return m_text; }
+    // The selected catalogue row, 1 to 738 (0 before the catalogue is shown).
+    int selectedRow() const { return m_selectedRow; }
+
+    // A change of the name box's text, by the user or the program; runs the lookup.
+    void setNuclideName(const QString& text);
+    // Puts the name of catalogue row `row` into the name box.
+    void ShowNuclideName(int row);
+    // The lookup, run on every change of the name box.
+    void txtNuclideName_Change();
+
+    void rowClicked(int row);
+    void rowDoubleClicked(int row);
+
+    void cmdAdd_Click();
+    void cmdRemove_Click();
+
+signals:
+    // The program changed the name box's text; with `caretToEnd` the window
+    // puts the caret after the last character once the change is handled.
+    void nuclideNameChanged(const QString& text, bool caretToEnd);
+    // A catalogue row is to be selected and scrolled into view.
+    void rowSelected(int row);
+
+private:
+    void selectRow(int row);
+    int symbolMatch(const QString& text) const;
+    int hyphenMatch(const QString& before, const QString& after) const;
+
+    Selection m_selection;
+    BatchModel m_batch;
+    Catalogue m_catalogue;
+    QStringList m_symbolsUpper;
+    QString m_text;
+    int m_selectedRow = 0;
+    int m_lookupDepth = 0;
+    bool m_rowTouched = false;
+    bool m_caretToEnd = false;
+};
+
+} // namespace kvor

@@ -1,0 +1,154 @@
+#include "common/messagebox.h"
+#include "request/requestmodel.h"
+
+#include <QTest>
+
+using kvor::MessageBox;
+using kvor::RequestModel;
+
+namespace {
+void start(RequestModel& m)
+{
+    m.LoadNuclideCatalogue();
+    m.selection().FillSelectionLists();
+    m.selection().applyStartState();
+    m.ShowNuclideName(1);
+    m.setNuclideName(QString());
+    m.batch().setSaveEnabled(false);
+}
+} // namespace
+
+class TestBatch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { MessageBox::reset(); }
+
+    void addAppendsAPairAndEnables()
+    {
+        RequestModel m;
+        start(m);
+        QVERIFY(m.batch().runEnabled());
+        QVERIFY(!m.batch().saveEnabled());
+        m.setNuclideName("C");
+        m.setNuclideName("Co");
+        m.setNuclideName("Co-");
+        m.setNuclideName("Co-6");
+        m.setNuclideName("Co-60");
+        m.cmdAdd_Click();
+        QCOMPARE(m.batch().commandLines(),
+                 QStringList{"Co-60 INHL INGT SIZE(1.0) ENVI AGE(A) TEN UNIT(SV) FULL"});
+        QCOMPARE(m.batch().viewerLines(),
+                 QStringList{"Cobalt (Co-60), INHL INGT SIZE(1.0) ENVI AGE(A) TEN FULL"});
+        QCOMPARE(m.batch().commandSelection(), 0);
+        QCOMPARE(m.batch().viewerSelection(), 0);
+        QVERIFY(m.batch().runEnabled() && m.batch().saveEnabled());
+        m.cmdAdd_Click(); // the same selection twice gives two identical pairs
+        QCOMPARE(m.batch().commandLines().size(), 2);
+        QCOMPARE(m.batch().commandLines().at(0), m.batch().commandLines().at(1));
+        QCOMPARE(m.batch().viewerSelection(), 1);
+    }
+
+    void emptyNameBoxAddsNothing_data()
+    {
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("complete selection") << true;
+        QTest::newRow("incomplete selection") << false;
+    }
+    void emptyNameBoxAddsNothing()
+    {
+        QFETCH(bool, complete);
+        RequestModel m;
+        start(m);
+        if (!complete) {
+            m.selection().setEnvironmental(false);
+        }
+        m.cmdAdd_Click();
+        QVERIFY(m.batch().isEmpty());
+        QVERIFY(!m.batch().saveEnabled());
+        QCOMPARE(MessageBox::takeShown().size(), complete ? 0 : 1);
+    }
+
+    void incompleteSelectionStillEnablesRunAndSave()
+    {
+        RequestModel m;
+        start(m);
+        m.batch().setRunEnabled(false);
+        m.rowClicked(57);
+        m.selection().setEnvironmental(false);
+        m.cmdAdd_Click();
+        QCOMPARE(MessageBox::takeShown().at(0).text, QString(" You must select a subject. "));
+        QVERIFY(m.batch().isEmpty());
+        QVERIFY(m.batch().runEnabled() && m.batch().saveEnabled());
+    }
+
+    void doubleClickAddsTheClickedRow()
+    {
+        RequestModel m;
+        start(m);
+        m.rowDoubleClicked(304);
+        QCOMPARE(m.batch().viewerLines(),
+                 QStringList{"Iodine (I-131), INHL INGT SIZE(1.0) ENVI AGE(A) TEN FULL"});
+    }
+
+    void remove_data()
+    {
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("pair 2 of 4") << 2 << QStringList{"H-3", "Be-7", "C-11"} << 1;
+        QTest::newRow("pair 0") << 0 << QStringList{"Be-7", "Be-10", "C-11"} << 0;
+        QTest::newRow("last pair") << 3 << QStringList{"H-3", "Be-7", "Be-10"} << 2;
+        QTest::newRow("viewer selection decides") << 1 << QStringList{"H-3", "Be-10", "C-11"} << 0;
+    }
+    void remove()
+    {
+        QFETCH(int, clicked);
+        RequestModel m;
+        start(m);
+        for (int row = 1; row <= 4; ++row) {
+            m.rowClicked(row);
+            m.cmdAdd_Click();
+        }
+        m.batch().setViewerSelection(clicked); // the command list stays on the last line
+        QCOMPARE(m.batch().commandSelection(), 3);
+        m.cmdRemove_Click();
+        QStringList names;
+        for (const QString& line : m.batch().commandLines()) {
+            names << line.section(' ', 0, 0);
+        }
+        QTEST(names, "left");
+        QCOMPARE(m.batch().viewerLines().size(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            QVERIFY(m.batch().viewerLines().at(i).contains("(" + names.at(i) + ")"));
+        }
+        QTEST(m.batch().commandSelection(), "selected");
+        QTEST(m.batch().viewerSelection(), "selected");
+    }
+
+    void removingTheOnlyPairDisables()
+    {
+        RequestModel m;
+        start(m);
+        m.rowDoubleClicked(57);
+        m.cmdRemove_Click();
+        QVERIFY(m.batch().isEmpty() && m.batch().commandLines().isEmpty());
+        QVERIFY(!m.batch().runEnabled());
+        QVERIFY(!m.batch().saveEnabled());
+        m.cmdRemove_Click(); // nothing left: silently nothing
+        QVERIFY(MessageBox::shown().isEmpty());
+    }
+
+    void nameCopiedUnchanged()
+    {
+        RequestModel m;
+        start(m);
+        const QString odd = QString::fromUtf8("co-60 \u20ac");
+        m.setNuclideName(odd);
+        m.cmdAdd_Click();
+        QVERIFY(m.batch().commandLines().at(0).startsWith(odd + " INHL"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBatch)
+#include "test_batch.moc"
