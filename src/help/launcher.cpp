@@ -1,0 +1,65 @@
+#include "help/launcher.h"
+
+#include "common/files.h"
+#include "common/messagebox.h"
+
+#include <QProcess>
+
+namespace kvor::help {
+namespace {
+QString& viewerProgram()
+{
+    static QString program = HelpLauncher::defaultViewer();
+    return program;
+}
+} // namespace
+
+const QList<HelpDocument>& helpDocuments()
+{
+    static const QList<HelpDocument> documents{
+        {QStringLiteral("mnuImportant"), QStringLiteral("&General Info"), QStringLiteral("VERAVO.chm")},
+        {QStringLiteral("cmdKVOR31"), QStringLiteral("&KVOR 31"), QStringLiteral("KVOR31.CHM")},
+        {QStringLiteral("mnu47"), QStringLiteral("K&VOR 47"), QStringLiteral("KVOR47.CHM")},
+        {QStringLiteral("mnuBiokinetics"), QStringLiteral("&Biokinetics"), QStringLiteral("BIO.chm")},
+    };
+    return documents;
+}
+
+QString HelpLauncher::viewer()
+{
+    return viewerProgram();
+}
+
+void HelpLauncher::setViewer(const QString& program)
+{
+    viewerProgram() = program.isEmpty() ? defaultViewer() : program;
+}
+
+QString HelpLauncher::defaultViewer()
+{
+    return QStringLiteral("xchm");
+}
+
+QString HelpLauncher::documentPath(const QString& appDir, const QString& documentName)
+{
+    QString name = documentName;
+    // Document names are sometimes written with a leading separator.
+    while (name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/'))) {
+        name.remove(0, 1);
+    }
+    return files::resolve(appDir, name);
+}
+
+bool HelpLauncher::open(const QString& appDir, const QString& documentName)
+{
+    // The path goes over as one argument, so that a folder with blanks in its
+    // name reaches the viewer whole.
+    const QString path = documentPath(appDir, documentName);
+    if (QProcess::startDetached(viewer(), {path})) {
+        return true;
+    }
+    MessageBox::untitled(QStringLiteral("Error opening help file."), MessageBox::Critical);
+    return false;
+}
+
+} // namespace kvor::help

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace kvor::help {
+
+// One help document offered on the main window's menu bar.
+struct HelpDocument
+{
+    QString menuName; // objectName of the menu item
+    QString caption;
+    QString fileName; // in the application folder
+};
+
+// The four documents in menu-bar order.
+const QList<HelpDocument>& helpDocuments();
+
+// Starts the viewer for compiled HTML help on a document of the application
+// folder, as a separate process that the program neither waits for nor watches.
+class HelpLauncher
+{
+public:
+    // The viewer program (a name looked up on the search path, or a full path).
+    static QString viewer();
+    static void setViewer(const QString& program);
+    static QString defaultViewer();
+
+    // Full path of the document: the application folder, "/", the name (matched
+    // without regard to letter case when such a file exists).
+    static QString documentPath(const QString& appDir, const QString& documentName);
+
+    // Starts the viewer with the document's path as its one argument. The
+    // document need not exist: the viewer reports that itself. When the viewer
+    // cannot be started, says so and returns false.
+    static bool open(const QString& appDir, const QString& documentName);
+};
+
+} // namespace kvor::help

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QLabel;
+class QTimer;
+
+namespace kvor::ui {
+
+// frmTip: shown while the main window loads. A moment after it appears it
+// reads the preference and either closes itself at once or shows the
+// instructions with the main window disabled until it closes.
+class StartupTipWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit StartupTipWindow(QWidget* mainWindow);
+
+    void done(int result) override;
+
+private:
+    void Timer1_Timer();
+
+    QPointer<QWidget> m_mainWindow;
+    QLabel* m_text = nullptr;
+    QCheckBox* m_check = nullptr;
+    QTimer* m_timer = nullptr;
+};
+
+// The other windows: frmTipInside, frmTipPrintInst, frmTipLicence,
+// frmTipContact, frmWhatIsNew and frmAbout, by objectName. Null for another name.
+QDialog* createInfoWindow(const QString& objectName, QWidget* parent);
+
+} // namespace kvor::ui
