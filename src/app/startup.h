@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace kvor {
+
+// Start-up and shutdown steps that touch the application folder.
+namespace startup {
+
+// Creates the settings file with its three lines when it does not exist (an
+// existing one, whatever it holds, is left alone). False when it had to be
+// created and could not be.
+bool ensureSettingsFile(const QString& appDir);
+
+// Rewrites datapath.dat: one line, the application folder's path as the
+// platform reports it, without a closing separator.
+bool writeDataPath(const QString& appDir);
+
+// The file steps of the Exit command: the application folder made current and
+// the results file deleted. False when there was no results file to delete or
+// it could not be deleted, which ends the program at once.
+bool exitFileSteps(const QString& appDir);
+
+} // namespace startup
+} // namespace kvor

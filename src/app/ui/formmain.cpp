@@ -1,0 +1,601 @@
+#include "app/ui/formmain.h"
+
+#include "app/startup.h"
+#include "common/ui/windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kvor::ui {
+namespace {
+QGroupBox* frame(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QListWidget* selectionList(const char* name, const QString& tip, QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setToolTip(tip);
+    // A click toggles an entry between selected and not selected.
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->setMinimumHeight(60);
+    return list;
+}
+
+template <typename T> T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QRadioButton* option(const char* name, const QString& caption, const QString& tip, QButtonGroup* group,
+                     int id, QWidget* parent)
+{
+    auto* button = named(new QRadioButton(caption, parent), name);
+    if (!tip.isEmpty()) {
+        button->setToolTip(tip);
+    }
+    group->addButton(button, id);
+    return button;
+}
+
+void showList(QListWidget* view, const SelectionList& list)
+{
+    if (view->count() != list.count()) {
+        view->clear();
+        view->addItems(list.texts);
+    }
+    for (int i = 0; i < list.count(); ++i) {
+        view->item(i)->setSelected(list.isSelected(i));
+    }
+    view->setEnabled(list.enabled);
+}
+} // namespace
+
+FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent), m_appDir(appDir)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("KVOR Database of Dose Coefficients: Workers and Members of the Public"));
+    m_run = new RunCycle(appDir, m_model.batch(), this);
+
+    buildMenus();
+    auto* central = new QWidget(this);
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setSpacing(8);
+    grid->addWidget(buildIntake(), 0, 0);
+    grid->addWidget(buildOutput(), 0, 1);
+    grid->addWidget(buildBatch(), 1, 0);
+    grid->addWidget(buildRun(), 1, 1);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setRowStretch(0, 3);
+    grid->setRowStretch(1, 1);
+    setCentralWidget(central);
+    resize(1000, 720);
+
+    connect(&m_model.selection(), &Selection::changed, this, &FormMain::showSelection);
+    connect(&m_model.batch(), &BatchModel::changed, this, &FormMain::showBatch);
+    connect(&m_model.batch(), &BatchModel::enabledChanged, this, &FormMain::showEnabled);
+    connect(&m_model, &RequestModel::nuclideNameChanged, this, [this](const QString& text, bool caretToEnd) {
+        m_syncing = true;
+        m_name->setText(text);
+        m_syncing = false;
+        if (caretToEnd) {
+            // The End key queued by the lookup: handled after this change.
+            QMetaObject::invokeMethod(
+                m_name, [this] { m_name->end(false); }, Qt::QueuedConnection);
+        }
+    });
+    connect(&m_model, &RequestModel::rowSelected, this, [this](int row) {
+        QTreeWidgetItem* item = m_catalogue->topLevelItem(row - 1);
+        if (!item) {
+            return;
+        }
+        m_syncing = true;
+        m_catalogue->setCurrentItem(item);
+        m_catalogue->scrollToItem(item);
+        m_syncing = false;
+    });
+    connect(m_run, &RunCycle::statusChanged, m_status, &QLabel::setText);
+    connect(m_run, &RunCycle::pointerChanged, this, &FormMain::showPointer);
+    m_run->repaintNow = [this] {
+        activateWindow();
+        repaint();
+    };
+    showEnabled();
+}
+
+FormMain::~FormMain()
+{
+    if (m_overrideCursor) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void FormMain::setHooks(const Hooks& hooks)
+{
+    m_hooks = hooks;
+    m_run->closeViewer = m_hooks.closeResultViewer;
+    m_run->loadViewer = m_hooks.loadResultViewer;
+}
+
+void FormMain::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    auto action = [this](QMenu* menu, const char* name, const QString& caption) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    QAction* load = action(file, "mnuLoad", QStringLiteral("&Load"));
+    m_saveAction = action(file, "mnuSave", QStringLiteral("&Save"));
+    QAction* del = action(file, "mnuDelete", QStringLiteral("&Delete"));
+    file->addSeparator();
+    QAction* exit = action(file, "mnuExit", QStringLiteral("E&xit"));
+    connect(load, &QAction::triggered, this, [this] {
+        if (m_hooks.openStoredBatchDialog) {
+            m_hooks.openStoredBatchDialog(0);
+        }
+    });
+    connect(m_saveAction, &QAction::triggered, this, [this] {
+        if (m_hooks.openStoredBatchDialog) {
+            m_hooks.openStoredBatchDialog(1);
+        }
+    });
+    connect(del, &QAction::triggered, this, [this] {
+        if (m_hooks.openStoredBatchDialog) {
+            m_hooks.openStoredBatchDialog(2);
+        }
+    });
+    connect(exit, &QAction::triggered, this, &FormMain::mnuExit_Click);
+
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        const char* document;
+    } documents[] = {{"mnuImportant", "&General Info", "VERAVO.chm"},
+                     {"cmdKVOR31", "&KVOR 31", "KVOR31.CHM"},
+                     {"mnu47", "K&VOR 47", "KVOR47.CHM"},
+                     {"mnuBiokinetics", "&Biokinetics", "BIO.chm"}};
+    for (const auto& d : documents) {
+        QAction* a = bar->addAction(QString::fromLatin1(d.caption));
+        a->setObjectName(QString::fromLatin1(d.name));
+        const QString document = QString::fromLatin1(d.document);
+        connect(a, &QAction::triggered, this, [this, document] {
+            if (m_hooks.openHelpDocument) {
+                m_hooks.openHelpDocument(document);
+            }
+        });
+    }
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    const struct
+    {
+        const char* name;
+        const char* caption;
+    } infos[] = {{"mnuInstructions", "&Instructions"},
+                 {"mnuWhatIsNew", "&What is new"},
+                 {"mnuLicence", "&Licence"},
+                 {"mnuContact", "&Contact information"},
+                 {"mnuAbout", "&About"}};
+    for (int i = 0; i < 5; ++i) {
+        QAction* a = action(help, infos[i].name, QString::fromLatin1(infos[i].caption));
+        connect(a, &QAction::triggered, this, [this, i] {
+            if (m_hooks.openInfoWindow) {
+                m_hooks.openInfoWindow(i);
+            }
+        });
+    }
+}
+
+QWidget* FormMain::buildIntake()
+{
+    QGroupBox* intake = frame("Frame4", QStringLiteral("INTAKE"), this);
+    auto* layout = new QGridLayout(intake);
+
+    QGroupBox* nuclides = frame("Frame1", QStringLiteral("Radionuclides"), intake);
+    auto* nl = new QGridLayout(nuclides);
+    auto* nameLabel =
+        named(new QLabel(QStringLiteral("Radionuclide  (eg Co-60):"), nuclides), "lblNuclideName");
+    m_name = named(new QLineEdit(nuclides), "txtNuclideName");
+    nameLabel->setBuddy(m_name);
+    m_name->setMaximumWidth(160);
+    auto* label1 = named(new QLabel(nuclides), "Label1");
+    m_catalogue = named(new QTreeWidget(nuclides), "ListView1");
+    m_catalogue->setColumnCount(5);
+    m_catalogue->setHeaderLabels({QStringLiteral("Z"), QStringLiteral("Element"), QStringLiteral("Symbol"),
+                                  QStringLiteral("A"), QStringLiteral("Half-life")});
+    m_catalogue->setToolTip(QStringLiteral("Doubleclick to select a radionuclide"));
+    m_catalogue->setRootIsDecorated(false);
+    m_catalogue->setUniformRowHeights(true);
+    m_catalogue->setSortingEnabled(false);
+    m_catalogue->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_catalogue->setAllColumnsShowFocus(true);
+    m_catalogue->header()->setSectionsClickable(false);
+    m_catalogue->header()->setStretchLastSection(true);
+    m_catalogue->setColumnWidth(0, 40);
+    m_catalogue->setColumnWidth(1, 120);
+    m_catalogue->setColumnWidth(2, 60);
+    m_catalogue->setColumnWidth(3, 55);
+    nl->addWidget(nameLabel, 0, 0);
+    nl->addWidget(m_name, 0, 1);
+    nl->addWidget(label1, 0, 2);
+    nl->addWidget(m_catalogue, 1, 0, 1, 3);
+    nl->setColumnStretch(2, 1);
+
+    QGroupBox* subjects = frame("Frame2", QStringLiteral("Subject(s)"), intake);
+    auto* sl = new QGridLayout(subjects);
+    m_occupational = named(new QCheckBox(QStringLiteral("Adult Worker"), subjects), "chkOccupational");
+    m_environmental = named(new QCheckBox(QStringLiteral("Public"), subjects), "chkEnvironmental");
+    auto* ageLabel = named(new QLabel(QStringLiteral("Ages at intake:"), subjects), "lblAgeGroup");
+    m_ages =
+        selectionList("lstAges", QStringLiteral("Click to toggle 'select/deselect' the ages."), subjects);
+    sl->addWidget(m_occupational, 0, 0);
+    sl->addWidget(m_environmental, 0, 1);
+    sl->addWidget(ageLabel, 1, 0, 1, 2);
+    sl->addWidget(m_ages, 2, 0, 1, 2);
+
+    QGroupBox* routes = frame("Frame3", QStringLiteral("Intake Route(s)"), intake);
+    auto* rl = new QGridLayout(routes);
+    m_inhalation = named(new QCheckBox(QStringLiteral("Inhalation"), routes), "chkInhalation");
+    m_ingestion = named(new QCheckBox(QStringLiteral("Ingestion"), routes), "chkIngestion");
+    auto* amadLabel = named(new QLabel(QStringLiteral("Aerosol size (AMAD):"), routes), "lblAerosolAMAD");
+    amadLabel->setToolTip(QStringLiteral("See General Info Help for the relationship to AMTD."));
+    m_sizes = selectionList("lstParticleSizes",
+                            QStringLiteral("Click to toggle 'select/deselect' the AMADs."), routes);
+    rl->addWidget(m_inhalation, 0, 0);
+    rl->addWidget(m_ingestion, 0, 1);
+    rl->addWidget(amadLabel, 1, 0, 1, 2);
+    rl->addWidget(m_sizes, 2, 0, 1, 2);
+
+    layout->addWidget(nuclides, 0, 0, 1, 2);
+    layout->addWidget(subjects, 1, 0);
+    layout->addWidget(routes, 1, 1);
+    layout->setRowStretch(0, 3);
+    layout->setRowStretch(1, 2);
+
+    connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_syncing) {
+            m_model.setNuclideName(text);
+        }
+    });
+    connect(m_catalogue, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        m_model.rowClicked(m_catalogue->indexOfTopLevelItem(item) + 1);
+    });
+    connect(m_catalogue, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        // Moving through the catalogue with the keys picks rows as clicks do.
+        if (!m_syncing && item) {
+            m_model.rowClicked(m_catalogue->indexOfTopLevelItem(item) + 1);
+        }
+    });
+    connect(m_catalogue, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        m_model.rowDoubleClicked(m_catalogue->indexOfTopLevelItem(item) + 1);
+    });
+    connect(m_occupational, &QCheckBox::clicked, this,
+            [this](bool on) { m_model.selection().setOccupational(on); });
+    connect(m_environmental, &QCheckBox::clicked, this,
+            [this](bool on) { m_model.selection().setEnvironmental(on); });
+    connect(m_inhalation, &QCheckBox::clicked, this,
+            [this](bool on) { m_model.selection().setInhalation(on); });
+    connect(m_ingestion, &QCheckBox::clicked, this,
+            [this](bool on) { m_model.selection().setIngestion(on); });
+    for (QListWidget* list : {m_ages, m_sizes}) {
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { userChangedList(list); });
+    }
+    return intake;
+}
+
+QWidget* FormMain::buildOutput()
+{
+    QGroupBox* output = frame("Frame5", QStringLiteral("OUTPUT"), this);
+    auto* layout = new QVBoxLayout(output);
+
+    QGroupBox* times = frame("frameTimes", QStringLiteral("Number of Periods"), output);
+    auto* tl = new QGridLayout(times);
+    m_timeGroup = new QButtonGroup(this);
+    tl->addWidget(option("radTimeTen", QStringLiteral("All"), QStringLiteral("All ten integration periods."),
+                         m_timeGroup, int(Selection::PeriodMode::All), times),
+                  0, 0);
+    tl->addWidget(
+        option("radTimeFive", QStringLiteral("Five"),
+               QStringLiteral("Five periods of integration: to 7 d, 30 d, 1 y, 10 y and to age 70 y."),
+               m_timeGroup, int(Selection::PeriodMode::Five), times),
+        0, 1);
+    tl->addWidget(option("radTimeCust", QStringLiteral("Custom"),
+                         QStringLiteral("User select integration periods of interest."), m_timeGroup,
+                         int(Selection::PeriodMode::Custom), times),
+                  0, 2);
+    m_times = selectionList(
+        "lstTimes", QStringLiteral("Click to toggle 'select/deselect' the integration periods"), times);
+    tl->addWidget(m_times, 1, 0, 1, 3);
+
+    QGroupBox* organs = frame("frameOrgans", QStringLiteral("Organs / Tissues"), output);
+    auto* ol = new QGridLayout(organs);
+    m_organGroup = new QButtonGroup(this);
+    ol->addWidget(option("radOrgansAll", QStringLiteral("All"),
+                         QStringLiteral("Standard set of organs/tissues. "), m_organGroup,
+                         int(Selection::OrganMode::All), organs),
+                  0, 0);
+    ol->addWidget(option("radOrgansPart", QStringLiteral("with wT"),
+                         QStringLiteral("Organ/tissues with tissue weighting factors."), m_organGroup,
+                         int(Selection::OrganMode::WithWT), organs),
+                  0, 1);
+    ol->addWidget(option("radOrgansCust", QStringLiteral("Custom"),
+                         QStringLiteral("User selected organs/tissues of interest."), m_organGroup,
+                         int(Selection::OrganMode::Custom), organs),
+                  0, 2);
+    m_organs = selectionList("lstOrgans",
+                             QStringLiteral("Click to toggle 'select/deselect' the organs/tissues."), organs);
+    ol->addWidget(m_organs, 1, 0, 1, 3);
+
+    QGroupBox* units = frame("frameUnits", QStringLiteral("Units"), output);
+    auto* ul = new QHBoxLayout(units);
+    m_unitGroup = new QButtonGroup(this);
+    ul->addWidget(option("radUnitsSieverts", QStringLiteral("Sievert(Sv)"), QString(), m_unitGroup,
+                         int(Selection::Unit::Sv), units));
+    ul->addWidget(option("radUnitsGrays", QStringLiteral("Gray (Gy)"), QString(), m_unitGroup,
+                         int(Selection::Unit::Gy), units));
+    ul->addStretch(1);
+
+    layout->addWidget(times, 2);
+    layout->addWidget(organs, 3);
+    layout->addWidget(units, 0);
+
+    connect(m_timeGroup, &QButtonGroup::idClicked, this,
+            [this](int id) { m_model.selection().setPeriodMode(Selection::PeriodMode(id)); });
+    connect(m_organGroup, &QButtonGroup::idClicked, this,
+            [this](int id) { m_model.selection().setOrganMode(Selection::OrganMode(id)); });
+    connect(m_unitGroup, &QButtonGroup::idClicked, this,
+            [this](int id) { m_model.selection().setUnit(Selection::Unit(id)); });
+    for (QListWidget* list : {m_times, m_organs}) {
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { userChangedList(list); });
+    }
+    return output;
+}
+
+QWidget* FormMain::buildBatch()
+{
+    QGroupBox* batch = frame("Frame7", QString(), this);
+    auto* layout = new QVBoxLayout(batch);
+    auto* row = new QHBoxLayout;
+    auto* loadButton = named(new QPushButton(QStringLiteral("Load"), batch), "cmdLoad");
+    m_saveButton = named(new QPushButton(QStringLiteral("Save"), batch), "cmdSave");
+    auto* deleteButton = named(new QPushButton(QStringLiteral("Delete"), batch), "cmdDelete");
+    auto* add = named(new QPushButton(QStringLiteral("Add"), batch), "cmdAdd");
+    auto* remove = named(new QPushButton(QStringLiteral("Remove"), batch), "cmdRemove");
+    row->addWidget(named(new QLabel(QStringLiteral("Batch File:"), batch), "lblBatchFile"));
+    row->addWidget(loadButton);
+    row->addWidget(m_saveButton);
+    row->addWidget(deleteButton);
+    row->addSpacing(24);
+    row->addWidget(named(new QLabel(QStringLiteral("Command Line: "), batch), "lblAddRemove"));
+    row->addWidget(add);
+    row->addWidget(remove);
+    row->addStretch(1);
+    layout->addLayout(row);
+    m_batchViewer = named(new QListWidget(batch), "lstBatchFileViewer");
+    m_batchViewer->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_batchViewer->setMinimumHeight(60);
+    layout->addWidget(m_batchViewer);
+    // The command lines themselves are kept beside the viewer lines but not shown.
+    m_batchFile = named(new QListWidget(batch), "lstBatchFile");
+    m_batchFile->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_batchFile->hide();
+
+    connect(add, &QPushButton::clicked, this, [this] { m_model.cmdAdd_Click(); });
+    connect(remove, &QPushButton::clicked, this, [this] { m_model.cmdRemove_Click(); });
+    connect(loadButton, &QPushButton::clicked, this, [this] { findChild<QAction*>("mnuLoad")->trigger(); });
+    connect(m_saveButton, &QPushButton::clicked, m_saveAction, &QAction::trigger);
+    connect(deleteButton, &QPushButton::clicked, this,
+            [this] { findChild<QAction*>("mnuDelete")->trigger(); });
+    connect(m_batchViewer, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_syncing) {
+            m_model.batch().setViewerSelection(row);
+        }
+    });
+    return batch;
+}
+
+QWidget* FormMain::buildRun()
+{
+    QGroupBox* run = frame("Frame6", QString(), this);
+    auto* layout = new QGridLayout(run);
+    m_run_button = named(new QPushButton(QStringLiteral("Run"), run), "butRunFortran");
+    m_run_button->setMinimumHeight(40);
+    auto* tag = named(new QLabel(QStringLiteral("Status :"), run), "lblStatusTag");
+    m_status = named(new QLabel(QStringLiteral("Idle"), run), "lblStatus");
+    m_status->setAutoFillBackground(true);
+    QPalette palette = m_status->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    m_status->setPalette(palette);
+    m_status->setFrameShape(QFrame::StyledPanel);
+    m_status->setMinimumWidth(90);
+    layout->addWidget(m_run_button, 0, 0, 1, 2);
+    layout->addWidget(tag, 1, 0);
+    layout->addWidget(m_status, 1, 1);
+    layout->setRowStretch(2, 1);
+    connect(m_run_button, &QPushButton::clicked, this, [this] { m_run->butRunFortran_Click(); });
+    return run;
+}
+
+void FormMain::FillCatalogueView()
+{
+    QList<QTreeWidgetItem*> items;
+    items.reserve(m_model.catalogue().count());
+    for (const CatalogueRow& row : m_model.catalogue().rows()) {
+        items.append(new QTreeWidgetItem(
+            QStringList{row.atomicNumber, row.element, row.symbol, row.mass, row.halfLife}));
+    }
+    m_catalogue->addTopLevelItems(items);
+}
+
+void FormMain::Form_Load()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->size().width() == 640) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    m_model.LoadNuclideCatalogue();
+    FillCatalogueView();
+    m_model.selection().FillSelectionLists();
+    m_model.ShowNuclideName(1);
+    m_model.setNuclideName(QString());
+    m_syncing = true;
+    m_name->clear();
+    m_syncing = false;
+    m_model.selection().applyStartState();
+    if (m_hooks.showStartupTip) {
+        m_hooks.showStartupTip(this);
+    }
+    if (m_model.batch().viewerLines().isEmpty()) {
+        m_model.batch().setSaveEnabled(false);
+    }
+    showSelection();
+    showEnabled();
+}
+
+void FormMain::showSelection()
+{
+    const Selection& s = m_model.selection();
+    m_syncing = true;
+    m_occupational->setChecked(s.occupational);
+    m_environmental->setChecked(s.environmental);
+    m_inhalation->setChecked(s.inhalation);
+    m_ingestion->setChecked(s.ingestion);
+    showList(m_ages, s.ages);
+    showList(m_sizes, s.sizes);
+    showList(m_times, s.times);
+    showList(m_organs, s.organs);
+    m_timeGroup->button(int(s.periodMode))->setChecked(true);
+    m_organGroup->button(int(s.organMode))->setChecked(true);
+    m_unitGroup->button(int(s.unit))->setChecked(true);
+    m_syncing = false;
+}
+
+void FormMain::userChangedList(QListWidget* view)
+{
+    if (m_syncing) {
+        return;
+    }
+    Selection& s = m_model.selection();
+    SelectionList& list = view == m_ages    ? s.ages
+                          : view == m_sizes ? s.sizes
+                          : view == m_times ? s.times
+                                            : s.organs;
+    for (int i = 0; i < view->count() && i < list.count(); ++i) {
+        if (view->item(i)->isSelected() != list.isSelected(i)) {
+            s.toggle(list, i);
+        }
+    }
+}
+
+void FormMain::showBatch()
+{
+    const BatchModel& b = m_model.batch();
+    m_syncing = true;
+    if (m_batchFile->count() != b.commandLines().size() || m_batchViewer->count() != b.viewerLines().size()) {
+        m_batchFile->clear();
+        m_batchFile->addItems(b.commandLines());
+        m_batchViewer->clear();
+        m_batchViewer->addItems(b.viewerLines());
+    } else {
+        for (int i = 0; i < b.commandLines().size(); ++i) {
+            m_batchFile->item(i)->setText(b.commandLines().at(i));
+        }
+        for (int i = 0; i < b.viewerLines().size(); ++i) {
+            m_batchViewer->item(i)->setText(b.viewerLines().at(i));
+        }
+    }
+    m_batchFile->setCurrentRow(b.commandSelection());
+    m_batchViewer->setCurrentRow(b.viewerSelection());
+    if (QListWidgetItem* item = m_batchViewer->currentItem()) {
+        m_batchViewer->scrollToItem(item);
+    }
+    m_syncing = false;
+}
+
+void FormMain::showEnabled()
+{
+    m_run_button->setEnabled(m_model.batch().runEnabled());
+    m_saveButton->setEnabled(m_model.batch().saveEnabled());
+    m_saveAction->setEnabled(m_model.batch().saveEnabled());
+}
+
+void FormMain::showPointer(RunCycle::Pointer pointer)
+{
+    const Qt::CursorShape shape = pointer == RunCycle::Pointer::Busy ? Qt::WaitCursor : Qt::ArrowCursor;
+    if (pointer == RunCycle::Pointer::Default) {
+        if (m_overrideCursor) {
+            QApplication::restoreOverrideCursor();
+            m_overrideCursor = false;
+        }
+        return;
+    }
+    if (m_overrideCursor) {
+        QApplication::changeOverrideCursor(QCursor(shape));
+    } else {
+        QApplication::setOverrideCursor(QCursor(shape));
+        m_overrideCursor = true;
+    }
+}
+
+void FormMain::mnuExit_Click()
+{
+    if (!startup::exitFileSteps(m_appDir)) {
+        // Nothing to delete (no finished run) ends the program at once.
+        m_ending = true;
+        QCoreApplication::exit(0);
+        return;
+    }
+    close();
+}
+
+void FormMain::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void FormMain::Form_Unload()
+{
+    if (m_ending) {
+        return;
+    }
+    m_ending = true;
+    for (const QString& name : windowsInShutdownOrder()) {
+        if (name == objectName()) {
+            continue;
+        }
+        if (QWidget* w = findWindow(name)) {
+            w->close();
+        }
+    }
+    QCoreApplication::exit(0);
+}
+
+} // namespace kvor::ui

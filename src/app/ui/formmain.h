@@ -1,0 +1,99 @@
+#pragma once
+
+#include "request/requestmodel.h"
+#include "run/runcycle.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+namespace kvor::ui {
+
+// The main window: composes requests into a batch and runs it. It only shows
+// the request model and the run cycle and forwards the user's clicks.
+class FormMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The windows of the other subsystems, opened through these hooks so that
+    // this window does not depend on them.
+    struct Hooks
+    {
+        std::function<void(QWidget* mainWindow)> showStartupTip;
+        std::function<void(int which)> openStoredBatchDialog; // 0 load, 1 save, 2 delete
+        std::function<void(const QString& document)> openHelpDocument;
+        std::function<void(int which)> openInfoWindow; // 0 instructions .. 4 about
+        std::function<void()> closeResultViewer;
+        std::function<void()> loadResultViewer;
+    };
+
+    explicit FormMain(const QString& appDir, QWidget* parent = nullptr);
+    ~FormMain() override;
+
+    void setHooks(const Hooks& hooks);
+
+    // The window's loading: catalogue, lists, start selection, start-up
+    // instructions, and "Save" disabled while the batch is empty.
+    void Form_Load();
+
+    RequestModel& model() { return m_model; }
+    RunCycle& runCycle() { return *m_run; }
+    QString appDir() const { return m_appDir; }
+
+    void mnuExit_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    QWidget* buildIntake();
+    QWidget* buildOutput();
+    QWidget* buildBatch();
+    QWidget* buildRun();
+    void FillCatalogueView();
+    void showSelection();
+    void showBatch();
+    void showEnabled();
+    void showPointer(RunCycle::Pointer pointer);
+    void userChangedList(QListWidget* list);
+    void Form_Unload();
+
+    QString m_appDir;
+    RequestModel m_model;
+    RunCycle* m_run = nullptr;
+    Hooks m_hooks;
+    bool m_syncing = false;
+    bool m_overrideCursor = false;
+    bool m_ending = false;
+
+    QTreeWidget* m_catalogue = nullptr;
+    QLineEdit* m_name = nullptr;
+    QCheckBox* m_occupational = nullptr;
+    QCheckBox* m_environmental = nullptr;
+    QCheckBox* m_inhalation = nullptr;
+    QCheckBox* m_ingestion = nullptr;
+    QListWidget* m_ages = nullptr;
+    QListWidget* m_sizes = nullptr;
+    QListWidget* m_times = nullptr;
+    QListWidget* m_organs = nullptr;
+    QButtonGroup* m_timeGroup = nullptr;
+    QButtonGroup* m_organGroup = nullptr;
+    QButtonGroup* m_unitGroup = nullptr;
+    QListWidget* m_batchFile = nullptr;
+    QListWidget* m_batchViewer = nullptr;
+    QPushButton* m_run_button = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QAction* m_saveAction = nullptr;
+    QLabel* m_status = nullptr;
+};
+
+} // namespace kvor::ui
