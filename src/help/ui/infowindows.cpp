@@ -1,5 +1,6 @@
 #include "help/ui/infowindows.h"
 
+#include "common/files.h"
 #include "help/preference.h"
 #include "help/texts.h"
 #include "help/ui/helpwindows.h"
@@ -109,7 +110,7 @@ QDialog* tipInside(QWidget* parent)
     heading->setFont(bold);
     QLabel* text = makeLabel(w, QStringLiteral("lblTipText"), QString());
     text->setWordWrap(true);
-    text->setMinimumWidth(520);
+    text->setMinimumWidth(600);
     QCheckBox* check = makeTipCheck(w);
     QPushButton* print = makeButton(w, QStringLiteral("Command1"), QStringLiteral("Print"));
     QObject::connect(print, &QPushButton::clicked, w, [w] { printWindowImage(w); });
@@ -128,7 +129,7 @@ QDialog* tipPrintInst(QWidget* parent)
     prepare(w, QStringLiteral("frmTipPrintInst"), QStringLiteral("Print/Save Coefficients"));
     QLabel* text = makeLabel(w, QStringLiteral("lblTipText"), help::printSaveInstructionText());
     text->setWordWrap(true);
-    text->setMinimumWidth(520);
+    text->setMinimumWidth(600);
     QPushButton* print = makeButton(w, QStringLiteral("Command1"), QStringLiteral("Print"));
     QObject::connect(print, &QPushButton::clicked, w, [w] { printWindowImage(w); });
     arrange(w, makePicture(w, QStringLiteral("Picture1"), QStyle::SP_MessageBoxInformation), {text}, {},
@@ -154,7 +155,8 @@ QDialog* tipContact(QWidget* parent)
     auto* w = new QDialog(parent);
     prepare(w, QStringLiteral("frmTipContact"), QStringLiteral("Contact Information"));
     QLabel* heading = makeLabel(w, QStringLiteral("Label1"), QStringLiteral("Enquiries should be sent to:"));
-    QLabel* text = makeLabel(w, QStringLiteral("lblTipText"), help::contactLines().join(QLatin1Char('\n')));
+    QLabel* text =
+        makeLabel(w, QStringLiteral("lblTipText"), help::contactLines().join(QLatin1String(kCrLf)));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     arrange(w, makePicture(w, QStringLiteral("Picture1"), QStyle::SP_MessageBoxInformation), {heading, text},
             {}, {addOkButton(w)});
