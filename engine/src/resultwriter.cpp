@@ -1,0 +1,246 @@
+#include "resultwriter.h"
+
+#include "catalogue.h"
+#include "text.h"
+
+#include <algorithm>
+
+namespace kvor::engine {
+
+namespace {
+
+constexpr std::size_t kFlushSize = std::size_t{1} << 20;
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kLabelHeading = " Organ / tissue";
+constexpr std::string_view kEffectiveLabel = " Effective dose";
+constexpr std::string_view kNotAvailable = "n/a";
+
+// A table cell is shown only when it reads as a number in its 10 characters;
+// anything else would break the fixed columns or pass for a coefficient.
+bool showable(std::string_view v)
+{
+    if (v.empty() || v.size() > ResultWriter::kCellWidth)
+        return false;
+    bool digit = false;
+    for (char c : v) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-')
+            return false;
+    }
+    return digit;
+}
+
+std::string orDash(std::string_view s)
+{
+    return s.empty() ? std::string("-") : printable(s, 20);
+}
+
+} // namespace
+
+ResultWriter::ResultWriter(const Catalogue& catalogue, const DoseTable* table, std::string tableProblem,
+                           Sink sink)
+    : catalogue_(catalogue), table_(table), tableProblem_(printable(tableProblem, 100)),
+      sink_(std::move(sink)), periodFields_(kPeriodCount)
+{
+    buffer_.reserve(kFlushSize + 64 * 1024);
+}
+
+void ResultWriter::writeInput(std::string_view inputText)
+{
+    int number = 0;
+    while (!inputText.empty()) {
+        const std::size_t end = inputText.find('\n');
+        const std::string_view text = inputText.substr(0, end);
+        inputText.remove_prefix(end == std::string_view::npos ? inputText.size() : end + 1);
+        writeCommandLine(++number, text);
+    }
+    if (number == 0) {
+        problems_.emplace_back("The engine input file holds no command line.");
+        writeNotice("No command line", "The engine input file KVORDOSE.IN holds no command line.",
+                    "There is nothing to compute.", "");
+    }
+}
+
+void ResultWriter::writeCommandLine(int number, std::string_view text)
+{
+    if (!text.empty() && text.back() == '\r')
+        text.remove_suffix(1);
+    ++commandLines_;
+    const ParseResult parsed = parseCommandLine(text, catalogue_);
+    if (!parsed.ok) {
+        writeUnreadable(number, text, parsed.reason);
+        return;
+    }
+    const Request& r = parsed.request;
+    std::vector<int> subjects;
+    if (r.worker)
+        subjects.push_back(kWorkerKey);
+    subjects.insert(subjects.end(), r.ages.begin(), r.ages.end());
+    std::vector<int> routes;
+    if (r.inhalation)
+        routes = r.sizes;
+    if (r.ingestion)
+        routes.push_back(kIngestionKey);
+
+    for (int subject : subjects) {
+        for (int route : routes) {
+            const auto forms =
+                table_ ? table_->forms(r.nuclide, subject, route) : std::span<const DoseTable::Form>();
+            if (forms.empty()) {
+                writeSet(r, subject, route, nullptr);
+                continue;
+            }
+            for (const DoseTable::Form& form : forms)
+                writeSet(r, subject, route, &form);
+        }
+    }
+}
+
+void ResultWriter::writeSet(const Request& r, int subject, int route, const DoseTable::Form* form)
+{
+    const Nuclide& n = catalogue_.at(r.nuclide);
+    line("Nuclide: " + n.name + "   Element: " + n.element + "   Half-life: " + n.halfLife);
+    if (subject == kWorkerKey)
+        line("Subject: Adult Worker");
+    else
+        line("Subject: Public   Age at intake: " + std::string(kAgeNames[static_cast<std::size_t>(subject)]));
+    if (route == kIngestionKey)
+        line("Route: Ingestion");
+    else
+        line("Route: Inhalation   Aerosol size (AMAD): " +
+             std::string(kSizeTokens[static_cast<std::size_t>(route)]) + " microns");
+    if (r.gray)
+        line("Quantity: Absorbed dose per unit intake   Unit: Gy/Bq   (no absorbed doses are held: n/a)");
+    else
+        line("Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq");
+    if (form) {
+        line("Absorption type: " + orDash(form->type) + "   Chemical form: " + orDash(form->chemicalForm) +
+             "   Gut transfer factor f1: " + orDash(form->f1));
+    } else if (!tableProblem_.empty()) {
+        line(tableProblem_);
+    } else if (route == kIngestionKey) {
+        line("No reference values are held for this subject and route.");
+    } else {
+        line("No reference values are held for this subject and route at this aerosol size.");
+    }
+
+    padded(kLabelHeading, kLabelWidth, false);
+    for (int p = 0; p < kPeriodCount; ++p) {
+        if (r.periods[static_cast<std::size_t>(p)])
+            padded(kPeriodHeadings[static_cast<std::size_t>(p)], kCellWidth, true);
+    }
+    endLine();
+
+    // Split each period's row once; a gray request shows no table value at all.
+    std::array<bool, kPeriodCount> held{};
+    if (form && table_ && !r.gray) {
+        for (std::size_t p = 0; p < kPeriodCount; ++p) {
+            held[p] = r.periods[p] && form->row[p] >= 0;
+            if (held[p])
+                table_->splitRow(form->row[p], periodFields_[p]);
+        }
+    }
+    auto organRow = [&](int organ, std::string_view label) {
+        padded(label, kLabelWidth, false);
+        for (std::size_t p = 0; p < kPeriodCount; ++p) {
+            if (!r.periods[p])
+                continue;
+            if (!held[p]) {
+                cell(kNotAvailable);
+                continue;
+            }
+            const std::string_view v = table_->valueIn(periodFields_[p], organ);
+            if (showable(v)) {
+                cell(v);
+            } else {
+                if (!v.empty())
+                    ++unreadableCells_;
+                cell(kNotAvailable);
+            }
+        }
+        endLine();
+    };
+    for (int o = 0; o < kEffectiveDose; ++o) {
+        if (r.organs[static_cast<std::size_t>(o)])
+            organRow(o, " " + std::string(kOrganNames[static_cast<std::size_t>(o)]));
+    }
+    organRow(kEffectiveDose, kEffectiveLabel);
+    endSet();
+}
+
+void ResultWriter::writeUnreadable(int number, std::string_view text, const std::string& reason)
+{
+    const std::string shown =
+        trimBlanks(text).empty() ? std::string("(empty)") : printable(trimBlanks(text), 60);
+    problems_.push_back("Line " + std::to_string(number) + ": " + reason);
+    writeNotice("Command line " + std::to_string(number) + ": " + shown,
+                "This command line could not be read.", reason, "No dose coefficients were computed for it.");
+}
+
+void ResultWriter::writeNotice(std::string_view title, std::string_view line1, std::string_view line2,
+                               std::string_view line3)
+{
+    // Every caller's text starts with words of its own, so no line here can pass for
+    // an effective-dose item; printable() keeps commas and quotes out.
+    line(printable(title, 100));
+    line(printable(line1, 100));
+    line(printable(line2, 100));
+    line(printable(line3, 100));
+    line("No values.");
+    padded(kLabelHeading, kLabelWidth, false);
+    endLine();
+    padded(kEffectiveLabel, kLabelWidth, false);
+    endLine();
+    endSet();
+}
+
+void ResultWriter::line(std::string_view text)
+{
+    buffer_ += text;
+    endLine();
+}
+
+void ResultWriter::padded(std::string_view text, std::size_t width, bool right)
+{
+    text = text.substr(0, width);
+    if (right)
+        buffer_.append(width - text.size(), ' ');
+    buffer_ += text;
+    if (!right)
+        buffer_.append(width - text.size(), ' ');
+}
+
+void ResultWriter::cell(std::string_view value)
+{
+    padded(value, kCellWidth, true);
+}
+
+void ResultWriter::endLine()
+{
+    buffer_ += kCrLf;
+    ++lines_;
+}
+
+void ResultWriter::endSet()
+{
+    for (int i = 0; i < 4; ++i)
+        endLine();
+    ++sets_;
+    if (buffer_.size() >= kFlushSize && !failed_) {
+        failed_ = !sink_(buffer_);
+        buffer_.clear();
+    } else if (failed_) {
+        buffer_.clear();
+    }
+}
+
+bool ResultWriter::finish()
+{
+    if (!failed_ && !buffer_.empty())
+        failed_ = !sink_(buffer_);
+    buffer_.clear();
+    return !failed_;
+}
+
+} // namespace kvor::engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "commandline.h"
+#include "dosetable.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvor::engine {
+
+class Catalogue;
+
+// Turns command lines into result sets in the layout the program's viewer reads:
+// a title line, three description lines, a line naming the form, the column heading
+// line, one row per organ and the effective-dose line last; four blank lines follow
+// every set; CR LF ends every line. No line of a set holds a comma or a double quote,
+// and only the last line of a set reads as an item beginning "Effective dose".
+class ResultWriter
+{
+public:
+    // Receives the results text in pieces; returns false when it cannot take them.
+    using Sink = std::function<bool(std::string_view)>;
+
+    // `table` may be null: every cell then reads n/a and `tableProblem` says why on the
+    // form line of every set.
+    ResultWriter(const Catalogue& catalogue, const DoseTable* table, std::string tableProblem, Sink sink);
+
+    // Writes the sets of every line of an engine input file, in order.
+    void writeInput(std::string_view inputText);
+    // Writes the sets of one command line (numbered from 1 for the messages).
+    void writeCommandLine(int number, std::string_view line);
+    // Writes one set that explains why there is nothing else to show.
+    void writeNotice(std::string_view title, std::string_view line1, std::string_view line2,
+                     std::string_view line3);
+
+    // Hands the rest of the text to the sink; false if any piece could not be taken.
+    bool finish();
+
+    int commandLines() const { return commandLines_; }
+    int setCount() const { return sets_; }
+    int lineCount() const { return lines_; }
+    // One text per problem met, for the error file.
+    const std::vector<std::string>& problems() const { return problems_; }
+    std::size_t unreadableCells() const { return unreadableCells_; }
+
+    static constexpr std::size_t kLabelWidth = 28;
+    static constexpr std::size_t kCellWidth = 10;
+
+private:
+    void writeSet(const Request& r, int subject, int route, const DoseTable::Form* form);
+    void writeUnreadable(int number, std::string_view line, const std::string& reason);
+    void line(std::string_view text);
+    void padded(std::string_view text, std::size_t width, bool right);
+    void endLine();
+    void cell(std::string_view value);
+    void endSet();
+
+    const Catalogue& catalogue_;
+    const DoseTable* table_;
+    std::string tableProblem_;
+    Sink sink_;
+    std::string buffer_;
+    bool failed_ = false;
+    int commandLines_ = 0;
+    int sets_ = 0;
+    int lines_ = 0;
+    std::vector<std::string> problems_;
+    std::size_t unreadableCells_ = 0;
+    std::vector<std::vector<std::string_view>> periodFields_;
+};
+
+} // namespace kvor::engine
