@@ -1,0 +1,240 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+class QIODevice;
+
+namespace kvor::results {
+
+// The working file the dose engine writes, in the application folder.
+inline constexpr char kResultsFileName[] = "KVORDOSE.OUT";
+
+// Slot i holds line i of the current set; slot 0 is never used.
+inline constexpr int kSetSlots = 51;
+using SetBuffer = std::array<QByteArray, kSetSlots>;
+
+// The set count is a 16-bit number; one more set than this is a read failure.
+inline constexpr int kMaxSetCount = 32767;
+
+// A heading line of absurd length (a 10 MB line) would ask for a million grid
+// columns; no real table comes near this, so the grid stops here.
+inline constexpr int kMaxValueColumns = 1000;
+
+inline constexpr int kLabelColumnTwips = 2500;
+inline constexpr int kValueColumnTwips = 1200;
+inline constexpr int kTwipsPerPixel = 15;
+constexpr int twipsToPixels(int twips)
+{
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+
+// True for a line of a set that ends it: exactly one blank, then the words.
+bool isEffectiveDoseLine(const QByteArray& line);
+
+// Reads the file as a stream of items: leading blanks dropped, a comma or the
+// line end ends an item, a blank line is one empty item, an item opened by a
+// double quote runs to the next double quote (both dropped; the rest up to the
+// next comma or line end is dropped too). The scanner is fed any slices of the
+// file, so an item may straddle two blocks. It only tells whether an item
+// begins with "Effective dose"; the item text itself is never needed.
+class ItemScanner
+{
+public:
+    // Feeds [p, end); calls onItem(isEffectiveDose, after) at each item end,
+    // `after` pointing just past the item's delimiter. Returns where it stopped:
+    // right after the item for which onItem returned true, or `end`.
+    template <class OnItem> const char* feed(const char* p, const char* end, OnItem&& onItem);
+
+    // At the end of the file: ends an item in progress. False when none was
+    // in progress (reading another item would go past the end).
+    bool finish(bool& isEffectiveDose);
+
+private:
+    enum Phase : std::uint8_t
+    {
+        Blanks,
+        Unquoted,
+        Quoted,
+        AfterQuote
+    };
+    bool endItem()
+    {
+        const bool ed = m_matched == kWordLength;
+        m_phase = Blanks;
+        m_matched = 0;
+        m_inItem = false;
+        return ed;
+    }
+
+    static constexpr int kWordLength = 14;
+    Phase m_phase = Blanks;
+    int m_matched = 0; // characters of "Effective dose" matched so far; -1: no match
+    bool m_inItem = false;
+};
+
+// Offsets just past each "Effective dose" item, found while counting; the
+// reader uses them to reach a set without scanning the sets before it.
+struct SetIndex
+{
+    QString path;
+    qint64 size = -1;
+    qint64 modifiedMs = 0;
+    std::vector<qint64> afterSetEnd;
+    bool complete = false; // the count reached the end of the file
+};
+
+struct CountOutcome
+{
+    int count = 0;
+    bool failed = false; // read error or more than kMaxSetCount sets
+    SetIndex index;
+};
+
+// Counts the "Effective dose" items of the whole stream.
+CountOutcome countSets(QIODevice& device, qint64 blockSize);
+
+enum class ReadOutcome
+{
+    Ok,
+    ParseError
+};
+
+// Fills `buffer` (made anew) with the lines of set k. With an index of this
+// file, the sets before k are not scanned again.
+ReadOutcome readSet(QIODevice& device, int k, SetBuffer& buffer, const SetIndex* index, qint64 blockSize);
+
+struct GridData
+{
+    int cols = 0;
+    int rows = 0;
+    int fixedRows = 0;
+    int fixedCols = 0;
+    QList<int> widthsTwips;
+    QList<QStringList> cells; // [row][col], blanks kept
+
+    int widthPixels(int col) const { return twipsToPixels(widthsTwips.at(col)); }
+};
+
+struct ShownSet
+{
+    std::array<QString, 4> captions; // lblNuclideName, lblLine1, lblLine2, lblLine3
+    std::optional<GridData> grid;    // none: no effective-dose line, grid left as it was
+};
+
+ShownSet showSet(const SetBuffer& buffer);
+
+// ---- inline scanner ----
+
+namespace detail {
+inline const char* findCommaOrLineEnd(const char* p, const char* end)
+{
+    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char* limit = lf ? lf : end;
+    const auto* comma = static_cast<const char*>(std::memchr(p, ',', static_cast<size_t>(limit - p)));
+    return comma ? comma : lf;
+}
+inline constexpr char kWord[] = "Effective dose";
+} // namespace detail
+
+template <class OnItem> const char* ItemScanner::feed(const char* p, const char* end, OnItem&& onItem)
+{
+    while (p < end) {
+        switch (m_phase) {
+        case Blanks:
+            while (p < end && *p == ' ') {
+                ++p;
+                m_inItem = true;
+            }
+            if (p == end) {
+                return end;
+            }
+            m_inItem = true;
+            m_matched = 0;
+            if (*p == '"') {
+                ++p;
+                m_phase = Quoted;
+            } else {
+                m_phase = Unquoted;
+            }
+            break;
+        case Unquoted: {
+            bool ended = false;
+            while (m_matched >= 0 && m_matched < kWordLength && p < end) {
+                const char c = *p;
+                if (c == ',' || c == '\n') {
+                    ++p;
+                    ended = true;
+                    break;
+                }
+                if (c == detail::kWord[m_matched]) {
+                    ++m_matched;
+                    ++p;
+                } else {
+                    m_matched = -1;
+                }
+            }
+            if (!ended) {
+                if (p == end) {
+                    return end;
+                }
+                const char* d = detail::findCommaOrLineEnd(p, end);
+                if (!d) {
+                    return end;
+                }
+                p = d + 1;
+            }
+            if (onItem(endItem(), p)) {
+                return p;
+            }
+            break;
+        }
+        case Quoted:
+            while (m_matched >= 0 && m_matched < kWordLength && p < end && m_phase == Quoted) {
+                const char c = *p;
+                if (c == '"') {
+                    ++p;
+                    m_phase = AfterQuote;
+                } else if (c == detail::kWord[m_matched]) {
+                    ++m_matched;
+                    ++p;
+                } else {
+                    m_matched = -1;
+                }
+            }
+            if (m_phase == Quoted) {
+                if (p == end) {
+                    return end;
+                }
+                const auto* q = static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end - p)));
+                if (!q) {
+                    return end;
+                }
+                p = q + 1;
+                m_phase = AfterQuote;
+            }
+            break;
+        case AfterQuote: {
+            const char* d = detail::findCommaOrLineEnd(p, end);
+            if (!d) {
+                return end;
+            }
+            p = d + 1;
+            if (onItem(endItem(), p)) {
+                return p;
+            }
+            break;
+        }
+        }
+    }
+    return end;
+}
+
+} // namespace kvor::results

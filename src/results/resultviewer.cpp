@@ -1,0 +1,188 @@
+#include "results/resultviewer.h"
+
+#include "common/files.h"
+#include "common/messagebox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <limits>
+
+namespace kvor::results {
+namespace {
+qint64 modifiedMs(const QFileInfo& info)
+{
+    return info.lastModified().toMSecsSinceEpoch();
+}
+} // namespace
+
+ResultViewerModel::ResultViewerModel(QString appDir) : m_appDir(std::move(appDir)) {}
+
+QString ResultViewerModel::resultsPath() const
+{
+    return files::resolve(m_appDir, QString::fromLatin1(kResultsFileName));
+}
+
+QString ResultViewerModel::resultSetNumbers() const
+{
+    return QStringLiteral("Result %1 of %2").arg(m_current).arg(m_setCount);
+}
+
+void ResultViewerModel::CountResultSets()
+{
+    m_setCount = 0;
+    m_index.reset();
+    const QString path = resultsPath();
+    if (!FileExists(path)) {
+        MessageBox::error(QStringLiteral("Cannot find Results file"));
+        return;
+    }
+    QFile file(path);
+    const QFileInfo before(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        MessageBox::error(QStringLiteral("Error reading the results file"));
+        return;
+    }
+    CountOutcome counted = countSets(file, m_blockSize);
+    file.close();
+    m_setCount = static_cast<qint16>(counted.count);
+    if (counted.failed) {
+        MessageBox::error(QStringLiteral("Error reading the results file"));
+    }
+    // The index stands for this file only as long as it is not changed.
+    const QFileInfo after(path);
+    if (after.size() == before.size() && modifiedMs(after) == modifiedMs(before)) {
+        counted.index.path = path;
+        counted.index.size = after.size();
+        counted.index.modifiedMs = modifiedMs(after);
+        m_index = std::move(counted.index);
+    }
+}
+
+const SetIndex* ResultViewerModel::validIndex(const QString& path) const
+{
+    if (!m_useIndex || !m_index || m_index->path != path) {
+        return nullptr;
+    }
+    const QFileInfo info(path);
+    if (info.size() != m_index->size || modifiedMs(info) != m_index->modifiedMs) {
+        return nullptr;
+    }
+    return &*m_index;
+}
+
+bool ResultViewerModel::ReadResultSet()
+{
+    m_buffer = SetBuffer{};
+    const QString path = resultsPath();
+    if (!FileExists(path)) {
+        MessageBox::untitled(QStringLiteral("No Results file"), MessageBox::NoIcon);
+        return false;
+    }
+    QFile file(path);
+    ReadOutcome outcome = ReadOutcome::ParseError;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        outcome = readSet(file, m_current, m_buffer, validIndex(path), m_blockSize);
+        file.close();
+    }
+    if (outcome != ReadOutcome::Ok) {
+        MessageBox::error(QStringLiteral("Error parsing the results data"));
+        return false;
+    }
+    return true;
+}
+
+bool ResultViewerModel::ShowResultSet()
+{
+    ShownSet shown = showSet(m_buffer);
+    m_captions = shown.captions;
+    if (!shown.grid) {
+        MessageBox::error(QStringLiteral("Error while reading results file.") + QLatin1String(kCrLf) +
+                          QStringLiteral("The data requested may not be available."));
+        m_prevEnabled = false;
+        m_nextEnabled = false;
+        return false;
+    }
+    m_grid = std::move(shown.grid);
+    ++m_gridRevision;
+    return true;
+}
+
+void ResultViewerModel::showCurrent()
+{
+    ReadResultSet();
+    ShowResultSet();
+}
+
+bool ResultViewerModel::beginLoading()
+{
+    CountResultSets();
+    return m_setCount == 0;
+}
+
+void ResultViewerModel::finishLoading()
+{
+    m_current = 1;
+    m_prevEnabled = false;
+    if (m_setCount == 1) {
+        m_nextEnabled = false;
+    }
+    showCurrent();
+}
+
+bool ResultViewerModel::GoFirst()
+{
+    m_prevEnabled = false;
+    m_nextEnabled = true;
+    if (m_setCount == 1) {
+        m_nextEnabled = false;
+    }
+    m_current = 1;
+    showCurrent();
+    return true;
+}
+
+bool ResultViewerModel::GoPrevious()
+{
+    // The lower bound only keeps the 16-bit number from wrapping (reachable
+    // from "Result 0 of 0").
+    if (m_current == 1 || m_current == std::numeric_limits<qint16>::min()) {
+        return false;
+    }
+    m_nextEnabled = true;
+    --m_current;
+    if (m_current == 1) {
+        m_prevEnabled = false;
+    }
+    showCurrent();
+    return true;
+}
+
+bool ResultViewerModel::GoNext()
+{
+    // With no set at all ">" keeps counting up; it stops where the 16-bit
+    // number would wrap.
+    if (m_current == m_setCount || m_current == std::numeric_limits<qint16>::max()) {
+        return false;
+    }
+    m_prevEnabled = true;
+    ++m_current;
+    if (m_current == m_setCount) {
+        m_nextEnabled = false;
+    }
+    showCurrent();
+    return true;
+}
+
+bool ResultViewerModel::GoLast()
+{
+    m_prevEnabled = true;
+    m_nextEnabled = false;
+    if (m_setCount == 1) {
+        m_prevEnabled = false;
+    }
+    m_current = m_setCount;
+    showCurrent();
+    return true;
+}
+
+} // namespace kvor::results

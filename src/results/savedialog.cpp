@@ -1,0 +1,163 @@
+#include "results/savedialog.h"
+
+#include "common/files.h"
+#include "common/messagebox.h"
+#include "results/resultsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+namespace kvor::results {
+
+SaveResultsModel::SaveResultsModel(QString appDir) : m_appDir(std::move(appDir))
+{
+    changeFolder(m_appDir);
+    m_pattern = patterns().first();
+    m_lblDir1 = join(m_folder, QString());
+    m_text1 = join(m_folder, QStringLiteral("results.txt"));
+}
+
+QString SaveResultsModel::join(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+QStringList SaveResultsModel::drives()
+{
+    QStringList roots;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && !roots.contains(volume.rootPath())) {
+            roots.append(volume.rootPath());
+        }
+    }
+    roots.removeAll(QStringLiteral("/"));
+    roots.sort();
+    roots.prepend(QStringLiteral("/"));
+    return roots;
+}
+
+QString SaveResultsModel::driveOf(const QString& path)
+{
+    const QStorageInfo volume(path);
+    return volume.isValid() ? volume.rootPath() : QStringLiteral("/");
+}
+
+QStringList SaveResultsModel::files() const
+{
+    QStringList filters;
+    for (const QString& p : m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString trimmed = p.trimmed();
+        // "*.*" is every file, with or without a dot in its name.
+        filters.append(trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
+    }
+    if (filters.isEmpty()) {
+        return {};
+    }
+    QDir dir(m_folder);
+    dir.setNameFilters(filters);
+    dir.setFilter(QDir::Files | QDir::CaseSensitive);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    return dir.entryList();
+}
+
+QStringList SaveResultsModel::folderEntries() const
+{
+    QStringList entries;
+    QDir up(m_folder);
+    QStringList chain;
+    chain.prepend(up.absolutePath());
+    while (up.cdUp()) {
+        chain.prepend(up.absolutePath());
+    }
+    entries = chain;
+    QDir dir(m_folder);
+    const QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& s : subs) {
+        entries.append(dir.absoluteFilePath(s));
+    }
+    return entries;
+}
+
+void SaveResultsModel::choosePattern(const QString& pattern)
+{
+    m_pattern = pattern;
+}
+
+void SaveResultsModel::changeFolder(const QString& folder)
+{
+    m_folder = QDir(folder).absolutePath();
+    // The folder list can walk onto another volume; the drive list follows.
+    m_drive = driveOf(m_folder);
+    m_driveFolders.insert(m_drive, m_folder);
+    // The file list now shows another folder: nothing is selected in it.
+    m_selectedFile.clear();
+    m_lblDir1 = join(m_folder, QString());
+    m_text1 = join(m_folder, m_selectedFile);
+}
+
+bool SaveResultsModel::changeDrive(const QString& drive)
+{
+    bool ok = true;
+    const QStorageInfo volume(drive);
+    if (!volume.isValid() || !volume.isReady() || !QDir(drive).isReadable() || !QDir(drive).exists()) {
+        MessageBox::error(QStringLiteral("Drive ") + drive + QStringLiteral(" is unavailable"));
+        m_drive = driveOf(m_folder);
+        ok = false;
+    } else {
+        m_drive = drive;
+        // Each drive keeps the folder last shown on it, as drive letters do.
+        const QString target = m_driveFolders.value(drive, drive);
+        if (QDir(target).absolutePath() != m_folder) {
+            changeFolder(QDir(target).exists() ? target : drive);
+        }
+    }
+    m_text1 = join(m_folder, m_selectedFile);
+    return ok;
+}
+
+void SaveResultsModel::doubleClickFile(const QString& name)
+{
+    m_selectedFile = name;
+    m_text1 = join(m_folder, name);
+}
+
+bool SaveResultsModel::save() const
+{
+    const QString source = files::resolve(m_appDir, QString::fromLatin1(kResultsFileName));
+    if (!FileExists(source)) {
+        MessageBox::error(QStringLiteral("Cannot find Results file"));
+        return false;
+    }
+    bool copied = false;
+    QFile in(source);
+    if (!m_text1.isEmpty() && !QFileInfo(m_text1).isDir() && in.open(QIODevice::ReadOnly)) {
+        // Written beside the target and put in its place at the end, so that
+        // a failed copy leaves an existing file as it was.
+        QSaveFile out(m_text1);
+        if (out.open(QIODevice::WriteOnly)) {
+            QByteArray block(1 << 20, Qt::Uninitialized);
+            bool ok = true;
+            for (;;) {
+                const qint64 n = in.read(block.data(), block.size());
+                if (n < 0 || (n > 0 && out.write(block.constData(), n) != n)) {
+                    ok = false;
+                    break;
+                }
+                if (n == 0) {
+                    break;
+                }
+            }
+            copied = ok ? out.commit() : (out.cancelWriting(), false);
+        }
+    }
+    if (!copied) {
+        MessageBox::error(QStringLiteral("File cannot be saved with filename ") + m_text1);
+        return false;
+    }
+    return true;
+}
+
+} // namespace kvor::results

@@ -1,0 +1,187 @@
+#include "results/ui/formrename.h"
+
+#include "common/ui/windows.h"
+#include "results/ui/resultswindows_p.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kvor::ui {
+namespace {
+QLabel* label(const char* name, const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+} // namespace
+
+FormRename::FormRename(const QString& appDir, QWidget* parent) : QWidget(parent, Qt::Window), m_model(appDir)
+{
+    setObjectName(QStringLiteral("FormRename"));
+    setWindowTitle(QStringLiteral("Save File"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont f = font();
+    f.setPointSizeF(8.25);
+    setFont(f);
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* grid = new QGridLayout(frame);
+
+    m_text1 = new QLineEdit(frame);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_files = new QListWidget(frame);
+    m_files->setObjectName(QStringLiteral("File1"));
+    m_dirs = new QListWidget(frame);
+    m_dirs->setObjectName(QStringLiteral("Dir1"));
+    m_patterns = new QComboBox(frame);
+    m_patterns->setObjectName(QStringLiteral("Combo1"));
+    m_patterns->setEditable(true);
+    m_patterns->setInsertPolicy(QComboBox::NoInsert);
+    m_drives = new QComboBox(frame);
+    m_drives->setObjectName(QStringLiteral("Drive1"));
+    auto* save = new QPushButton(QStringLiteral("Save"), frame);
+    save->setObjectName(QStringLiteral("cmdSave"));
+    save->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), frame);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    grid->addWidget(label("Label2", QStringLiteral("File Name :"), frame), 0, 0, 1, 2);
+    grid->addWidget(m_text1, 1, 0, 1, 2);
+    grid->addWidget(save, 1, 2);
+    grid->addWidget(m_files, 2, 0);
+    grid->addWidget(m_dirs, 2, 1);
+    grid->addWidget(cancel, 2, 2, Qt::AlignTop);
+    grid->addWidget(label("Label3", QStringLiteral("List Files of Type :"), frame), 3, 0);
+    grid->addWidget(label("Label4", QStringLiteral("Drives :"), frame), 3, 1);
+    grid->addWidget(m_patterns, 4, 0);
+    grid->addWidget(m_drives, 4, 1);
+
+    // Below the frame: the current folder, with its closing separator.
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(frame);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(label("Label5", QStringLiteral("Directories :"), this));
+    m_lblDir1 = label("lblDir1", QString(), this);
+    m_lblDir1->setTextFormat(Qt::PlainText);
+    folderRow->addWidget(m_lblDir1, 1);
+    outer->addLayout(folderRow);
+
+    m_patterns->addItems(results::SaveResultsModel::patterns());
+    m_patterns->setCurrentIndex(0);
+    m_drives->addItems(results::SaveResultsModel::drives());
+    showFolder();
+    m_text1->setText(m_model.text1());
+
+    connect(m_text1, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.setText1(text); });
+    connect(m_patterns, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    connect(m_drives, &QComboBox::activated, this, [this] { Drive1_Change(); });
+    connect(m_dirs, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { Dir1_Change(item->data(Qt::UserRole).toString()); });
+    connect(m_files, &QListWidget::currentTextChanged, this,
+            [this](const QString& name) { m_model.selectFile(name); });
+    connect(m_files, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { File1_DblClick(item->text()); });
+    connect(save, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    resize(480, 340);
+}
+
+void FormRename::closeEvent(QCloseEvent* event)
+{
+    forgetWindow(this);
+    QWidget::closeEvent(event);
+}
+
+void FormRename::showFolder()
+{
+    const QString current = m_model.folder();
+    m_dirs->clear();
+    const QStringList entries = m_model.folderEntries();
+    const int depth = static_cast<int>(QDir(current).absolutePath().count(QLatin1Char('/')));
+    int row = 0;
+    for (const QString& path : entries) {
+        QDir dir(path);
+        const bool isRoot = dir.isRoot();
+        const int level = isRoot ? 0 : static_cast<int>(path.count(QLatin1Char('/')));
+        const bool sub = level > depth || (current == QLatin1String("/") && !isRoot);
+        const QString name = isRoot ? path : dir.dirName();
+        auto* item = new QListWidgetItem(QString(level * 2, QLatin1Char(' ')) + name, m_dirs);
+        item->setData(Qt::UserRole, path);
+        item->setToolTip(path);
+        if (!sub && QDir(path).absolutePath() == QDir(current).absolutePath()) {
+            row = m_dirs->count() - 1;
+        }
+    }
+    m_dirs->setCurrentRow(row);
+    m_lblDir1->setText(m_model.lblDir1());
+    const int drive = m_drives->findText(m_model.drive());
+    if (drive < 0) {
+        m_drives->addItem(m_model.drive());
+    }
+    m_drives->setCurrentIndex(m_drives->findText(m_model.drive()));
+    showFiles();
+}
+
+void FormRename::showFiles()
+{
+    m_files->clear();
+    m_files->addItems(m_model.files());
+}
+
+void FormRename::Combo1_Click()
+{
+    m_model.choosePattern(m_patterns->currentText());
+    showFiles();
+}
+
+void FormRename::Dir1_Change(const QString& folder)
+{
+    m_model.changeFolder(folder);
+    showFolder();
+    m_text1->setText(m_model.text1());
+}
+
+void FormRename::Drive1_Change()
+{
+    m_model.changeDrive(m_drives->currentText());
+    showFolder();
+    m_text1->setText(m_model.text1());
+}
+
+void FormRename::File1_DblClick(const QString& name)
+{
+    m_model.doubleClickFile(name);
+    m_text1->setText(m_model.text1());
+}
+
+void FormRename::cmdSave_Click()
+{
+    if (m_model.save()) {
+        close();
+    }
+}
+
+void FormRename::cmdCancel_Click()
+{
+    close();
+    // The viewer may have been closed meanwhile; the main window then.
+    QWidget* target = findWindow(QStringLiteral("frmResultTables"));
+    if (!target) {
+        target = findWindow(QStringLiteral("FormMain"));
+    }
+    if (target) {
+        target->activateWindow();
+    }
+}
+
+} // namespace kvor::ui
