@@ -4,6 +4,7 @@
 #include "text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kvor::engine {
 
@@ -13,7 +14,22 @@ constexpr std::size_t kFlushSize = std::size_t{1} << 20;
 constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kLabelHeading = " Organ / tissue";
 constexpr std::string_view kEffectiveLabel = " Effective dose";
-constexpr std::string_view kNotAvailable = "n/a";
+constexpr std::string_view kNotAvailableCell = "       n/a";
+static_assert(kNotAvailableCell.size() == ResultWriter::kCellWidth);
+
+// Row labels in their 28 characters: " " and the organ, the effective dose as " Effective dose".
+const std::array<std::string, kOrganCount>& organLabels()
+{
+    static const auto labels = [] {
+        std::array<std::string, kOrganCount> l;
+        for (std::size_t o = 0; o < kOrganCount; ++o) {
+            l[o] = (" " + std::string(kOrganNames[o])).substr(0, ResultWriter::kLabelWidth);
+            l[o].resize(ResultWriter::kLabelWidth, ' ');
+        }
+        return l;
+    }();
+    return labels;
+}
 
 // A table cell is shown only when it reads as a number in its 10 characters;
 // anything else would break the fixed columns or pass for a coefficient.
@@ -43,7 +59,8 @@ ResultWriter::ResultWriter(const Catalogue& catalogue, const DoseTable* table, s
     : catalogue_(catalogue), table_(table), tableProblem_(printable(tableProblem, 100)),
       sink_(std::move(sink)), periodFields_(kPeriodCount)
 {
-    buffer_.reserve(kFlushSize + 64 * 1024);
+    buffer_.grow(kFlushSize + 64 * 1024);
+    buffer_.clear();
 }
 
 void ResultWriter::writeInput(std::string_view inputText)
@@ -141,32 +158,39 @@ void ResultWriter::writeSet(const Request& r, int subject, int route, const Dose
                 table_->splitRow(form->row[p], periodFields_[p]);
         }
     }
-    auto organRow = [&](int organ, std::string_view label) {
-        padded(label, kLabelWidth, false);
-        for (std::size_t p = 0; p < kPeriodCount; ++p) {
-            if (!r.periods[p])
-                continue;
-            if (!held[p]) {
-                cell(kNotAvailable);
-                continue;
-            }
-            const std::string_view v = table_->valueIn(periodFields_[p], organ);
-            if (showable(v)) {
-                cell(v);
-            } else {
-                if (!v.empty())
-                    ++unreadableCells_;
-                cell(kNotAvailable);
-            }
-        }
-        endLine();
-    };
     for (int o = 0; o < kEffectiveDose; ++o) {
         if (r.organs[static_cast<std::size_t>(o)])
-            organRow(o, " " + std::string(kOrganNames[static_cast<std::size_t>(o)]));
+            organRow(r, o, held);
     }
-    organRow(kEffectiveDose, kEffectiveLabel);
+    organRow(r, kEffectiveDose, held);
     endSet();
+}
+
+void ResultWriter::organRow(const Request& r, int organ, const std::array<bool, kPeriodCount>& held)
+{
+    std::size_t columns = 0;
+    for (bool p : r.periods)
+        columns += p ? 1 : 0;
+    char* out = buffer_.grow(kLabelWidth + columns * kCellWidth + kCrLf.size());
+    std::memcpy(out, organLabels()[static_cast<std::size_t>(organ)].data(), kLabelWidth);
+    out += kLabelWidth;
+    for (std::size_t p = 0; p < kPeriodCount; ++p) {
+        if (!r.periods[p])
+            continue;
+        std::string_view v = kNotAvailableCell;
+        if (held[p]) {
+            const std::string_view value = table_->valueIn(periodFields_[p], organ);
+            if (showable(value))
+                v = value;
+            else if (!value.empty())
+                ++unreadableCells_;
+        }
+        std::memset(out, ' ', kCellWidth - v.size());
+        std::memcpy(out + kCellWidth - v.size(), v.data(), v.size());
+        out += kCellWidth;
+    }
+    std::memcpy(out, kCrLf.data(), kCrLf.size());
+    ++lines_;
 }
 
 void ResultWriter::writeUnreadable(int number, std::string_view text, const std::string& reason)
@@ -195,30 +219,40 @@ void ResultWriter::writeNotice(std::string_view title, std::string_view line1, s
     endSet();
 }
 
+void TextBuffer::append(std::string_view text)
+{
+    if (!text.empty())
+        std::memcpy(grow(text.size()), text.data(), text.size());
+}
+
+void TextBuffer::reallocate(std::size_t needed)
+{
+    const std::size_t capacity = std::max(needed, capacity_ * 2);
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0)
+        std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+}
+
 void ResultWriter::line(std::string_view text)
 {
-    buffer_ += text;
+    buffer_.append(text);
     endLine();
 }
 
 void ResultWriter::padded(std::string_view text, std::size_t width, bool right)
 {
     text = text.substr(0, width);
-    if (right)
-        buffer_.append(width - text.size(), ' ');
-    buffer_ += text;
-    if (!right)
-        buffer_.append(width - text.size(), ' ');
-}
-
-void ResultWriter::cell(std::string_view value)
-{
-    padded(value, kCellWidth, true);
+    char* out = buffer_.grow(width);
+    const std::size_t fill = width - text.size();
+    std::memset(right ? out : out + text.size(), ' ', fill);
+    std::memcpy(right ? out + fill : out, text.data(), text.size());
 }
 
 void ResultWriter::endLine()
 {
-    buffer_ += kCrLf;
+    buffer_.append(kCrLf);
     ++lines_;
 }
 
@@ -228,7 +262,7 @@ void ResultWriter::endSet()
         endLine();
     ++sets_;
     if (buffer_.size() >= kFlushSize && !failed_) {
-        failed_ = !sink_(buffer_);
+        failed_ = !sink_(buffer_.view());
         buffer_.clear();
     } else if (failed_) {
         buffer_.clear();
@@ -238,7 +272,7 @@ void ResultWriter::endSet()
 bool ResultWriter::finish()
 {
     if (!failed_ && !buffer_.empty())
-        failed_ = !sink_(buffer_);
+        failed_ = !sink_(buffer_.view());
     buffer_.clear();
     return !failed_;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,33 @@ class Catalogue;
 // line, one row per organ and the effective-dose line last; four blank lines follow
 // every set; CR LF ends every line. No line of a set holds a comma or a double quote,
 // and only the last line of a set reads as an item beginning "Effective dose".
+// A growing byte buffer that hands out room to fill without clearing it first: the
+// results of a large batch run to a hundred megabytes, written through it in pieces.
+class TextBuffer
+{
+public:
+    char* grow(std::size_t n)
+    {
+        if (size_ + n > capacity_)
+            reallocate(size_ + n);
+        char* p = data_.get() + size_;
+        size_ += n;
+        return p;
+    }
+    void append(std::string_view text);
+    std::string_view view() const { return {data_.get(), size_}; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+
+private:
+    void reallocate(std::size_t needed);
+
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 class ResultWriter
 {
 public:
@@ -55,14 +83,14 @@ private:
     void line(std::string_view text);
     void padded(std::string_view text, std::size_t width, bool right);
     void endLine();
-    void cell(std::string_view value);
+    void organRow(const Request& r, int organ, const std::array<bool, kPeriodCount>& held);
     void endSet();
 
     const Catalogue& catalogue_;
     const DoseTable* table_;
     std::string tableProblem_;
     Sink sink_;
-    std::string buffer_;
+    TextBuffer buffer_;
     bool failed_ = false;
     int commandLines_ = 0;
     int sets_ = 0;
