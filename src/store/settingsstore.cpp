@@ -1,0 +1,528 @@
+#include "store/settingsstore.h"
+
+#include "common/files.h"
+#include "common/messagebox.h"
+#include "request/batch.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+namespace kvor {
+
+const char* const SettingsStore::kFileName = "KVORDOSE.INI";
+
+namespace {
+
+const char kCr = '\r';
+const char kLf = '\n';
+
+// Reads the file the way it was always read: header lines as fields, the
+// records one character at a time. Running out of characters anywhere is a
+// failure.
+class Reader
+{
+public:
+    explicit Reader(const QByteArray& bytes) : m_data(bytes.constData()), m_size(bytes.size()) {}
+
+    bool getChar(char& c)
+    {
+        if (m_pos >= m_size) {
+            return false;
+        }
+        c = m_data[m_pos++];
+        return true;
+    }
+
+    // A field: leading blanks skipped, then everything up to a comma or the
+    // end of the line; the comma or the line end (CR LF, CR or LF) is consumed.
+    bool readField(QString& field)
+    {
+        if (m_pos >= m_size) {
+            return false;
+        }
+        while (m_pos < m_size && m_data[m_pos] == ' ') {
+            ++m_pos;
+        }
+        const qsizetype start = m_pos;
+        while (m_pos < m_size && m_data[m_pos] != ',' && m_data[m_pos] != kCr && m_data[m_pos] != kLf) {
+            ++m_pos;
+        }
+        field = QString::fromLatin1(m_data + start, m_pos - start);
+        if (m_pos < m_size) {
+            const char end = m_data[m_pos++];
+            if (end == kCr && m_pos < m_size && m_data[m_pos] == kLf) {
+                ++m_pos;
+            }
+        }
+        return true;
+    }
+
+    // `first` and the characters after it up to and including the next CR.
+    bool readThroughCr(char first, QString& out)
+    {
+        if (first == kCr) {
+            out.append(QLatin1Char(kCr));
+            return true;
+        }
+        const qsizetype start = m_pos;
+        const void* cr = memchr(m_data + m_pos, kCr, static_cast<size_t>(m_size - m_pos));
+        if (!cr) {
+            m_pos = m_size;
+            return false;
+        }
+        m_pos = static_cast<const char*>(cr) - m_data + 1;
+        out.append(QLatin1Char(first));
+        out.append(QLatin1StringView(m_data + start, m_pos - start));
+        return true;
+    }
+
+    // The characters up to the next CR, which is consumed but not returned.
+    bool readUpToCr(QString& out)
+    {
+        const void* cr = memchr(m_data + m_pos, kCr, static_cast<size_t>(m_size - m_pos));
+        if (!cr) {
+            m_pos = m_size;
+            return false;
+        }
+        const qsizetype end = static_cast<const char*>(cr) - m_data;
+        out = QString::fromLatin1(m_data + m_pos, end - m_pos);
+        m_pos = end + 1;
+        return true;
+    }
+
+private:
+    const char* m_data;
+    qsizetype m_size;
+    qsizetype m_pos = 0;
+};
+
+// The power of ten of the first significant digit of a number such as
+// "-0.0012e5" (here 2), for numbers too large or too small for a double.
+long long decimalMagnitude(const QByteArray& number)
+{
+    const qsizetype e = number.indexOf('e');
+    const QByteArray mantissa = e < 0 ? number : number.left(e);
+    long long exponent = 0;
+    if (e >= 0) {
+        exponent =
+            std::clamp(std::strtoll(number.constData() + e + 1, nullptr, 10), -1000000000LL, 1000000000LL);
+    }
+    const qsizetype point = mantissa.indexOf('.');
+    const QByteArray whole = point < 0 ? mantissa : mantissa.left(point);
+    const QByteArray fraction = point < 0 ? QByteArray() : mantissa.mid(point + 1);
+    qsizetype wholeDigits = 0;
+    for (char c : whole) {
+        if (c >= '1' && c <= '9') {
+            wholeDigits = whole.size() - whole.indexOf(c);
+            break;
+        }
+    }
+    if (wholeDigits > 0) {
+        return exponent + wholeDigits - 1;
+    }
+    qsizetype zeros = 0;
+    while (zeros < fraction.size() && fraction[zeros] == '0') {
+        ++zeros;
+    }
+    return exponent - zeros - 1;
+}
+
+// The numeric value of a text: a decimal number with blanks ignored, stopped at
+// the first character that cannot belong to it; 0 when there is no number.
+double numericValue(const QString& text)
+{
+    QByteArray number;
+    int i = 0;
+    const int n = text.size();
+    auto skipBlanks = [&] {
+        while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n')) {
+            ++i;
+        }
+    };
+    auto digits = [&] {
+        int found = 0;
+        for (skipBlanks(); i < n && text[i] >= u'0' && text[i] <= u'9'; skipBlanks()) {
+            number.append(static_cast<char>(text[i].unicode()));
+            ++i;
+            ++found;
+        }
+        return found;
+    };
+    skipBlanks();
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        number.append(static_cast<char>(text[i].unicode()));
+        ++i;
+    }
+    int mantissa = digits();
+    if (i < n && text[i] == u'.') {
+        number.append('.');
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) {
+        return 0.0;
+    }
+    if (i < n && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
+        const QByteArray mantissaText = number;
+        const int save = i;
+        number.append('e');
+        ++i;
+        skipBlanks();
+        if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+            number.append(static_cast<char>(text[i].unicode()));
+            ++i;
+        }
+        if (digits() == 0) {
+            number = mantissaText;
+            i = save;
+        }
+    }
+    double value = 0.0;
+    const char* begin = number.constData();
+    if (*begin == '+') {
+        ++begin; // not accepted by from_chars
+    }
+    const auto [end, error] = std::from_chars(begin, number.constData() + number.size(), value);
+    Q_UNUSED(end);
+    if (error == std::errc::result_out_of_range) {
+        return decimalMagnitude(number) > 0 ? HUGE_VAL : 0.0;
+    }
+    return value;
+}
+
+// Rounds to the nearest 16-bit integer, ties to even; nothing when it does not fit.
+std::optional<int> toInt16(double value)
+{
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    const double rounded = std::nearbyint(value);
+    if (rounded < -32768.0 || rounded > 32767.0) {
+        return std::nullopt;
+    }
+    return static_cast<int>(rounded);
+}
+
+void appendLatin1(QByteArray& out, const QString& text)
+{
+    out += files::toLatin1(text);
+}
+
+void appendLine(QByteArray& out, const QString& text)
+{
+    appendLatin1(out, text);
+    out += kCrLf;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(const QString& appDir) : m_appDir(appDir) {}
+
+QString SettingsStore::settingsPath() const
+{
+    return files::resolve(m_appDir, QString::fromLatin1(kFileName));
+}
+
+bool SettingsStore::FileExists(const QString& path)
+{
+    return kvor::FileExists(path);
+}
+
+bool SettingsStore::ReadSettingsFile()
+{
+    const QString path = settingsPath();
+    if (!FileExists(path)) {
+        return false;
+    }
+    auto fail = [] {
+        MessageBox::error(QStringLiteral("Could not read the KVORDOSE.INI file"));
+        return false;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fail();
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return fail();
+    }
+    file.close();
+
+    Reader in(bytes);
+    QString line;
+    if (!in.readField(line)) {
+        return fail();
+    }
+    if (!in.readField(line)) {
+        return fail();
+    }
+    m_loadSplashScreen = line.mid(17, 4) == u"True" ? 1 : 0;
+    if (!in.readField(line)) {
+        return fail();
+    }
+    const std::optional<int> count = toInt16(numericValue(line.mid(20)));
+    if (!count) {
+        return fail();
+    }
+    // A negative count cannot size the table of stored batches.
+    if (*count < 0) {
+        return fail();
+    }
+    m_count = *count;
+    m_rows = QVector<StoredBatch>(m_count);
+
+    for (int n = 0; n < m_count; ++n) {
+        StoredBatch& row = m_rows[n];
+        char c = 0;
+        if (!in.getChar(c)) { // the "*" marker
+            return fail();
+        }
+        if (!in.readUpToCr(row.comment) || !in.getChar(c)) {
+            return fail();
+        }
+        if (!in.getChar(c)) {
+            return fail();
+        }
+        for (;;) {
+            row.commands.append(QLatin1Char('#'));
+            if (!in.readThroughCr(c, row.commands) || !in.getChar(c)) {
+                return fail();
+            }
+            row.viewers.append(QLatin1Char('#'));
+            if (!in.getChar(c) || !in.readThroughCr(c, row.viewers) || !in.getChar(c)) {
+                return fail();
+            }
+            if (!in.getChar(c)) {
+                return fail();
+            }
+            if (c == '#') {
+                if (!in.getChar(c) || !in.getChar(c)) {
+                    return fail();
+                }
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+QByteArray SettingsStore::header(int count) const
+{
+    QByteArray out = "[KVORDOSE]";
+    out += kCrLf;
+    out += m_loadSplashScreen == 1 ? "LoadSplashScreen=True " : "LoadSplashScreen=False";
+    out += kCrLf;
+    out += "NumStoredBatchFiles=";
+    out += QByteArray::number(count);
+    out += kCrLf;
+    return out;
+}
+
+// The command block is walked from its second character; each "#" or the last
+// character closes a command line, and the viewer block is read on to its next
+// "#" for the matching viewer line. Missing viewer lines come out empty.
+bool SettingsStore::appendRecord(QByteArray& out, const StoredBatch& record)
+{
+    const QString& commands = record.commands;
+    const QString& viewers = record.viewers;
+    if (commands.size() > kMaxBlockLength || viewers.size() > kMaxBlockLength) {
+        return false;
+    }
+    out += '*';
+    appendLine(out, record.comment);
+    QString accumulator;
+    qsizetype cursor = 1; // 0-based: the viewer block's second character
+    const qsizetype last = commands.size() - 1;
+    for (qsizetype p = 1; p <= last; ++p) {
+        const QChar c = commands[p];
+        if (p == last || c == u'#') {
+            appendLine(out, accumulator);
+            accumulator.clear();
+            while (cursor < viewers.size()) {
+                const QChar v = viewers[cursor++];
+                if (v == u'#') {
+                    break;
+                }
+                if (v != u'\r') {
+                    accumulator.append(v);
+                }
+            }
+            appendLine(out, accumulator);
+            accumulator.clear();
+        } else if (c != u'\r') {
+            accumulator.append(c);
+        }
+    }
+    out += '#';
+    out += kCrLf;
+    return true;
+}
+
+bool SettingsStore::buildText(QByteArray& out, const QVector<StoredBatch>& rows, const NewRecord* added) const
+{
+    const qsizetype count = rows.size() + (added ? 1 : 0);
+    out = header(static_cast<int>(count));
+    for (const StoredBatch& row : rows) {
+        if (!appendRecord(out, row)) {
+            return false;
+        }
+    }
+    if (added) {
+        out += '*';
+        appendLine(out, added->comment);
+        appendLatin1(out, added->body);
+    }
+    // The whole text goes out in one print that ends the last line once more.
+    out += kCrLf;
+    return true;
+}
+
+// The new text goes to a temporary file beside the old one, which it replaces
+// only when it is complete: a failure at any point leaves the old file as it was.
+bool SettingsStore::replaceFile(const QByteArray& text) const
+{
+    const QString path = settingsPath();
+    const QFileInfo old(path);
+    if (old.exists() && (old.isDir() || !old.isWritable())) {
+        MessageBox::error(QStringLiteral("Could not overwrite the KVORDOSE.INI file"));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        MessageBox::error(QStringLiteral("Could not create the KVORDOSE.INI file"));
+        return false;
+    }
+    // A short write can otherwise still be committed as an empty file.
+    if (file.write(text) != text.size() || !file.flush()) {
+        file.cancelWriting();
+        file.commit();
+        MessageBox::error(QStringLiteral("Could not create the KVORDOSE.INI file"));
+        return false;
+    }
+    if (!file.commit()) {
+        MessageBox::error(file.error() == QFileDevice::RenameError
+                              ? QStringLiteral("Could not overwrite the KVORDOSE.INI file")
+                              : QStringLiteral("Could not create the KVORDOSE.INI file"));
+        return false;
+    }
+    return true;
+}
+
+SettingsStore::WriteResult SettingsStore::writeRows(const QVector<StoredBatch>& rows,
+                                                    const NewRecord* added) const
+{
+    QByteArray text;
+    if (!buildText(text, rows, added)) {
+        return WriteResult::TooLong;
+    }
+    return replaceFile(text) ? WriteResult::Written : WriteResult::Failed;
+}
+
+bool SettingsStore::WriteSettingsFile()
+{
+    return writeRows(m_rows.mid(0, m_count), nullptr) == WriteResult::Written;
+}
+
+bool SettingsStore::SaveCurrentBatch(const QString& comment, const BatchModel& batch)
+{
+    if (m_count >= kMaxCount) {
+        return false;
+    }
+    const QStringList& commands = batch.commandLines();
+    const QStringList& viewers = batch.viewerLines();
+    // The record body as it goes into the file, and the blocks as a later read
+    // of the file would build them, so that memory stays in step with the file.
+    NewRecord record{comment, {}};
+    StoredBatch kept{comment, {}, {}};
+    const QLatin1String crLf(kCrLf);
+    for (qsizetype i = 0; i < viewers.size(); ++i) {
+        const QString command = commands.value(i); // empty past the end of a shorter list
+        record.body += command + crLf + viewers[i] + crLf;
+        kept.commands += u'#' + command + u'\r';
+        kept.viewers += u'#' + viewers[i] + u'\r';
+    }
+    record.body += u'#' + crLf;
+
+    if (writeRows(m_rows.mid(0, m_count), &record) != WriteResult::Written) {
+        return false;
+    }
+    m_rows.resize(m_count);
+    m_rows.append(kept);
+    ++m_count;
+    return true;
+}
+
+bool SettingsStore::LoadStoredBatch(int n, BatchModel& batch) const
+{
+    if (n < 1 || n > m_count || n > m_rows.size()) {
+        return false;
+    }
+    const StoredBatch& row = m_rows[n - 1];
+    if (row.commands.size() > kMaxBlockLength || row.viewers.size() > kMaxBlockLength) {
+        return false;
+    }
+    batch.replace(splitBlock(row.commands), splitBlock(row.viewers));
+    return true;
+}
+
+bool SettingsStore::DeleteStoredBatch(int n)
+{
+    if (n < 1 || n > m_count || n > m_rows.size()) {
+        return false;
+    }
+    QVector<StoredBatch> rows = m_rows.mid(0, m_count);
+    rows.removeAt(n - 1);
+    switch (writeRows(rows, nullptr)) {
+    case WriteResult::Written:
+        m_rows = rows;
+        m_count = static_cast<int>(rows.size());
+        return true;
+    case WriteResult::Failed:
+        MessageBox::error(QStringLiteral("Error during saving of batch file information"));
+        return false;
+    case WriteResult::TooLong:
+        break;
+    }
+    return false;
+}
+
+StoredBatch SettingsStore::batch(int n) const
+{
+    if (n < 1 || n > m_count || n > m_rows.size()) {
+        return {};
+    }
+    return m_rows[n - 1];
+}
+
+QStringList SettingsStore::comments() const
+{
+    QStringList out;
+    for (int n = 1; n <= m_count && n <= m_rows.size(); ++n) {
+        out.append(m_rows[n - 1].comment);
+    }
+    return out;
+}
+
+QStringList SettingsStore::splitBlock(const QString& block)
+{
+    QStringList pieces;
+    if (block.isEmpty()) {
+        return pieces;
+    }
+    const QStringList parts = block.split(u'#');
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        QString piece = parts[i];
+        piece.remove(u'\r');
+        piece.remove(u'\n');
+        pieces.append(piece);
+    }
+    return pieces;
+}
+
+} // namespace kvor

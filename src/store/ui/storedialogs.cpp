@@ -1,0 +1,240 @@
+#include "store/ui/storedialogs.h"
+
+#include "common/messagebox.h"
+#include "common/ui/windows.h"
+#include "request/batch.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kvor::ui {
+namespace {
+
+const char kReadError[] = "Error during read of stored Batch file data in KVORDOSE.INI file";
+
+QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+// The list of comments with the description below it and Cancel, as the
+// select and delete dialogs show them.
+void layOutChooser(QDialog* dialog, QListWidget* list, QPushButton* cancel)
+{
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(list);
+    layout->addWidget(makeLabel(
+        QStringLiteral("lblDescription"),
+        QStringLiteral("Click on one of the previously stored batch files, listed above."), dialog));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    cancel->setAutoDefault(false);
+    dialog->resize(420, 300);
+}
+
+} // namespace
+
+StoredBatchDialogBase::StoredBatchDialogBase(const QString& name, const QString& caption,
+                                             const QString& appDir, QWidget* parent)
+    : QDialog(parent), m_store(appDir)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setModal(true);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("lstDisplayBatchNames"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_cancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), this);
+    connect(m_cancel, &QPushButton::clicked, this, &StoredBatchDialogBase::cmdCancel_Click);
+}
+
+bool StoredBatchDialogBase::load()
+{
+    m_list->clear();
+    if (!m_store.ReadSettingsFile()) {
+        MessageBox::error(QString::fromLatin1(kReadError));
+        return false;
+    }
+    m_list->addItems(m_store.comments());
+    m_list->setCurrentRow(-1);
+    return true;
+}
+
+void StoredBatchDialogBase::cmdCancel_Click()
+{
+    reject();
+}
+
+void StoredBatchDialogBase::chooseEntries()
+{
+    connect(m_list, &QListWidget::itemClicked, this, [this] { entryChosen(); });
+    m_list->installEventFilter(this);
+}
+
+bool StoredBatchDialogBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+            m_list->currentRow() >= 0) {
+            entryChosen();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+SelectBatchFileDialog::SelectBatchFileDialog(const QString& appDir, BatchModel& batch, QWidget* parent)
+    : StoredBatchDialogBase(QStringLiteral("frmSelectBatchFile"), QStringLiteral("Select Batch File"), appDir,
+                            parent),
+      m_batch(batch)
+{
+    layOutChooser(this, m_list, m_cancel);
+    chooseEntries();
+}
+
+void SelectBatchFileDialog::lstDisplayBatchNames_Click()
+{
+    const int row = m_list->currentRow();
+    if (row < 0) {
+        return;
+    }
+    if (!m_store.LoadStoredBatch(row + 1, m_batch)) {
+        MessageBox::error(QString::fromLatin1(kReadError));
+        return;
+    }
+    accept();
+    m_batch.setRunEnabled(true);
+    m_batch.setSaveEnabled(true);
+}
+
+SaveBatchFileDialog::SaveBatchFileDialog(const QString& appDir, const BatchModel& batch, QWidget* parent)
+    : StoredBatchDialogBase(QStringLiteral("frmSaveBatchFile"), QStringLiteral("Save Batch File"), appDir,
+                            parent),
+      m_batch(batch)
+{
+    m_fileName = new QLineEdit(this);
+    m_fileName->setObjectName(QStringLiteral("txtFileName"));
+    auto* save = makeButton(QStringLiteral("cmdSave"), QStringLiteral("Save"), this);
+    save->setDefault(true);
+    m_cancel->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &SaveBatchFileDialog::cmdSave_Click);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeLabel(QStringLiteral("lblFileNameBox"),
+                                QStringLiteral("Enter an identifying comment for the batch data file:"),
+                                this));
+    layout->addWidget(m_fileName);
+    layout->addWidget(
+        makeLabel(QStringLiteral("lblExistingFileNames"), QStringLiteral("Existing filenames :"), this));
+    layout->addWidget(m_list);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons);
+    resize(420, 320);
+}
+
+void SaveBatchFileDialog::cmdSave_Click()
+{
+    const QString text = m_fileName->text(); // as typed, blanks and all
+    if (text.isEmpty()) {
+        MessageBox::error(QStringLiteral("You must enter an identifying comment for the batch"));
+        return;
+    }
+    for (int n = 1; n <= m_store.count(); ++n) {
+        if (m_store.comment(n) == text) {
+            MessageBox::error(QStringLiteral("The filename ") + text + QStringLiteral(" already exists"));
+            return;
+        }
+    }
+    if (!m_store.SaveCurrentBatch(text, m_batch)) {
+        MessageBox::error(QStringLiteral("Error during saving of batch file information"));
+        return;
+    }
+    accept();
+}
+
+DelBatchFileDialog::DelBatchFileDialog(const QString& appDir, QWidget* parent)
+    : StoredBatchDialogBase(QStringLiteral("frmDelBatchFile"), QStringLiteral("Delete Batch File"), appDir,
+                            parent)
+{
+    layOutChooser(this, m_list, m_cancel);
+    chooseEntries();
+}
+
+void DelBatchFileDialog::lstDisplayBatchNames_Click()
+{
+    const int row = m_list->currentRow();
+    if (row < 0) {
+        return;
+    }
+    const auto answer =
+        MessageBox::show(QStringLiteral("Are you sure ?"), QStringLiteral("Confirm Delete"),
+                         MessageBox::Question, {MessageBox::Yes, MessageBox::No}, MessageBox::No);
+    if (answer != MessageBox::Yes) {
+        reject();
+        return;
+    }
+    if (!m_store.DeleteStoredBatch(row + 1)) {
+        MessageBox::error(
+            QStringLiteral("Error during deletion of stored Batch file data in KVORDOSE.INI file"));
+        return;
+    }
+    accept();
+}
+
+void openStoredBatchDialog(StoredBatchDialog which, const QString& appDir, BatchModel& batch, QWidget* parent)
+{
+    static const char* const names[] = {"frmSelectBatchFile", "frmSaveBatchFile", "frmDelBatchFile"};
+    // A dialog already open (only possible while it is being shown) is brought forward.
+    if (QWidget* open = findWindow(QString::fromLatin1(names[static_cast<int>(which)]))) {
+        if (open->isVisible()) {
+            raiseWindow(open);
+            return;
+        }
+    }
+    auto run = [](StoredBatchDialogBase& dialog) {
+        if (dialog.load()) {
+            dialog.exec();
+        }
+    };
+    switch (which) {
+    case StoredBatchDialog::Select: {
+        SelectBatchFileDialog dialog(appDir, batch, parent);
+        run(dialog);
+        break;
+    }
+    case StoredBatchDialog::Save: {
+        SaveBatchFileDialog dialog(appDir, batch, parent);
+        run(dialog);
+        break;
+    }
+    case StoredBatchDialog::Delete: {
+        DelBatchFileDialog dialog(appDir, parent);
+        run(dialog);
+        break;
+    }
+    }
+}
+
+} // namespace kvor::ui
