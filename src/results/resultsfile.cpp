@@ -183,6 +183,9 @@ ReadOutcome readSet(QIODevice& device, int k, SetBuffer& buffer, const SetIndex*
 {
     buffer = SetBuffer{};
     BlockReader reader(device, blockSize);
+    if (!reader.seek(0)) {
+        return ReadOutcome::ParseError;
+    }
     if (k != 1) {
         qint64 toSkip = k > 1 ? k - 1 : 0;
         if (toSkip > 0 && index) {

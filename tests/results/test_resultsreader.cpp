@@ -1,0 +1,414 @@
+#include "common/messagebox.h"
+#include "results/resultsfile.h"
+#include "results/resultviewer.h"
+#include "resultsfixtures.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kvor;
+using namespace kvor::results;
+using fixtures::crlf;
+
+namespace {
+const QString kParse = QStringLiteral("Error parsing the results data");
+const QString kNoData =
+    QStringLiteral("Error while reading results file.\r\nThe data requested may not be available.");
+const QString kCannotFind = QStringLiteral("Cannot find Results file");
+const QString kReadError = QStringLiteral("Error reading the results file");
+
+QStringList texts(const QList<MessageBox::Shown>& shown)
+{
+    QStringList out;
+    for (const auto& s : shown) {
+        out << s.text;
+    }
+    return out;
+}
+
+int countOf(const QByteArray& bytes, qint64 blockSize = 1 << 20)
+{
+    QBuffer b;
+    b.setData(bytes);
+    b.open(QIODevice::ReadOnly);
+    return countSets(b, blockSize).count;
+}
+} // namespace
+
+class TestResultsReader : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+    ResultViewerModel loaded(const QByteArray& bytes, const QString& name = "KVORDOSE.OUT")
+    {
+        QFile::remove(m_dir.filePath(name));
+        fixtures::write(m_dir.filePath(name), bytes);
+        ResultViewerModel model(m_dir.path());
+        model.beginLoading();
+        model.finishLoading();
+        return model;
+    }
+
+private slots:
+    void init()
+    {
+        MessageBox::reset();
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+    }
+
+    void theExampleFile()
+    {
+        const QByteArray file =
+            crlf({"TITLE LINE OF SET 1", "DESCRIPTION LINE 1", "DESCRIPTION LINE 2", "DESCRIPTION LINE 3",
+                  "LINE 5 NOT SHOWN", "LABEL HEADING                   HEAD 1    HEAD 2    HEAD 3",
+                  "ROW LABEL A                   1.00E-09  2.00E-09  3.00E-09",
+                  "ROW LABEL B                   4.00E-09  5.00E-09  6.00E-09",
+                  " Effective dose               7.00E-09  8.00E-09  9.00E-09", "", "", "", "",
+                  "TITLE LINE OF SET 2"});
+        // Written in another letter case than the reader asks for.
+        ResultViewerModel model = loaded(file, "kvordose.out");
+        QCOMPARE(MessageBox::takeShown().size(), 0);
+        QCOMPARE(model.setCount(), 1);
+        QCOMPARE(model.resultSetNumbers(), QStringLiteral("Result 1 of 1"));
+        QCOMPARE(model.captions()[0], QStringLiteral("TITLE LINE OF SET 1"));
+        QCOMPARE(model.captions()[3], QStringLiteral("DESCRIPTION LINE 3"));
+        QVERIFY(model.grid());
+        const GridData& g = *model.grid();
+        QCOMPARE(g.cols, 4);
+        QCOMPARE(g.rows, 4);
+        QCOMPARE(g.fixedRows, 1);
+        QCOMPARE(g.fixedCols, 1);
+        QCOMPARE(g.cells[1][2], QStringLiteral("  2.00E-09"));
+        QCOMPARE(g.cells[3][0], QStringLiteral(" Effective dose") + QString(13, ' '));
+        QCOMPARE(g.cells[0][3], QStringLiteral("    HEAD 3"));
+        QCOMPARE(g.widthsTwips, (QList<int>{2500, 1200, 1200, 1200}));
+        QCOMPARE(g.widthPixels(0), 167);
+        QCOMPARE(g.widthPixels(1), 80);
+    }
+
+    void setsAsShown_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("setNumber");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("cols"); // -1: no grid
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QPoint>("cell"); // (col, row) checked against `text`
+        QTest::addColumn<QString>("text");
+
+        using namespace fixtures;
+        QTest::newRow("no table rows") << crlf(resultSet("T", 0)) << 1 << QStringList{} << "T" << 4 << 2
+                                       << QPoint(0, 1) << tableLine(" Effective dose", {}).constData();
+        {
+            QByteArrayList lines = resultSet("T", 1, 1);
+            lines[5] = QByteArray(38, 'H');
+            QTest::newRow("heading of 38")
+                << crlf(lines) << 1 << QStringList{} << "T" << 2 << 3 << QPoint(1, 0) << QString(10, 'H');
+            lines[5] = QByteArray(37, 'H');
+            QTest::newRow("heading of 37")
+                << crlf(lines) << 1 << QStringList{} << "T" << 1 << 3 << QPoint(0, 0) << QString(28, 'H');
+        }
+        QTest::newRow("50 lines") << crlf(resultSet("T", 43)) << 1 << QStringList{} << "T" << 4 << 45
+                                  << QPoint(0, 44) << tableLine(" Effective dose", {}).constData();
+        QTest::newRow("51 lines") << crlf(resultSet("T", 44)) << 1 << QStringList{kParse, kNoData} << "T"
+                                  << -1 << 0 << QPoint() << QString();
+        QTest::newRow("set 3") << crlf(sets(4)) << 3 << QStringList{} << "TITLE LINE OF SET 3" << 4 << 4
+                               << QPoint(0, 1) << "ROW LABEL 1" + QString(17, ' ');
+        {
+            QByteArrayList lines =
+                resultSet("SET 1", 1) + QByteArrayList{"x,y", "", "", ""} + resultSet("SET 2", 1);
+            // A comma makes two items of a gap line: the set starts one line late.
+            QTest::newRow("gap line with a comma")
+                << crlf(lines) << 2 << QStringList{} << "" << 1 << 4 << QPoint(0, 0) << "LINE 5 NOT SHOWN";
+        }
+        {
+            QByteArrayList lines = resultSet("T", 1);
+            lines.last() = "  " + lines.last();
+            QTest::newRow("three blanks before Effective dose")
+                << crlf(lines) << 1 << QStringList{kParse, kNoData} << "T" << -1 << 0 << QPoint()
+                << QString();
+        }
+        {
+            QByteArrayList lines = resultSet("T", 1);
+            lines.last().replace("Effective dose", "effective dose");
+            QTest::newRow("lower case") << crlf(lines) << 1 << QStringList{kParse, kNoData} << "T" << -1 << 0
+                                        << QPoint() << QString();
+        }
+        {
+            QByteArrayList lines = resultSet("T", 2, 2);
+            lines[6] = "SHORT ROW";
+            lines[7] = tableLine("LONG ROW", {"1", "2", "3", "4"});
+            QTest::newRow("short row")
+                << crlf(lines) << 1 << QStringList{} << "T" << 3 << 4 << QPoint(1, 1) << QString();
+            QTest::newRow("long row is cut")
+                << crlf(lines) << 1 << QStringList{} << "T" << 3 << 4 << QPoint(2, 2) << "         2";
+        }
+        QTest::newRow("trailing text")
+            << crlf(sets(2) + QByteArrayList{"NOTES", "Effective", "more"}) << 2 << QStringList{}
+            << "TITLE LINE OF SET 2" << 4 << 4 << QPoint(1, 3) << "  1.00E-09";
+        {
+            QByteArrayList lines{"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH", "SIXTH"};
+            QTest::newRow("no effective-dose line") << crlf(lines) << 1 << QStringList{kParse, kNoData}
+                                                    << "FIRST" << -1 << 0 << QPoint() << QString();
+        }
+        QTest::newRow("lone line feeds") << crlf(sets(2)).replace("\r\n", "\n") << 2 << QStringList{}
+                                         << "TITLE LINE OF SET 2" << 4 << 4 << QPoint(3, 0) << "    HEAD 3";
+    }
+
+    void setsAsShown()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, setNumber);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, title);
+        QFETCH(int, cols);
+        QFETCH(int, rows);
+        QFETCH(QPoint, cell);
+        QFETCH(QString, text);
+
+        ResultViewerModel model = loaded(file);
+        for (int i = 1; i < setNumber; ++i) {
+            model.GoNext();
+        }
+        MessageBox::takeShown();
+        model.GoFirst();
+        for (int i = 1; i < setNumber; ++i) {
+            MessageBox::takeShown();
+            model.GoNext();
+        }
+        QCOMPARE(texts(MessageBox::takeShown()), messages);
+        QCOMPARE(model.currentSet(), setNumber);
+        QCOMPARE(model.captions()[0], title);
+        if (cols < 0) {
+            QVERIFY(!model.prevEnabled());
+            QVERIFY(!model.nextEnabled());
+            return;
+        }
+        QVERIFY(model.grid());
+        QCOMPARE(model.grid()->cols, cols);
+        QCOMPARE(model.grid()->rows, rows);
+        QCOMPARE(model.grid()->fixedCols, cols >= 2 ? 1 : 0);
+        QCOMPARE(model.grid()->cells[cell.y()][cell.x()], text);
+    }
+
+    void itemsCounted_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty") << QByteArray() << 0;
+        QTest::newRow("one blank ahead") << QByteArray(" Effective dose\r\n") << 1;
+        QTest::newRow("three blanks ahead") << QByteArray("   Effective dose  1.0\r\n") << 1;
+        QTest::newRow("lower case") << QByteArray(" effective dose\r\n") << 0;
+        QTest::newRow("too short") << QByteArray(" Effective dos\r\n") << 0;
+        QTest::newRow("after a comma") << QByteArray("x, Effective dose,y\r\n") << 1;
+        QTest::newRow("quoted") << QByteArray("\"Effective dose\"\r\n") << 1;
+        QTest::newRow("blank inside the quote") << QByteArray("\" Effective dose\"\r\n") << 0;
+        QTest::newRow("quote runs over lines") << QByteArray("\"a\r\n Effective dose\r\n\"\r\n") << 0;
+        QTest::newRow("quote left open") << QByteArray("\"a\r\n Effective dose\r\n") << 0;
+        QTest::newRow("after a closed quote") << QByteArray("\"a\" Effective dose\r\n") << 0;
+        QTest::newRow("no line end at the end") << QByteArray("x\r\n Effective dose") << 1;
+        QTest::newRow("two on a line") << QByteArray("Effective dose,Effective dose\r\n") << 2;
+        // The second quote opens an item that the end of the file closes.
+        static const char binary[] = "\0\xff\"\r,\n\n\"Effective dose";
+        QTest::newRow("binary") << QByteArray(binary, sizeof binary - 1) << 1;
+        QTest::newRow("engine layout") << crlf(fixtures::sets(5)) << 5;
+    }
+
+    void itemsCounted()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, count);
+        // Any cut of the file into blocks gives the same count.
+        for (qint64 block : {1, 2, 3, 7, 16, 1 << 20}) {
+            QCOMPARE(countOf(file, block), count);
+        }
+    }
+
+    void moreThan32767Sets_data()
+    {
+        QTest::addColumn<int>("sets");
+        QTest::addColumn<bool>("lastWithoutLineEnd");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("count");
+        QTest::newRow("32767") << 32767 << false << QStringList{} << 32767;
+        QTest::newRow("32768") << 32768 << false << QStringList{kReadError} << 32767;
+        QTest::newRow("32768, the last at the end") << 32768 << true << QStringList{kReadError} << 32767;
+    }
+
+    void moreThan32767Sets()
+    {
+        QFETCH(int, sets);
+        QFETCH(bool, lastWithoutLineEnd);
+        QFETCH(QStringList, messages);
+        QFETCH(int, count);
+        QByteArray file = QByteArray("Effective dose\r\n").repeated(sets);
+        if (lastWithoutLineEnd) {
+            file.chop(2);
+        }
+        fixtures::write(m_dir.filePath("KVORDOSE.OUT"), file);
+        ResultViewerModel model(m_dir.path());
+        model.CountResultSets();
+        QCOMPARE(texts(MessageBox::takeShown()), messages);
+        QCOMPARE(model.setCount(), count);
+    }
+
+    // The index kept from counting must give exactly what reading the file
+    // from its start gives, for every set number, including those beyond the
+    // last set and below 1.
+    void indexReadsLikeTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        using namespace fixtures;
+        QTest::newRow("engine layout") << crlf(sets(6, 3));
+        QTest::newRow("commas and quotes in gaps")
+            << crlf(resultSet("A", 1) + QByteArrayList{"a,b", "\"q", "x\"", ""} + resultSet("B", 2) +
+                    QByteArrayList{"", "Effective dose, y", "", "", ""} + resultSet("C", 0));
+        QTest::newRow("last set at the end of the file") << crlf(sets(3)).chopped(2);
+        QTest::newRow("effective dose in a title")
+            << crlf(resultSet("Effective dose title", 1) + gap() + resultSet(" Effective dose", 1));
+        QTest::newRow("no sets") << crlf({"A", "B", "C", "D", "E", "F", "G"});
+    }
+
+    void indexReadsLikeTheFile()
+    {
+        QFETCH(QByteArray, file);
+        fixtures::write(m_dir.filePath("KVORDOSE.OUT"), file);
+        ResultViewerModel indexed(m_dir.path());
+        indexed.setBlockSize(5);
+        indexed.CountResultSets();
+        ResultViewerModel plain(m_dir.path());
+        plain.setUseIndex(false);
+        plain.CountResultSets();
+        QCOMPARE(indexed.setCount(), plain.setCount());
+        MessageBox::takeShown();
+
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        const CountOutcome counted = countSets(buffer, 3);
+        for (int k = -1; k <= plain.setCount() + 2; ++k) {
+            SetBuffer a;
+            SetBuffer b;
+            const ReadOutcome withIndex = readSet(buffer, k, a, &counted.index, 4);
+            const ReadOutcome without = readSet(buffer, k, b, nullptr, 1 << 20);
+            QCOMPARE(withIndex, without);
+            QVERIFY2(a == b, qPrintable(QString("set %1").arg(k)));
+        }
+    }
+
+    void aMissingFile()
+    {
+        ResultViewerModel model(m_dir.path());
+        QVERIFY(model.beginLoading());
+        model.finishLoading();
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(texts(shown), (QStringList{kCannotFind, "No Results file", kNoData}));
+        QCOMPARE(shown[0].title, QStringLiteral("Error"));
+        QCOMPARE(shown[0].icon, MessageBox::Exclamation);
+        QCOMPARE(shown[1].title, MessageBox::applicationTitle());
+        QCOMPARE(shown[1].icon, MessageBox::NoIcon);
+        QCOMPARE(shown[1].buttons, QList<MessageBox::Button>{MessageBox::Ok});
+        QCOMPARE(shown[2].title, QStringLiteral("Error"));
+        QCOMPARE(model.setCount(), 0);
+        QCOMPARE(model.resultSetNumbers(), QStringLiteral("Result 1 of 0"));
+        QCOMPARE(model.captions()[0], QString());
+        QVERIFY(!model.grid());
+    }
+
+    void aFileWithoutEffectiveDose()
+    {
+        ResultViewerModel model = loaded(crlf({"A", "B", "C", "D", "E", "F", "G", "H"}));
+        QCOMPARE(texts(MessageBox::takeShown()), (QStringList{kParse, kNoData}));
+        QCOMPARE(model.setCount(), 0);
+        QCOMPARE(model.captions(), (std::array<QString, 4>{"A", "B", "C", "D"}));
+        // ">>" makes it set 0: nothing skipped, but four items dropped.
+        model.GoLast();
+        QCOMPARE(model.resultSetNumbers(), QStringLiteral("Result 0 of 0"));
+        QCOMPARE(texts(MessageBox::takeShown()), (QStringList{kParse, kNoData}));
+        QCOMPARE(model.captions()[0], QStringLiteral("E"));
+    }
+
+    void aFileThatDisappearsOrChanges()
+    {
+        ResultViewerModel model = loaded(crlf(fixtures::sets(3)));
+        QCOMPARE(model.setCount(), 3);
+        fixtures::write(m_dir.filePath("KVORDOSE.OUT"),
+                        crlf(fixtures::resultSet("NEW FIRST", 5) + fixtures::gap() +
+                             fixtures::resultSet("NEW SECOND", 5)));
+        model.GoNext();
+        QCOMPARE(MessageBox::takeShown().size(), 0);
+        QCOMPARE(model.captions()[0], QStringLiteral("NEW SECOND"));
+
+        QVERIFY(QFile::remove(m_dir.filePath("KVORDOSE.OUT")));
+        model.GoFirst();
+        QCOMPARE(texts(MessageBox::takeShown()), (QStringList{"No Results file", kNoData}));
+        QCOMPARE(model.setBuffer(), SetBuffer{});
+    }
+
+    void navigation_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("keys"); // F first, P previous, N next, L last
+        QTest::addColumn<QStringList>("states");
+        const QByteArray none = crlf({"A", "B"});
+        QTest::newRow("one set") << crlf(fixtures::sets(1)) << "PNFL"
+                                 << QStringList{"Result 1 of 1 00", "Result 1 of 1 00", "Result 1 of 1 00",
+                                                "Result 1 of 1 00", "Result 1 of 1 00"};
+        QTest::newRow("three sets") << crlf(fixtures::sets(3)) << "NNNPLF"
+                                    << QStringList{"Result 1 of 3 01", "Result 2 of 3 11", "Result 3 of 3 10",
+                                                   "Result 3 of 3 10", "Result 2 of 3 11", "Result 3 of 3 10",
+                                                   "Result 1 of 3 01"};
+        QTest::newRow("no set") << none << "NNLP"
+                                << QStringList{"Result 1 of 0 00", "Result 2 of 0 00", "Result 3 of 0 00",
+                                               "Result 0 of 0 00", "Result -1 of 0 00"};
+    }
+
+    void navigation()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, states);
+        ResultViewerModel model = loaded(file);
+        auto state = [&] {
+            return model.resultSetNumbers() + ' ' + QString::number(model.prevEnabled()) +
+                   QString::number(model.nextEnabled());
+        };
+        QCOMPARE(state(), states[0]);
+        for (int i = 0; i < keys.size(); ++i) {
+            switch (keys[i].toLatin1()) {
+            case 'F':
+                QVERIFY(model.GoFirst());
+                break;
+            case 'L':
+                QVERIFY(model.GoLast());
+                break;
+            case 'P':
+                model.GoPrevious();
+                break;
+            case 'N':
+                model.GoNext();
+                break;
+            }
+            QCOMPARE(state(), states[i + 1]);
+        }
+    }
+
+    void guardsKeepTheSetShown()
+    {
+        ResultViewerModel model = loaded(crlf(fixtures::sets(1)));
+        const int revision = model.gridRevision();
+        QVERIFY(!model.GoPrevious());
+        QVERIFY(!model.GoNext());
+        QCOMPARE(model.gridRevision(), revision);
+        QVERIFY(model.GoLast());
+        QCOMPARE(model.gridRevision(), revision + 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestResultsReader)
+#include "test_resultsreader.moc"
