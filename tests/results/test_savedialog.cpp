@@ -1,0 +1,215 @@
+#include "common/messagebox.h"
+#include "results/savedialog.h"
+#include "resultsfixtures.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kvor;
+using namespace kvor::results;
+
+class TestSaveDialog : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    const QByteArray m_results = QByteArray("TITLE\r\n Effective dose\r\n\xe9\x00\x01", 27);
+
+    QString app() const { return m_dir.path(); }
+    QString sub() const { return m_dir.filePath("out"); }
+
+    // Every box of this dialog is the common error form; anything else shows
+    // up as a mismatch in the texts.
+    static QStringList texts()
+    {
+        QStringList out;
+        for (const auto& s : MessageBox::takeShown()) {
+            const bool common = s.title == QStringLiteral("Error") && s.icon == MessageBox::Exclamation;
+            out << (common ? s.text : "<not an error box> " + s.text);
+        }
+        return out;
+    }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+private slots:
+    void init()
+    {
+        MessageBox::reset();
+        QDir(app()).removeRecursively();
+        QDir().mkpath(sub());
+        fixtures::write(m_dir.filePath("KVORDOSE.OUT"), m_results);
+        for (const char* name : {"A.TXT", "b.txt", "c.BAT", "noext"}) {
+            fixtures::write(QDir(sub()).filePath(name), "old");
+        }
+    }
+
+    void loadingStartsInTheApplicationFolder()
+    {
+        SaveResultsModel model(app());
+        QCOMPARE(model.text1(), app() + "/results.txt");
+        QCOMPARE(model.lblDir1(), app() + "/");
+        QCOMPARE(model.folder(), app());
+        QCOMPARE(model.pattern(), QStringLiteral("*.*"));
+        QCOMPARE(SaveResultsModel::patterns(), (QStringList{"*.*", "*.TXT", "*.BAT"}));
+        QCOMPARE(model.drive(), SaveResultsModel::driveOf(app()));
+        QCOMPARE(SaveResultsModel::drives().first(), QStringLiteral("/"));
+        QVERIFY(SaveResultsModel::drives().contains(model.drive()));
+        QVERIFY(model.folderEntries().contains(sub()));
+        QVERIFY(model.folderEntries().startsWith(QStringLiteral("/")));
+    }
+
+    void joiningAddsOneSeparator_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("joined");
+        QTest::newRow("root") << "/"
+                              << "x.txt"
+                              << "/x.txt";
+        QTest::newRow("folder") << "/tmp"
+                                << "x.txt"
+                                << "/tmp/x.txt";
+        QTest::newRow("closing separator") << "/tmp"
+                                           << ""
+                                           << "/tmp/";
+        QTest::newRow("already closed") << "/tmp/"
+                                        << "x"
+                                        << "/tmp/x";
+    }
+    void joiningAddsOneSeparator()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(QString, joined);
+        QCOMPARE(SaveResultsModel::join(folder, name), joined);
+    }
+
+    void patternsFilterTheFiles_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("*.*") << "*.*" << QStringList{"A.TXT", "b.txt", "c.BAT", "noext"};
+        QTest::newRow("*.TXT") << "*.TXT" << QStringList{"A.TXT"};
+        QTest::newRow("*.BAT") << "*.BAT" << QStringList{"c.BAT"};
+        QTest::newRow("typed list") << "*.txt;*.BAT" << QStringList{"b.txt", "c.BAT"};
+    }
+    void patternsFilterTheFiles()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, files);
+        SaveResultsModel model(app());
+        model.changeFolder(sub());
+        model.choosePattern(pattern);
+        QCOMPARE(model.files(), files);
+    }
+
+    void changingTheFolderDropsTheName()
+    {
+        SaveResultsModel model(app());
+        model.setText1(app() + "/typed.txt");
+        model.selectFile("KVORDOSE.OUT");
+        model.changeFolder(sub());
+        QCOMPARE(model.text1(), sub() + "/");
+        QCOMPARE(model.lblDir1(), sub() + "/");
+        QCOMPARE(model.files().size(), 4);
+        // A single click selects only; a double click fills the name.
+        model.selectFile("b.txt");
+        QCOMPARE(model.text1(), sub() + "/");
+        model.doubleClickFile("b.txt");
+        QCOMPARE(model.text1(), sub() + "/b.txt");
+
+        // Saving the folder itself fails.
+        model.changeFolder(sub());
+        QVERIFY(!model.save());
+        QCOMPARE(texts(), QStringList{"File cannot be saved with filename " + sub() + "/"});
+    }
+
+    void savingCopiesByteForByte_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("new file") << "results.txt";
+        QTest::newRow("replaces a file") << "out/b.txt";
+    }
+    void savingCopiesByteForByte()
+    {
+        QFETCH(QString, target);
+        SaveResultsModel model(app());
+        model.setText1(m_dir.filePath(target));
+        QVERIFY(model.save());
+        QCOMPARE(texts(), QStringList{});
+        QCOMPARE(contents(m_dir.filePath(target)), m_results);
+        QCOMPARE(contents(m_dir.filePath("KVORDOSE.OUT")), m_results);
+    }
+
+    void failuresAreReported_data()
+    {
+        QTest::addColumn<QString>("text1");
+        QTest::addColumn<bool>("removeResults");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("results file gone") << "x.txt" << true << "Cannot find Results file";
+        QTest::newRow("empty name") << "" << false << "File cannot be saved with filename ";
+        QTest::newRow("missing folder")
+            << "no/such/x.txt" << false << "File cannot be saved with filename %1/no/such/x.txt";
+        QTest::newRow("a folder") << "out" << false << "File cannot be saved with filename %1/out";
+    }
+    void failuresAreReported()
+    {
+        QFETCH(QString, text1);
+        QFETCH(bool, removeResults);
+        QFETCH(QString, message);
+        if (removeResults) {
+            QVERIFY(QFile::remove(m_dir.filePath("KVORDOSE.OUT")));
+        }
+        SaveResultsModel model(app());
+        model.setText1(text1.isEmpty() ? QString() : m_dir.filePath(text1));
+        QVERIFY(!model.save());
+        QCOMPARE(texts(), QStringList{message.contains("%1") ? message.arg(app()) : message});
+        QVERIFY(!QFile::exists(m_dir.filePath("x.txt")));
+    }
+
+    void anUnreadableDrive()
+    {
+        SaveResultsModel model(app());
+        model.changeFolder(sub());
+        model.doubleClickFile("b.txt");
+        QVERIFY(!model.changeDrive("/no/such/volume"));
+        QCOMPARE(texts(), QStringList{"Drive /no/such/volume is unavailable"});
+        QCOMPARE(model.drive(), SaveResultsModel::driveOf(sub()));
+        QCOMPARE(model.folder(), sub());
+        QCOMPARE(model.text1(), sub() + "/b.txt");
+    }
+
+    void anotherDriveAndBack()
+    {
+        SaveResultsModel model(app());
+        model.changeFolder(sub());
+        const QString home = model.drive();
+        const QStringList drives = SaveResultsModel::drives();
+        QString other;
+        for (const QString& d : drives) {
+            if (d != home && QDir(d).isReadable()) {
+                other = d;
+                break;
+            }
+        }
+        if (other.isEmpty()) {
+            QSKIP("only one readable volume is mounted");
+        }
+        QVERIFY(model.changeDrive(other));
+        QCOMPARE(model.drive(), other);
+        QCOMPARE(model.text1(), SaveResultsModel::join(model.folder(), QString()));
+        // Back on the first drive, its last folder comes back.
+        QVERIFY(model.changeDrive(home));
+        QCOMPARE(model.folder(), sub());
+        QCOMPARE(model.text1(), sub() + "/");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaveDialog)
+#include "test_savedialog.moc"
