@@ -382,22 +382,22 @@ QWidget* FormMain::buildBatch()
 {
     QGroupBox* batch = frame("Frame7", QString(), this);
     auto* layout = new QVBoxLayout(batch);
-    auto* row = new QHBoxLayout;
     auto* loadButton = named(new QPushButton(QStringLiteral("Load"), batch), "cmdLoad");
     m_saveButton = named(new QPushButton(QStringLiteral("Save"), batch), "cmdSave");
     auto* deleteButton = named(new QPushButton(QStringLiteral("Delete"), batch), "cmdDelete");
     auto* add = named(new QPushButton(QStringLiteral("Add"), batch), "cmdAdd");
     auto* remove = named(new QPushButton(QStringLiteral("Remove"), batch), "cmdRemove");
-    row->addWidget(named(new QLabel(QStringLiteral("Batch File:"), batch), "lblBatchFile"));
-    row->addWidget(loadButton);
-    row->addWidget(m_saveButton);
-    row->addWidget(deleteButton);
-    row->addSpacing(24);
-    row->addWidget(named(new QLabel(QStringLiteral("Command Line: "), batch), "lblAddRemove"));
-    row->addWidget(add);
-    row->addWidget(remove);
-    row->addStretch(1);
-    layout->addLayout(row);
+    // Two rows of buttons keep the window usable on an 800 x 600 screen.
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(named(new QLabel(QStringLiteral("Batch File:"), batch), "lblBatchFile"), 0, 0);
+    buttons->addWidget(loadButton, 0, 1);
+    buttons->addWidget(m_saveButton, 0, 2);
+    buttons->addWidget(deleteButton, 0, 3);
+    buttons->addWidget(named(new QLabel(QStringLiteral("Command Line: "), batch), "lblAddRemove"), 1, 0);
+    buttons->addWidget(add, 1, 1);
+    buttons->addWidget(remove, 1, 2);
+    buttons->setColumnStretch(4, 1);
+    layout->addLayout(buttons);
     m_batchViewer = named(new QListWidget(batch), "lstBatchFileViewer");
     m_batchViewer->setSelectionMode(QAbstractItemView::SingleSelection);
     m_batchViewer->setMinimumHeight(60);

@@ -1,0 +1,360 @@
+#include "app/ui/formmain.h"
+#include "common/messagebox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using kvor::MessageBox;
+using kvor::ui::FormMain;
+
+namespace {
+template <typename T> T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c) {
+        qWarning("missing %s", name);
+    }
+    return c;
+}
+
+QString selectedBits(QListWidget* list)
+{
+    QString s;
+    for (int i = 0; i < list->count(); ++i) {
+        s += list->item(i)->isSelected() ? '1' : '0';
+    }
+    return s;
+}
+
+void clickRow(QTreeWidget* view, int row, bool twice = false)
+{
+    QTreeWidgetItem* item = view->topLevelItem(row - 1);
+    view->scrollToItem(item);
+    const QRect rect = view->visualItemRect(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    if (twice) {
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+}
+} // namespace
+
+class TestFormMain : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    FormMain* m_form = nullptr;
+
+private slots:
+    void init()
+    {
+        MessageBox::reset();
+        m_form = new FormMain(m_dir.path());
+        m_form->Form_Load();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    }
+    void cleanup() { delete m_form; }
+
+    void captionsAndNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Frame1") << "Frame1"
+                                << "Radionuclides";
+        QTest::newRow("Frame2") << "Frame2"
+                                << "Subject(s)";
+        QTest::newRow("Frame3") << "Frame3"
+                                << "Intake Route(s)";
+        QTest::newRow("Frame4") << "Frame4"
+                                << "INTAKE";
+        QTest::newRow("Frame5") << "Frame5"
+                                << "OUTPUT";
+        QTest::newRow("frameTimes") << "frameTimes"
+                                    << "Number of Periods";
+        QTest::newRow("frameOrgans") << "frameOrgans"
+                                     << "Organs / Tissues";
+        QTest::newRow("frameUnits") << "frameUnits"
+                                    << "Units";
+        QTest::newRow("chkOccupational") << "chkOccupational"
+                                         << "Adult Worker";
+        QTest::newRow("chkEnvironmental") << "chkEnvironmental"
+                                          << "Public";
+        QTest::newRow("chkInhalation") << "chkInhalation"
+                                       << "Inhalation";
+        QTest::newRow("chkIngestion") << "chkIngestion"
+                                      << "Ingestion";
+        QTest::newRow("lblAgeGroup") << "lblAgeGroup"
+                                     << "Ages at intake:";
+        QTest::newRow("lblAerosolAMAD") << "lblAerosolAMAD"
+                                        << "Aerosol size (AMAD):";
+        QTest::newRow("lblNuclideName") << "lblNuclideName"
+                                        << "Radionuclide  (eg Co-60):";
+        QTest::newRow("radTimeTen") << "radTimeTen"
+                                    << "All";
+        QTest::newRow("radTimeFive") << "radTimeFive"
+                                     << "Five";
+        QTest::newRow("radTimeCust") << "radTimeCust"
+                                     << "Custom";
+        QTest::newRow("radOrgansAll") << "radOrgansAll"
+                                      << "All";
+        QTest::newRow("radOrgansPart") << "radOrgansPart"
+                                       << "with wT";
+        QTest::newRow("radOrgansCust") << "radOrgansCust"
+                                       << "Custom";
+        QTest::newRow("radUnitsSieverts") << "radUnitsSieverts"
+                                          << "Sievert(Sv)";
+        QTest::newRow("radUnitsGrays") << "radUnitsGrays"
+                                       << "Gray (Gy)";
+        QTest::newRow("lblBatchFile") << "lblBatchFile"
+                                      << "Batch File:";
+        QTest::newRow("cmdLoad") << "cmdLoad"
+                                 << "Load";
+        QTest::newRow("cmdSave") << "cmdSave"
+                                 << "Save";
+        QTest::newRow("cmdDelete") << "cmdDelete"
+                                   << "Delete";
+        QTest::newRow("lblAddRemove") << "lblAddRemove"
+                                      << "Command Line: ";
+        QTest::newRow("cmdAdd") << "cmdAdd"
+                                << "Add";
+        QTest::newRow("cmdRemove") << "cmdRemove"
+                                   << "Remove";
+        QTest::newRow("butRunFortran") << "butRunFortran"
+                                       << "Run";
+        QTest::newRow("lblStatusTag") << "lblStatusTag"
+                                      << "Status :";
+        QTest::newRow("lblStatus") << "lblStatus"
+                                   << "Idle";
+        QTest::newRow("mnuFile") << "mnuFile"
+                                 << "&File";
+        QTest::newRow("mnuLoad") << "mnuLoad"
+                                 << "&Load";
+        QTest::newRow("mnuSave") << "mnuSave"
+                                 << "&Save";
+        QTest::newRow("mnuDelete") << "mnuDelete"
+                                   << "&Delete";
+        QTest::newRow("mnuExit") << "mnuExit"
+                                 << "E&xit";
+        QTest::newRow("mnuImportant") << "mnuImportant"
+                                      << "&General Info";
+        QTest::newRow("cmdKVOR31") << "cmdKVOR31"
+                                   << "&KVOR 31";
+        QTest::newRow("mnu47") << "mnu47"
+                               << "K&VOR 47";
+        QTest::newRow("mnuBiokinetics") << "mnuBiokinetics"
+                                        << "&Biokinetics";
+        QTest::newRow("mnuHelp") << "mnuHelp"
+                                 << "&Help";
+        QTest::newRow("mnuInstructions") << "mnuInstructions"
+                                         << "&Instructions";
+        QTest::newRow("mnuWhatIsNew") << "mnuWhatIsNew"
+                                      << "&What is new";
+        QTest::newRow("mnuLicence") << "mnuLicence"
+                                    << "&Licence";
+        QTest::newRow("mnuContact") << "mnuContact"
+                                    << "&Contact information";
+        QTest::newRow("mnuAbout") << "mnuAbout"
+                                  << "&About";
+    }
+    void captionsAndNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QObject* o = m_form->findChild<QObject*>(name);
+        QVERIFY2(o, qPrintable(name));
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+            text = b->text();
+        } else if (auto* l = qobject_cast<QLabel*>(o)) {
+            text = l->text();
+        } else if (auto* g = qobject_cast<QGroupBox*>(o)) {
+            text = g->title();
+        } else if (auto* a = qobject_cast<QAction*>(o)) {
+            text = a->text();
+        } else if (auto* m = qobject_cast<QMenu*>(o)) {
+            text = m->title();
+        }
+        QCOMPARE(text, caption);
+    }
+
+    void toolTips_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("ListView1") << "ListView1"
+                                   << "Doubleclick to select a radionuclide";
+        QTest::newRow("lstAges") << "lstAges"
+                                 << "Click to toggle 'select/deselect' the ages.";
+        QTest::newRow("lblAerosolAMAD") << "lblAerosolAMAD"
+                                        << "See General Info Help for the relationship to AMTD.";
+        QTest::newRow("lstParticleSizes") << "lstParticleSizes"
+                                          << "Click to toggle 'select/deselect' the AMADs.";
+        QTest::newRow("radTimeTen") << "radTimeTen"
+                                    << "All ten integration periods.";
+        QTest::newRow("radTimeFive")
+            << "radTimeFive"
+            << "Five periods of integration: to 7 d, 30 d, 1 y, 10 y and to age 70 y.";
+        QTest::newRow("radTimeCust") << "radTimeCust"
+                                     << "User select integration periods of interest.";
+        QTest::newRow("lstTimes") << "lstTimes"
+                                  << "Click to toggle 'select/deselect' the integration periods";
+        QTest::newRow("radOrgansAll") << "radOrgansAll"
+                                      << "Standard set of organs/tissues. ";
+        QTest::newRow("radOrgansPart") << "radOrgansPart"
+                                       << "Organ/tissues with tissue weighting factors.";
+        QTest::newRow("radOrgansCust") << "radOrgansCust"
+                                       << "User selected organs/tissues of interest.";
+        QTest::newRow("lstOrgans") << "lstOrgans"
+                                   << "Click to toggle 'select/deselect' the organs/tissues.";
+    }
+    void toolTips()
+    {
+        QFETCH(QString, name);
+        QWidget* w = m_form->findChild<QWidget*>(name);
+        QVERIFY2(w, qPrintable(name));
+        QTEST(w->toolTip(), "tip");
+    }
+
+    void startState()
+    {
+        QCOMPARE(m_form->windowTitle(),
+                 QString("KVOR Database of Dose Coefficients: Workers and Members of the Public"));
+        QCOMPARE(m_form->objectName(), QString("FormMain"));
+        QCOMPARE(child<QLineEdit>(m_form, "txtNuclideName")->text(), QString());
+        auto* view = child<QTreeWidget>(m_form, "ListView1");
+        QCOMPARE(view->topLevelItemCount(), 738);
+        QCOMPARE(view->columnCount(), 5);
+        QCOMPARE(view->headerItem()->text(4), QString("Half-life"));
+        QCOMPARE(view->indexOfTopLevelItem(view->currentItem()), 0);
+        QCOMPARE(view->topLevelItem(737)->text(2) + "-" + view->topLevelItem(737)->text(3),
+                 QString("Md-258"));
+        QCOMPARE(selectedBits(child<QListWidget>(m_form, "lstParticleSizes")), QString("0000001000"));
+        QCOMPARE(selectedBits(child<QListWidget>(m_form, "lstAges")), QString("100000"));
+        QVERIFY(!child<QListWidget>(m_form, "lstTimes")->isEnabled());
+        QVERIFY(!child<QListWidget>(m_form, "lstOrgans")->isEnabled());
+        QVERIFY(child<QRadioButton>(m_form, "radTimeTen")->isChecked());
+        QVERIFY(child<QRadioButton>(m_form, "radUnitsSieverts")->isChecked());
+        QVERIFY(child<QCheckBox>(m_form, "chkEnvironmental")->isChecked());
+        QVERIFY(!child<QCheckBox>(m_form, "chkOccupational")->isChecked());
+        QCOMPARE(child<QListWidget>(m_form, "lstBatchFileViewer")->count(), 0);
+        QCOMPARE(child<QListWidget>(m_form, "lstBatchFile")->count(), 0);
+        QVERIFY(!child<QPushButton>(m_form, "cmdSave")->isEnabled());
+        QVERIFY(!child<QAction>(m_form, "mnuSave")->isEnabled());
+        QVERIFY(child<QPushButton>(m_form, "butRunFortran")->isEnabled());
+        QCOMPARE(child<QLabel>(m_form, "lblStatus")->text(), QString("Idle"));
+    }
+
+    void typingNormalisesAndSelects()
+    {
+        auto* box = child<QLineEdit>(m_form, "txtNuclideName");
+        box->setFocus();
+        QTest::keyClicks(box, "co-60");
+        QCoreApplication::processEvents();
+        QCOMPARE(box->text(), QString("Co-60"));
+        QCOMPARE(box->cursorPosition(), 5);
+        auto* view = child<QTreeWidget>(m_form, "ListView1");
+        QCOMPARE(view->indexOfTopLevelItem(view->currentItem()), 56);
+        QVERIFY(view->viewport()->rect().intersects(view->visualItemRect(view->currentItem())));
+        box->clear();
+        QCOMPARE(view->indexOfTopLevelItem(view->currentItem()), 0);
+    }
+
+    void clickingARowShowsItsName()
+    {
+        auto* view = child<QTreeWidget>(m_form, "ListView1");
+        clickRow(view, 422);
+        QCOMPARE(child<QLineEdit>(m_form, "txtNuclideName")->text(), QString("Tb-156ml"));
+        QCOMPARE(view->indexOfTopLevelItem(view->currentItem()), 421);
+    }
+
+    void interlocksShowInTheWindow()
+    {
+        child<QCheckBox>(m_form, "chkOccupational")->click();
+        child<QCheckBox>(m_form, "chkEnvironmental")->click();
+        QCOMPARE(selectedBits(child<QListWidget>(m_form, "lstParticleSizes")), QString("0000000010"));
+        QVERIFY(!child<QListWidget>(m_form, "lstAges")->isEnabled());
+        QTest::mouseClick(child<QRadioButton>(m_form, "radOrgansCust"), Qt::LeftButton);
+        auto* organs = child<QListWidget>(m_form, "lstOrgans");
+        QVERIFY(organs->isEnabled());
+        QCOMPARE(selectedBits(organs).count('1'), 1);
+        QVERIFY(organs->item(0)->isSelected());
+        // A click on another organ toggles it on.
+        QTest::mouseClick(organs->viewport(), Qt::LeftButton, {},
+                          organs->visualItemRect(organs->item(3)).center());
+        QVERIFY(m_form->model().selection().organs.isSelected(3));
+    }
+
+    void addAndRemoveThroughTheButtons()
+    {
+        clickRow(child<QTreeWidget>(m_form, "ListView1"), 57);
+        QTest::mouseClick(child<QPushButton>(m_form, "cmdAdd"), Qt::LeftButton);
+        auto* viewer = child<QListWidget>(m_form, "lstBatchFileViewer");
+        QCOMPARE(viewer->count(), 1);
+        QCOMPARE(viewer->item(0)->text(),
+                 QString("Cobalt (Co-60), INHL INGT SIZE(1.0) ENVI AGE(A) TEN FULL"));
+        QCOMPARE(child<QListWidget>(m_form, "lstBatchFile")->item(0)->text(),
+                 QString("Co-60 INHL INGT SIZE(1.0) ENVI AGE(A) TEN UNIT(SV) FULL"));
+        QVERIFY(child<QPushButton>(m_form, "cmdSave")->isEnabled());
+        QVERIFY(child<QAction>(m_form, "mnuSave")->isEnabled());
+        clickRow(child<QTreeWidget>(m_form, "ListView1"), 304, true); // double click adds too
+        QCOMPARE(viewer->count(), 2);
+        QCOMPARE(viewer->currentRow(), 1);
+        QVERIFY(viewer->item(1)->text().startsWith("Iodine (I-131),"));
+        QTest::mouseClick(child<QPushButton>(m_form, "cmdRemove"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(m_form, "cmdRemove"), Qt::LeftButton);
+        QCOMPARE(viewer->count(), 0);
+        QVERIFY(!child<QPushButton>(m_form, "cmdSave")->isEnabled());
+        QVERIFY(!child<QAction>(m_form, "mnuSave")->isEnabled());
+        QVERIFY(!child<QPushButton>(m_form, "butRunFortran")->isEnabled());
+        QVERIFY(MessageBox::shown().isEmpty());
+    }
+
+    void runOnAnEmptyBatchSaysSo()
+    {
+        QTest::mouseClick(child<QPushButton>(m_form, "butRunFortran"), Qt::LeftButton);
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QCOMPARE(MessageBox::shown().at(0).text, QString("The Batch File is Empty !"));
+    }
+
+    void timersBelongToTheMainWindow()
+    {
+        QVERIFY(m_form->findChild<QTimer*>("Timer1"));
+        QVERIFY(m_form->findChild<QTimer*>("Timer2"));
+    }
+
+    void closingLeavesTheResultsFileAndExitDeletesIt()
+    {
+        QFile f(m_dir.filePath("KVORDOSE.OUT"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        m_form->close();
+        QVERIFY(QFile::exists(m_dir.filePath("KVORDOSE.OUT")));
+        delete m_form;
+        m_form = new FormMain(m_dir.path());
+        m_form->Form_Load();
+        m_form->findChild<QAction*>("mnuExit")->trigger();
+        QVERIFY(!QFile::exists(m_dir.filePath("KVORDOSE.OUT")));
+    }
+
+    void fitsA800x600Screen()
+    {
+        QVERIFY(m_form->minimumSizeHint().width() <= 800);
+        QVERIFY(m_form->minimumSizeHint().height() <= 560);
+    }
+};
+
+QTEST_MAIN(TestFormMain)
+#include "test_formmain.moc"
