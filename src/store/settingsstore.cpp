@@ -209,14 +209,24 @@ std::optional<int> toInt16(double value)
     return static_cast<int>(rounded);
 }
 
-void appendLatin1(QByteArray& out, const QString& text)
+// Appends the text as Latin-1 ('?' for what Latin-1 lacks), leaving out CR.
+void appendWithoutCr(QByteArray& out, QStringView text)
 {
-    out += files::toLatin1(text);
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char* d = out.data() + at;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u != u'\r') {
+            *d++ = u < 256 ? static_cast<char>(u) : '?';
+        }
+    }
+    out.resize(d - out.constData());
 }
 
-void appendLine(QByteArray& out, const QString& text)
+void appendLine(QByteArray& out, QStringView text)
 {
-    appendLatin1(out, text);
+    appendWithoutCr(out, text);
     out += kCrLf;
 }
 
@@ -325,39 +335,29 @@ QByteArray SettingsStore::header(int count) const
 }
 
 // The command block is walked from its second character; each "#" or the last
-// character closes a command line, and the viewer block is read on to its next
-// "#" for the matching viewer line. Missing viewer lines come out empty.
+// character closes a command line (CR left out, the closing character itself
+// not written), and the viewer block is read on to its next "#" for the
+// matching viewer line. Missing viewer lines come out empty.
 bool SettingsStore::appendRecord(QByteArray& out, const StoredBatch& record)
 {
-    const QString& commands = record.commands;
-    const QString& viewers = record.viewers;
+    const QStringView commands = record.commands;
+    const QStringView viewers = record.viewers;
     if (commands.size() > kMaxBlockLength || viewers.size() > kMaxBlockLength) {
         return false;
     }
     out += '*';
     appendLine(out, record.comment);
-    QString accumulator;
-    qsizetype cursor = 1; // 0-based: the viewer block's second character
     const qsizetype last = commands.size() - 1;
-    for (qsizetype p = 1; p <= last; ++p) {
-        const QChar c = commands[p];
-        if (p == last || c == u'#') {
-            appendLine(out, accumulator);
-            accumulator.clear();
-            while (cursor < viewers.size()) {
-                const QChar v = viewers[cursor++];
-                if (v == u'#') {
-                    break;
-                }
-                if (v != u'\r') {
-                    accumulator.append(v);
-                }
-            }
-            appendLine(out, accumulator);
-            accumulator.clear();
-        } else if (c != u'\r') {
-            accumulator.append(c);
-        }
+    qsizetype cursor = 1; // 0-based: the viewer block's second character
+    for (qsizetype p = 1; p <= last;) {
+        const qsizetype hash = commands.indexOf(u'#', p);
+        const qsizetype close = hash < 0 ? last : hash;
+        appendLine(out, commands.sliced(p, close - p));
+        const qsizetype viewerHash = cursor < viewers.size() ? viewers.indexOf(u'#', cursor) : -1;
+        const qsizetype viewerEnd = viewerHash < 0 ? viewers.size() : viewerHash;
+        appendLine(out, cursor < viewerEnd ? viewers.sliced(cursor, viewerEnd - cursor) : QStringView());
+        cursor = viewerHash < 0 ? viewers.size() : viewerHash + 1;
+        p = close + 1;
     }
     out += '#';
     out += kCrLf;
@@ -368,6 +368,11 @@ bool SettingsStore::buildText(QByteArray& out, const QVector<StoredBatch>& rows,
 {
     const qsizetype count = rows.size() + (added ? 1 : 0);
     out = header(static_cast<int>(count));
+    qsizetype size = out.size() + 2 + (added ? added->comment.size() + added->body.size() + 3 : 0);
+    for (const StoredBatch& row : rows) {
+        size += row.comment.size() + row.commands.size() + row.viewers.size() + 8;
+    }
+    out.reserve(size);
     for (const StoredBatch& row : rows) {
         if (!appendRecord(out, row)) {
             return false;
@@ -376,7 +381,7 @@ bool SettingsStore::buildText(QByteArray& out, const QVector<StoredBatch>& rows,
     if (added) {
         out += '*';
         appendLine(out, added->comment);
-        appendLatin1(out, added->body);
+        out += files::toLatin1(added->body);
     }
     // The whole text goes out in one print that ends the last line once more.
     out += kCrLf;
