@@ -56,6 +56,9 @@ void unloadResultViewer()
     if (FrmResultTables* viewer = openViewer()) {
         forgetWindow(viewer);
         viewer->close();
+        // Gone at once, so that a viewer loaded right after is the only one
+        // found by name. Never called from the viewer's own events.
+        delete viewer;
     }
 }
 
