@@ -5,7 +5,9 @@
 #include "request/batch.h"
 #include "store/settingsstore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +15,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
+    // In memory where possible: every rewrite is synced to disk.
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/fuzz_settingsstore-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/fuzz_settingsstore-XXXXXX"));
     if (!dir.isValid()) {
         std::abort();
     }
