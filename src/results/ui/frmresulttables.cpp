@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/windows.h"
 #include "results/ui/formrename.h"
 #include "results/ui/resultswindows_p.h"
 
@@ -24,7 +25,7 @@
 namespace kvor::ui {
 namespace {
 
-// Design sizes are in twips; the window works in pixels.
+// Sizes below are in twips (1/1440 inch); the window works in pixels.
 constexpr int px(int twips)
 {
     return results::twipsToPixels(twips);
@@ -122,7 +123,7 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     connect(m_next, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoNext); });
     connect(cmdEnd, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoLast); });
 
-    // The grid lies over the image buttons, as in the design.
+    // The grid lies over the image buttons; they only carry the enabled state.
     m_grid = new QTableWidget(2, 2, m_client);
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->horizontalHeader()->hide();
@@ -327,6 +328,9 @@ void FrmResultTables::CloseViewer()
 {
     files::remove(m_appDir, QString::fromLatin1(results::kResultsFileName));
     QPointer<QWidget> mainWindow = m_mainWindow;
+    if (!mainWindow) {
+        mainWindow = findWindow(QStringLiteral("FormMain"));
+    }
     close();
     if (mainWindow) {
         mainWindow->activateWindow();
