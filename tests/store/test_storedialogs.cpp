@@ -313,6 +313,25 @@ private slots:
         QCOMPARE(batch.commandLines(), QStringList{"Sr-90 INGT"}); // the batch stays for another save
     }
 
+    // A record without pairs could not be read back: nothing is written.
+    void emptyBatchIsNotSaved()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(ini(dir), kTwoRecords));
+        BatchModel batch;
+        SaveBatchFileDialog dialog(dir.path(), batch);
+        QVERIFY(dialog.load());
+        dialog.show();
+        QTest::keyClicks(child<QLineEdit>(&dialog, "txtFileName"), "third");
+        clickButton(&dialog, "cmdSave");
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QString("The Batch File is Empty !"));
+        QCOMPARE(shown[0].icon, MessageBox::Exclamation);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(readFile(ini(dir)), kTwoRecords);
+    }
+
     // After a failed write the same dialog saves on true figures.
     void saveAgainAfterAFailedWrite()
     {

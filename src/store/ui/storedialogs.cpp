@@ -167,6 +167,12 @@ void SaveBatchFileDialog::cmdSave_Click()
             return;
         }
     }
+    if (m_batch.viewerLines().isEmpty()) {
+        // A record without a single pair cannot be read back and would make
+        // every stored batch unreachable.
+        MessageBox::error(QStringLiteral("The Batch File is Empty !"));
+        return;
+    }
     if (!m_store.SaveCurrentBatch(text, m_batch)) {
         MessageBox::error(QStringLiteral("Error during saving of batch file information"));
         return;

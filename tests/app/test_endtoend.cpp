@@ -1,0 +1,102 @@
+// The whole program as a user drives it: compose a batch in the main window,
+// run it through the real engine, read the result sets in the viewer.
+#include "app/ui/formmain.h"
+#include "app/ui/shell.h"
+#include "common/messagebox.h"
+#include "help/preference.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using kvor::MessageBox;
+using kvor::ui::FormMain;
+
+namespace {
+QWidget* openViewer()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "frmResultTables" && w->isVisible()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_settings;
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        kvor::help::TipPreference().setShowAtStartup(false);
+        for (const char* name : {"libreadcd.so", "dose.csv"}) {
+            QVERIFY(QFile::copy(QDir(KVOR_APP_DIR).filePath(name), m_dir.filePath(name)));
+        }
+    }
+
+    void composeRunAndRead()
+    {
+        FormMain form(m_dir.path());
+        kvor::ui::wireWindows(form);
+        form.Form_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        auto* box = form.findChild<QLineEdit*>("txtNuclideName");
+        QTest::keyClicks(box, "co-60");
+        QCOMPARE(box->text(), QString("Co-60"));
+        form.findChild<QAbstractButton*>("chkOccupational")->click();
+        form.findChild<QAbstractButton*>("chkEnvironmental")->click(); // the worker alone: 5 micron aerosol
+        QTest::mouseClick(form.findChild<QPushButton*>("cmdAdd"), Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("butRunFortran"), Qt::LeftButton);
+        QCOMPARE(form.findChild<QLabel*>("lblStatus")->text(), QString("Idle"));
+
+        QWidget* viewer = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((viewer = openViewer()) != nullptr, 10000);
+        QCOMPARE(form.findChild<QLabel*>("lblStatus")->text(), QString("Finished"));
+        QVERIFY(MessageBox::shown().isEmpty());
+        QCOMPARE(viewer->windowTitle(), QString("Dose Coefficients (Sv/Bq) - Viewer"));
+        // The worker at 5 microns: inhalation sets (one per absorption type held), then ingestion.
+        const QString caption = viewer->findChild<QLabel*>("lblResultSetNumbers")->text();
+        QVERIFY2(caption.startsWith("Result 1 of "), qPrintable(caption));
+        QVERIFY(viewer->findChild<QLabel*>("lblNuclideName")->text().contains("Co-60"));
+        auto* grid = viewer->findChild<QTableWidget*>("Grid1");
+        QVERIFY(grid);
+        QCOMPARE(grid->columnCount(), 11); // label column and ten periods
+        QVERIFY(grid->rowCount() >= 3);
+        QVERIFY(QDir(m_dir.path()).exists("KVORDOSE.OUT"));
+        QVERIFY(!QDir(m_dir.path()).exists("KVORDOSE.IN"));
+        QVERIFY(!QDir(m_dir.path()).exists("KVORDOSE.ERR"));
+
+        if (qEnvironmentVariableIsSet("KVOR_SHOTS")) {
+            form.grab().save(qEnvironmentVariable("KVOR_SHOTS") + "/main.png");
+            viewer->grab().save(qEnvironmentVariable("KVOR_SHOTS") + "/viewer.png");
+        }
+
+        // A second run closes the open viewer first.
+        QTest::mouseClick(form.findChild<QPushButton*>("butRunFortran"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(form.findChild<QLabel*>("lblStatus")->text(), QString("Finished"), 10000);
+        int viewers = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            viewers += (w->objectName() == "frmResultTables" && w->isVisible()) ? 1 : 0;
+        }
+        QCOMPARE(viewers, 1);
+        QCOMPARE(openViewer()->findChild<QLabel*>("lblResultSetNumbers")->text(), caption);
+    }
+};
+
+QTEST_MAIN(TestEndToEnd)
+#include "test_endtoend.moc"
