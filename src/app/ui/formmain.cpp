@@ -93,6 +93,7 @@ FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent)
     grid->setRowStretch(1, 1);
     setCentralWidget(central);
     resize(1000, 720);
+    fitOnScreen(this, false);
 
     connect(&m_model.selection(), &Selection::changed, this, &FormMain::showSelection);
     connect(&m_model.batch(), &BatchModel::changed, this, &FormMain::showBatch);

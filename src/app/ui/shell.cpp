@@ -20,7 +20,8 @@ void wireWindows(FormMain& main)
     hooks.closeResultViewer = [] { unloadResultViewer(); };
     hooks.loadResultViewer = [form] { loadResultViewer(form->appDir(), form); };
     main.setHooks(hooks);
-    setPrintInstructionsOpener([](QWidget* parent) { openInfoWindow(InfoWindow::PrintInstructions, parent); });
+    setPrintInstructionsOpener(
+        [](QWidget* parent) { openInfoWindow(InfoWindow::PrintInstructions, parent); });
 }
 
 } // namespace kvor::ui

@@ -1,6 +1,7 @@
 #include "common/ui/windows.h"
 
 #include <QApplication>
+#include <QScreen>
 
 namespace kvor::ui {
 
@@ -23,6 +24,25 @@ void raiseWindow(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void fitOnScreen(QWidget* window, bool toContents)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    if (toContents) {
+        window->adjustSize();
+    }
+    const QRect area = screen->availableGeometry();
+    // The frame the window system adds is not known before showing; leave room for it.
+    const QSize room(area.width() - 16, area.height() - 40);
+    window->resize(window->size().boundedTo(room));
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(area.center());
+    window->move(frame.topLeft().x() < area.left() ? area.left() : frame.topLeft().x(),
+                 frame.topLeft().y() < area.top() ? area.top() : frame.topLeft().y());
 }
 
 QStringList windowsInShutdownOrder()

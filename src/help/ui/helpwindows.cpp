@@ -17,6 +17,7 @@ namespace kvor::ui {
 void showStartupTip(QWidget* mainWindow)
 {
     StartupTipWindow window(mainWindow);
+    fitOnScreen(&window);
     window.exec();
 }
 
@@ -53,6 +54,7 @@ void openInfoWindow(InfoWindow which, QWidget* parent)
     QDialog* window = createInfoWindow(name, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(which == InfoWindow::Contact ? Qt::NonModal : Qt::ApplicationModal);
+    fitOnScreen(window);
     window->show();
 }
 

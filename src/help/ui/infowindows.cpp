@@ -1,6 +1,7 @@
 #include "help/ui/infowindows.h"
 
 #include "common/files.h"
+#include "common/ui/windows.h"
 #include "help/preference.h"
 #include "help/texts.h"
 #include "help/ui/helpwindows.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -234,6 +236,12 @@ void StartupTipWindow::Timer1_Timer()
     }
     m_check->setChecked(true);
     m_text->setText(help::startupInstructionText());
+    if (QScreen* screen = this->screen();
+        screen && sizeHint().width() > screen->availableGeometry().width() - 16) {
+        // A small screen: wrap the long lines rather than cut them off.
+        m_text->setWordWrap(true);
+    }
+    fitOnScreen(this);
     if (m_mainWindow) {
         m_mainWindow->setEnabled(false);
     }
