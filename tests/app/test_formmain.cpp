@@ -234,6 +234,7 @@ private slots:
                  QString("KVOR Database of Dose Coefficients: Workers and Members of the Public"));
         QCOMPARE(m_form->objectName(), QString("FormMain"));
         QCOMPARE(child<QLineEdit>(m_form, "txtNuclideName")->text(), QString());
+        QCOMPARE(m_form->focusWidget(), child<QLineEdit>(m_form, "txtNuclideName")); // ready to type a name
         auto* view = child<QTreeWidget>(m_form, "ListView1");
         QCOMPARE(view->topLevelItemCount(), 738);
         QCOMPARE(view->columnCount(), 5);

@@ -478,6 +478,8 @@ void FormMain::Form_Load()
     }
     showSelection();
     showEnabled();
+    // The first thing a user does is name the nuclide.
+    m_name->setFocus();
 }
 
 void FormMain::showSelection()
