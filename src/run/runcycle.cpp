@@ -81,6 +81,8 @@ void RunCycle::butRunFortran_Click()
     if (!WriteEngineInputFile()) {
         // Never run the engine on a partial batch whose results would then be
         // shown as the whole batch's.
+        // An earlier poll still ticking would wait for results that never come.
+        setInterval(m_timer1, 0);
         MessageBox::error(QStringLiteral("The engine input file could not be written."));
         setStatus(QStringLiteral("Idle"));
         setPointer(Pointer::Arrow);

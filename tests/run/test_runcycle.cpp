@@ -207,6 +207,25 @@ private slots:
         QTest::qWait(400);
         QVERIFY(!QFile::exists(dir.filePath("seen.in"))); // the engine was not called
     }
+
+    void failedWriteAlsoEndsAnEarlierPoll()
+    {
+        QTemporaryDir dir;
+        installEngine(dir.path(), ENGINE_SILENT);
+        BatchModel batch;
+        batch.append("Co-60", "Cobalt");
+        RunCycle run(dir.path(), batch);
+        run.butRunFortran_Click();
+        QTRY_COMPARE_WITH_TIMEOUT(run.status(), QString("Running"), 5000);
+        QVERIFY(QFile::remove(dir.filePath("KVORDOSE.IN")));
+        QVERIFY(QDir(dir.path()).mkdir("KVORDOSE.IN"));
+        run.butRunFortran_Click();
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QVERIFY(!run.timer1()->isActive() && !run.timer2()->isActive());
+        QTest::qWait(50);
+        QCOMPARE(run.status(), QString("Idle"));
+        QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRunCycle)
