@@ -5,6 +5,7 @@
 #include "app/ui/formmain.h"
 #include "app/ui/shell.h"
 #include "app/ui/splash.h"
+#include "help/preference.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,7 +26,10 @@ int program(int argc, char* argv[], bool kvor)
     QWidget* shown = nullptr;
     if (kvor) {
         // The start-up as the program does it, without waiting out the splash.
+        // A user who has turned the start-up instructions off: the main window
+        // then follows the splash without waiting for anyone.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        kvor::help::TipPreference().setShowAtStartup(false);
         auto* splash = new kvor::ui::FrmSplash(dir.path());
         splash->show();
         splash->timer()->stop();
