@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "common/ui/windows.h"
+#include "help/ui/helpwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,72 +147,28 @@ void FormMain::buildMenus()
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    auto action = [this](QMenu* menu, const char* name, const QString& caption) {
+    auto action = [](QMenu* menu, const char* name, const QString& caption) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    QAction* load = action(file, "mnuLoad", QStringLiteral("&Load"));
+    m_loadAction = action(file, "mnuLoad", QStringLiteral("&Load"));
     m_saveAction = action(file, "mnuSave", QStringLiteral("&Save"));
-    QAction* del = action(file, "mnuDelete", QStringLiteral("&Delete"));
+    m_deleteAction = action(file, "mnuDelete", QStringLiteral("&Delete"));
     file->addSeparator();
     QAction* exit = action(file, "mnuExit", QStringLiteral("E&xit"));
-    connect(load, &QAction::triggered, this, [this] {
-        if (m_hooks.openStoredBatchDialog) {
-            m_hooks.openStoredBatchDialog(0);
-        }
-    });
-    connect(m_saveAction, &QAction::triggered, this, [this] {
-        if (m_hooks.openStoredBatchDialog) {
-            m_hooks.openStoredBatchDialog(1);
-        }
-    });
-    connect(del, &QAction::triggered, this, [this] {
-        if (m_hooks.openStoredBatchDialog) {
-            m_hooks.openStoredBatchDialog(2);
-        }
-    });
+    const QAction* stored[] = {m_loadAction, m_saveAction, m_deleteAction};
+    for (int which = 0; which < 3; ++which) {
+        connect(stored[which], &QAction::triggered, this, [this, which] {
+            if (m_hooks.openStoredBatchDialog) {
+                m_hooks.openStoredBatchDialog(which);
+            }
+        });
+    }
     connect(exit, &QAction::triggered, this, &FormMain::mnuExit_Click);
 
-    const struct
-    {
-        const char* name;
-        const char* caption;
-        const char* document;
-    } documents[] = {{"mnuImportant", "&General Info", "VERAVO.chm"},
-                     {"cmdKVOR31", "&KVOR 31", "KVOR31.CHM"},
-                     {"mnu47", "K&VOR 47", "KVOR47.CHM"},
-                     {"mnuBiokinetics", "&Biokinetics", "BIO.chm"}};
-    for (const auto& d : documents) {
-        QAction* a = bar->addAction(QString::fromLatin1(d.caption));
-        a->setObjectName(QString::fromLatin1(d.name));
-        const QString document = QString::fromLatin1(d.document);
-        connect(a, &QAction::triggered, this, [this, document] {
-            if (m_hooks.openHelpDocument) {
-                m_hooks.openHelpDocument(document);
-            }
-        });
-    }
-
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    const struct
-    {
-        const char* name;
-        const char* caption;
-    } infos[] = {{"mnuInstructions", "&Instructions"},
-                 {"mnuWhatIsNew", "&What is new"},
-                 {"mnuLicence", "&Licence"},
-                 {"mnuContact", "&Contact information"},
-                 {"mnuAbout", "&About"}};
-    for (int i = 0; i < 5; ++i) {
-        QAction* a = action(help, infos[i].name, QString::fromLatin1(infos[i].caption));
-        connect(a, &QAction::triggered, this, [this, i] {
-            if (m_hooks.openInfoWindow) {
-                m_hooks.openInfoWindow(i);
-            }
-        });
-    }
+    // The help documents and the "&Help" menu belong to the help windows.
+    addHelpMenus(bar, this, m_appDir);
 }
 
 QWidget* FormMain::buildIntake()

@@ -29,8 +29,6 @@ public:
     {
         std::function<void(QWidget* mainWindow)> showStartupTip;
         std::function<void(int which)> openStoredBatchDialog; // 0 load, 1 save, 2 delete
-        std::function<void(const QString& document)> openHelpDocument;
-        std::function<void(int which)> openInfoWindow; // 0 instructions .. 4 about
         std::function<void()> closeResultViewer;
         std::function<void()> loadResultViewer;
     };
@@ -92,7 +90,9 @@ private:
     QListWidget* m_batchViewer = nullptr;
     QPushButton* m_run_button = nullptr;
     QPushButton* m_saveButton = nullptr;
+    QAction* m_loadAction = nullptr;
     QAction* m_saveAction = nullptr;
+    QAction* m_deleteAction = nullptr;
     QLabel* m_status = nullptr;
 };
 

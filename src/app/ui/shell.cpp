@@ -15,8 +15,6 @@ void wireWindows(FormMain& main)
     hooks.openStoredBatchDialog = [form](int which) {
         openStoredBatchDialog(StoredBatchDialog(which), form->appDir(), form->model().batch(), form);
     };
-    hooks.openHelpDocument = [form](const QString& document) { openHelpDocument(form->appDir(), document); };
-    hooks.openInfoWindow = [form](int which) { openInfoWindow(InfoWindow(which), form); };
     hooks.closeResultViewer = [] { unloadResultViewer(); };
     hooks.loadResultViewer = [form] { loadResultViewer(form->appDir(), form); };
     main.setHooks(hooks);
