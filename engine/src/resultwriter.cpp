@@ -33,7 +33,7 @@ const std::array<std::string, kOrganCount>& organLabels()
 
 std::string orDash(std::string_view s)
 {
-    return s.empty() ? std::string("-") : printable(s, 20);
+    return s.empty() ? std::string("-") : printable(s, 16);
 }
 
 } // namespace
@@ -120,8 +120,14 @@ void ResultWriter::writeSet(const Request& r, int subject, int route, const Dose
         line("Absorption type: -   Chemical form: -   Gut transfer factor f1: -");
     }
 
+    // No line longer than the widest table row (128 characters), so that a printout that
+    // fits the table fits the whole set; the warning about the table is never the part cut.
     std::array<bool, kPeriodCount> held{};
-    line(valueLine(r, route, form, held) + notes_.warning);
+    std::string values = valueLine(r, route, form, held);
+    const std::size_t room = kLabelWidth + kPeriodCount * kCellWidth - notes_.warning.size();
+    if (values.size() > room)
+        values = values.substr(0, room - 3) + "...";
+    line(values + notes_.warning);
     line(notes_.source);
 
     padded(kLabelHeading, kLabelWidth, false);

@@ -235,6 +235,7 @@ private slots:
     void firstFourLinesTellTheSetsOfARequestApart();
     void badRowGivesNoValueAndSaysWhy_data();
     void badRowGivesNoValueAndSaysWhy();
+    void refusedRowOfOnePeriodLeavesTheOthers();
     void unreadableTableGivesEverySetItsReason_data();
     void unreadableTableGivesEverySetItsReason();
     void tableIsCheckedAgainstItsDescription_data();
@@ -684,6 +685,24 @@ void TestEngineSets::badRowGivesNoValueAndSaysWhy()
         QCOMPARE(sets[1].line(4), kQuantity);
         QCOMPARE(sets[1].row("Effective dose").last(), tableValue(1, 34));
     }
+}
+
+void TestEngineSets::refusedRowOfOnePeriodLeavesTheOthers()
+{
+    // A larger table with a second period for the worker's ingestion; its 1-year row is bad.
+    QByteArray oneYear = tableRow(7, "Co-60,Adult Worker,ingestion,,,,0.1", "1 year");
+    oneYear.replace("7.21E-09", "-7.21E-09");
+    QByteArray err;
+    const auto sets = runBatch(smallTable() + oneYear, lines({"Co-60 NINHL INGT OCCU TEN UNIT(SV) PART"}), &err);
+    QCOMPARE(sets.size(), 1);
+    QVERIFY2(sets[0].line(4).startsWith(kQuantity + "   n/a in part: dose.csv line 8: Lungs value"),
+             qPrintable(sets[0].line(4)));
+    QVERIFY(sets[0].line(4).size() <= 128);
+    const QStringList lungs = sets[0].row("Lungs");
+    QCOMPARE(lungs[kAllPeriods.indexOf("1 year")], QString("n/a"));
+    QCOMPARE(lungs[kAllPeriods.indexOf("To age 70")], tableValue(3, kOrgans.indexOf("Lungs")));
+    QVERIFY2(err.contains("dose.csv line 8: Lungs value '-7.21E-09' is negative; the row is not used."),
+             err.constData());
 }
 
 void TestEngineSets::unreadableTableGivesEverySetItsReason_data()
