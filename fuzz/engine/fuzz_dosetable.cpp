@@ -22,11 +22,12 @@ using namespace kvor::engine;
 using kvor::engine::fuzz::require;
 
 // Requests that reach the rows of the seed tables: Co-60 (types and f1), I-131 (types and
-// forms), H-3 (gases); all periods, so that a table of other periods is shown too.
+// forms), H-3 (gases, every organ); two periods, so that a table of other periods is shown
+// too, and few enough sets that each input stays quick.
 constexpr std::string_view kInput =
-    "Co-60 INHL INGT SIZE(1.0,5.0) OCCU ENVI AGE(A,B) TEN UNIT(SV) FULL\r\n"
-    "I-131 INHL INGT SIZE(1.0) ENVI AGE(A) FIVE UNIT(SV) PART\r\n"
-    "H-3 INHL INGT SIZE(1.0,5.0) OCCU ENVI AGE(A) CSTP(0,0,0,0,0,0,0,0,0,1) UNIT(SV) FULL\r\n";
+    "Co-60 INHL INGT SIZE(1.0,5.0) OCCU ENVI AGE(A,B) CSTP(0,0,0,1,0,0,0,0,0,1) UNIT(SV) PART\r\n"
+    "I-131 INHL INGT SIZE(1.0) ENVI AGE(A) CSTP(0,0,0,1,0,0,0,0,0,1) UNIT(SV) PART\r\n"
+    "H-3 INHL INGT SIZE(5.0) OCCU ENVI AGE(A) CSTP(0,0,0,0,0,0,0,0,0,1) UNIT(SV) FULL\r\n";
 
 bool isLabelWithValues(std::string_view line)
 {
