@@ -725,7 +725,7 @@ void TestEngineSets::unreadableTableGivesEverySetItsReason_data()
                                  << "dose.csv line 1: not the expected header: the column Lungs appears twice";
     QTest::newRow("organ missing") << header(short_) + rows
                                    << "dose.csv line 1: not the expected header: the column Adrenals is missing";
-    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0,\xff\xfe\n\x01\x02", 18)
+    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0,\xff\xfe\n\x01\x02", 16)
                             << ("dose.csv line 1: not the expected header: column 1 is '?ELF" + QString(6, '?') +
                                 "' where nuclide is expected");
 }
