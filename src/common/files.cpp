@@ -4,6 +4,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvor::files {
 namespace {
@@ -33,20 +39,93 @@ QString resolve(const QString& folder, const QString& name)
 
 bool exists(const QString& folder, const QString& name)
 {
-    const QFileInfo exact(QDir(folder).filePath(name));
-    if (exact.exists() && !exact.isDir()) {
+    if (QFileInfo(QDir(folder).filePath(name)).isFile()) {
         return true;
     }
-    return !variants(folder, name).isEmpty();
+    const QStringList found = variants(folder, name);
+    return std::any_of(found.begin(), found.end(), [](const QString& path) { return QFileInfo(path).isFile(); });
 }
 
 bool remove(const QString& folder, const QString& name)
 {
     bool ok = true;
     for (const QString& path : variants(folder, name)) {
-        ok = QFile::remove(path) && ok;
+        const QFileInfo info(path);
+        if (info.isFile() || info.isSymLink()) {
+            ok = QFile::remove(path) && ok;
+        }
     }
     return ok;
+}
+
+bool openForReading(QFile& file)
+{
+    const QByteArray path = QFile::encodeName(file.fileName());
+    struct stat st{};
+    if (path.isEmpty() || ::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    // Non-blocking, in case a FIFO has taken the file's place since the look.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay)
+{
+    if (oldInTheWay) {
+        *oldInTheWay = false;
+    }
+    const QByteArray target = QFile::encodeName(path);
+    struct stat old{};
+    const bool hadFile = ::lstat(target.constData(), &old) == 0;
+    if (hadFile && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+        if (oldInTheWay) {
+            *oldInTheWay = true;
+        }
+        return false;
+    }
+    const QFileInfo info(path);
+    QFile out;
+    for (int attempt = 0; attempt < 16 && !out.isOpen(); ++attempt) {
+        out.setFileName(info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".") +
+                                            QString::number(QRandomGenerator::global()->generate(), 36)));
+        // NewOnly: never an existing file, never through a link.
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFileInfo(out.fileName()).isSymLink() &&
+            !QFileInfo::exists(out.fileName())) {
+            return false;
+        }
+    }
+    if (!out.isOpen()) {
+        return false;
+    }
+    bool ok = out.write(bytes) == bytes.size() && out.flush();
+    if (ok && hadFile && S_ISREG(old.st_mode)) {
+        ok = ::fchmod(out.handle(), old.st_mode & 07777) == 0;
+    }
+    out.close();
+    ok = ok && out.error() == QFileDevice::NoError;
+    if (!ok) {
+        QFile::remove(out.fileName());
+        return false;
+    }
+    // rename() takes the name itself: a link there is replaced, its target untouched.
+    if (::rename(QFile::encodeName(out.fileName()).constData(), target.constData()) != 0) {
+        QFile::remove(out.fileName());
+        if (oldInTheWay) {
+            *oldInTheWay = true;
+        }
+        return false;
+    }
+    return true;
 }
 
 QByteArray toLatin1(const QString& text)
@@ -61,18 +140,12 @@ QByteArray toLatin1(const QString& text)
 
 bool writeLines(const QString& path, const QStringList& lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return false;
-    }
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += toLatin1(line);
         bytes += kCrLf;
     }
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return replaceFile(path, bytes);
 }
 
 } // namespace kvor::files
@@ -81,7 +154,7 @@ namespace kvor {
 bool FileExists(const QString& path)
 {
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (!files::openForReading(file)) {
         return false;
     }
     file.close();

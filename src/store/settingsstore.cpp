@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -255,7 +254,7 @@ bool SettingsStore::ReadSettingsFile()
         return false;
     };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!files::openForReading(file)) {
         return fail();
     }
     const QByteArray bytes = file.readAll();
@@ -388,32 +387,21 @@ bool SettingsStore::buildText(QByteArray& out, const QVector<StoredBatch>& rows,
     return true;
 }
 
-// The new text goes to a temporary file beside the old one, which it replaces
-// only when it is complete: a failure at any point leaves the old file as it was.
+// The new text goes to a new file beside the old one, which it replaces only
+// when it is complete: a failure at any point leaves the old file as it was. A
+// link in the file's place is replaced, never written through.
 bool SettingsStore::replaceFile(const QByteArray& text) const
 {
     const QString path = settingsPath();
     const QFileInfo old(path);
-    if (old.exists() && (old.isDir() || !old.isWritable())) {
+    if (old.exists() && (!old.isFile() || !old.isWritable())) {
         MessageBox::error(QStringLiteral("Could not overwrite the KVORDOSE.INI file"));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        MessageBox::error(QStringLiteral("Could not create the KVORDOSE.INI file"));
-        return false;
-    }
-    // A short write can otherwise still be committed as an empty file.
-    if (file.write(text) != text.size() || !file.flush()) {
-        file.cancelWriting();
-        file.commit();
-        MessageBox::error(QStringLiteral("Could not create the KVORDOSE.INI file"));
-        return false;
-    }
-    if (!file.commit()) {
-        MessageBox::error(file.error() == QFileDevice::RenameError
-                              ? QStringLiteral("Could not overwrite the KVORDOSE.INI file")
-                              : QStringLiteral("Could not create the KVORDOSE.INI file"));
+    bool oldInTheWay = false;
+    if (!files::replaceFile(path, text, &oldInTheWay)) {
+        MessageBox::error(oldInTheWay ? QStringLiteral("Could not overwrite the KVORDOSE.INI file")
+                                      : QStringLiteral("Could not create the KVORDOSE.INI file"));
         return false;
     }
     return true;
