@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,7 +42,8 @@ bool exists(const QString& folder, const QString& name)
         return true;
     }
     const QStringList found = variants(folder, name);
-    return std::any_of(found.begin(), found.end(), [](const QString& path) { return QFileInfo(path).isFile(); });
+    return std::any_of(found.begin(), found.end(),
+                       [](const QString& path) { return QFileInfo(path).isFile(); });
 }
 
 bool remove(const QString& folder, const QString& name)
@@ -61,7 +61,9 @@ bool remove(const QString& folder, const QString& name)
 bool openForReading(QFile& file)
 {
     const QByteArray path = QFile::encodeName(file.fileName());
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (path.isEmpty() || ::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return false;
     }
@@ -85,7 +87,9 @@ bool replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay
         *oldInTheWay = false;
     }
     const QByteArray target = QFile::encodeName(path);
-    struct stat old{};
+    struct stat old
+    {
+    };
     const bool hadFile = ::lstat(target.constData(), &old) == 0;
     if (hadFile && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
         if (oldInTheWay) {

@@ -22,7 +22,8 @@ QString DoseEngine::libraryPath(const QString& folder)
 
 QString DoseEngine::defaultHostPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(enginehost::kProgramName));
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QString::fromLatin1(enginehost::kProgramName));
 }
 
 void DoseEngine::prepare(QProcess& process, const QString& hostPath, const QString& folder)
