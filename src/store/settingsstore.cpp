@@ -95,6 +95,18 @@ public:
         return true;
     }
 
+    // Nothing but line ends and blanks is left: the closing empty line of a
+    // file as it is written, or no more at all.
+    bool restIsBlank() const
+    {
+        for (qsizetype i = m_pos; i < m_size; ++i) {
+            if (m_data[i] != kCr && m_data[i] != kLf && m_data[i] != ' ' && m_data[i] != '\t') {
+                return false;
+            }
+        }
+        return true;
+    }
+
 private:
     const char* m_data;
     qsizetype m_size;
@@ -249,6 +261,8 @@ bool SettingsStore::ReadSettingsFile()
     if (!FileExists(path)) {
         return false;
     }
+    // Until a read has come to its end, a rewrite could lose what it did not reach.
+    m_recordsUnread = true;
     auto fail = [] {
         MessageBox::error(QStringLiteral("Could not read the KVORDOSE.INI file"));
         return false;
@@ -318,6 +332,10 @@ bool SettingsStore::ReadSettingsFile()
             }
         }
     }
+    // More records than the count line gives (or a count that could not be
+    // read, taken as 0, before records): they are not shown, and a rewrite
+    // from memory would drop them.
+    m_recordsUnread = !in.restIsBlank();
     return true;
 }
 
@@ -410,6 +428,9 @@ bool SettingsStore::replaceFile(const QByteArray& text) const
 SettingsStore::WriteResult SettingsStore::writeRows(const QVector<StoredBatch>& rows,
                                                     const NewRecord* added) const
 {
+    if (m_recordsUnread) {
+        return WriteResult::RecordsUnread;
+    }
     QByteArray text;
     if (!buildText(text, rows, added)) {
         return WriteResult::TooLong;
@@ -479,10 +500,20 @@ bool SettingsStore::DeleteStoredBatch(int n)
     case WriteResult::Failed:
         MessageBox::error(QStringLiteral("Error during saving of batch file information"));
         return false;
+    case WriteResult::RecordsUnread:
+        MessageBox::error(savingErrorWithUnreadRecords());
+        return false;
     case WriteResult::TooLong:
         break;
     }
     return false;
+}
+
+QString SettingsStore::savingErrorWithUnreadRecords()
+{
+    return QStringLiteral("Error during saving of batch file information") + QLatin1String(kCrLf) +
+           QStringLiteral(
+               "The KVORDOSE.INI file holds batches that could not be read and was left as it is.");
 }
 
 StoredBatch SettingsStore::batch(int n) const

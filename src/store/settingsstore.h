@@ -51,6 +51,13 @@ public:
     // file. The count grows only when the file was written.
     bool SaveCurrentBatch(const QString& comment, const BatchModel& batch);
 
+    // The last read left records unread (more than the count line gives, or a
+    // count that could not be read before records). No writer then touches
+    // the file: a rewrite from memory would lose them.
+    bool recordsUnread() const { return m_recordsUnread; }
+    // The save-failure message with its second line for that case.
+    static QString savingErrorWithUnreadRecords();
+
     // Puts stored batch n (1-based) back into the main window's lists,
     // replacing what they held. Nothing changes when it fails.
     bool LoadStoredBatch(int n, BatchModel& batch) const;
@@ -74,7 +81,8 @@ private:
     {
         Written,
         TooLong,
-        Failed
+        Failed,
+        RecordsUnread
     };
 
     // A batch being saved: its comment and its record body as written.
@@ -93,6 +101,7 @@ private:
     QString m_appDir;
     int m_count = 0;
     int m_loadSplashScreen = 0;
+    bool m_recordsUnread = false;
     // Row i holds stored batch i + 1.
     QVector<StoredBatch> m_rows;
 };

@@ -174,7 +174,9 @@ void SaveBatchFileDialog::cmdSave_Click()
         return;
     }
     if (!m_store.SaveCurrentBatch(text, m_batch)) {
-        MessageBox::error(QStringLiteral("Error during saving of batch file information"));
+        MessageBox::error(m_store.recordsUnread()
+                              ? SettingsStore::savingErrorWithUnreadRecords()
+                              : QStringLiteral("Error during saving of batch file information"));
         return;
     }
     accept();
