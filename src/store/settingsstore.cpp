@@ -443,9 +443,26 @@ bool SettingsStore::WriteSettingsFile()
     return writeRows(m_rows.mid(0, m_count), nullptr) == WriteResult::Written;
 }
 
+QString SettingsStore::unstorableCharacters(const QString& text)
+{
+    QString found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                               ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                               : text[i].unicode();
+        const qsizetype width = c > 0xFFFF ? 2 : 1;
+        if (c > 0xFF && !found.contains(text.mid(i, width))) {
+            found += text.mid(i, width);
+        }
+        i += width - 1;
+    }
+    return found;
+}
+
 bool SettingsStore::SaveCurrentBatch(const QString& comment, const BatchModel& batch)
 {
-    if (m_count >= kMaxCount) {
+    // As "?" two different comments could come back as one.
+    if (m_count >= kMaxCount || !unstorableCharacters(comment).isEmpty()) {
         return false;
     }
     const QStringList& commands = batch.commandLines();

@@ -48,8 +48,13 @@ public:
     bool WriteSettingsFile();
 
     // Appends the batch of the main window under `comment` and rewrites the
-    // file. The count grows only when the file was written.
+    // file. The count grows only when the file was written. A comment with
+    // unstorable characters is refused before anything is written.
     bool SaveCurrentBatch(const QString& comment, const BatchModel& batch);
+
+    // The characters of `text` that the file cannot hold (it is Latin-1),
+    // each once, in order; empty when it can be stored as it is.
+    static QString unstorableCharacters(const QString& text);
 
     // The last read left records unread (more than the count line gives, or a
     // count that could not be read before records). No writer then touches

@@ -473,6 +473,45 @@ private slots:
         QCOMPARE(batch.viewerLines(), QStringList{"Strontium (Sr-90), Ingestion"});
     }
 
+    // A comment the Latin-1 file cannot hold is refused before anything is
+    // written, instead of being stored as "?" where two comments could collide.
+    void commentOutsideLatin1IsRefused_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("euro sign") << QString("costs \u20ac 5") << QString("\u20ac");
+        QTest::newRow("Greek and Cyrillic, each once")
+            << QString("\u03b1\u03b2 \u0434 \u03b1") << QString("\u03b1\u03b2\u0434");
+        QTest::newRow("outside the basic plane") << QString("x \U0001F600") << QString("\U0001F600");
+    }
+    void commentOutsideLatin1IsRefused()
+    {
+        QFETCH(QString, comment);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(ini(dir), kTwoRecords));
+        BatchModel batch;
+        batch.append("Sr-90 INGT", "Strontium (Sr-90), Ingestion");
+        SaveBatchFileDialog dialog(dir.path(), batch);
+        QVERIFY(dialog.load());
+        dialog.show();
+        child<QLineEdit>(&dialog, "txtFileName")->setText(comment);
+        clickButton(&dialog, "cmdSave");
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, "The identifying comment cannot be stored: " + named +
+                                    " is not in the Latin-1 character set of KVORDOSE.INI.");
+        QCOMPARE(shown[0].title, QString("Error"));
+        QCOMPARE(shown[0].icon, MessageBox::Exclamation);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(readFile(ini(dir)), kTwoRecords);
+        // Latin-1 beyond ASCII is stored as typed.
+        child<QLineEdit>(&dialog, "txtFileName")->setText("Caf\u00e9 \u00b5Sv");
+        clickButton(&dialog, "cmdSave");
+        QVERIFY(messages().isEmpty());
+        QVERIFY(readFile(ini(dir)).contains("*Caf\xe9 \xb5Sv\r\n"));
+    }
+
     // A FIFO in the settings file's place is never opened: no dialog waits on it.
     void fifoAsTheSettingsFileHangsNothing_data()
     {
