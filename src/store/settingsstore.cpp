@@ -1,6 +1,7 @@
 #include "store/settingsstore.h"
 
 #include "common/files.h"
+#include "common/folderlock.h"
 #include "common/messagebox.h"
 #include "request/batch.h"
 
@@ -410,6 +411,14 @@ bool SettingsStore::buildText(QByteArray& out, const QVector<StoredBatch>& rows,
 // link in the file's place is replaced, never written through.
 bool SettingsStore::replaceFile(const QByteArray& text) const
 {
+    // The running program holds its folder's lock from start to end, so
+    // nothing else writes the file between its read and this write; here the
+    // lock is shared. Anything else writing the folder's files holds it too.
+    FolderLock lock(m_appDir);
+    if (lock.tryLock(200) == FolderLock::Result::HeldElsewhere) {
+        MessageBox::error(QStringLiteral("Could not overwrite the KVORDOSE.INI file"));
+        return false;
+    }
     const QString path = settingsPath();
     const QFileInfo old(path);
     if (old.exists() && (!old.isFile() || !old.isWritable())) {
