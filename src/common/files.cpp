@@ -58,7 +58,7 @@ bool remove(const QString& folder, const QString& name)
     return ok;
 }
 
-bool openForReading(QFile& file)
+bool openForReading(QFile& file, QIODevice::OpenMode extra)
 {
     const QByteArray path = QFile::encodeName(file.fileName());
     struct stat st
@@ -74,62 +74,91 @@ bool openForReading(QFile& file)
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        !file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
     }
     return true;
 }
 
-bool replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay)
+ReplacingFile::ReplacingFile(const QString& path) : m_path(path) {}
+
+ReplacingFile::~ReplacingFile()
 {
-    if (oldInTheWay) {
-        *oldInTheWay = false;
-    }
-    const QByteArray target = QFile::encodeName(path);
+    discard();
+}
+
+bool ReplacingFile::open()
+{
+    m_oldInTheWay = false;
     struct stat old
     {
     };
-    const bool hadFile = ::lstat(target.constData(), &old) == 0;
+    const bool hadFile = ::lstat(QFile::encodeName(m_path).constData(), &old) == 0;
     if (hadFile && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
-        if (oldInTheWay) {
-            *oldInTheWay = true;
-        }
+        m_oldInTheWay = true;
         return false;
     }
-    const QFileInfo info(path);
-    QFile out;
-    for (int attempt = 0; attempt < 16 && !out.isOpen(); ++attempt) {
-        out.setFileName(info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".") +
-                                            QString::number(QRandomGenerator::global()->generate(), 36)));
+    m_keepMode = hadFile && S_ISREG(old.st_mode);
+    m_mode = old.st_mode & 07777;
+    const QFileInfo info(m_path);
+    for (int attempt = 0; attempt < 16 && !m_file.isOpen(); ++attempt) {
+        m_file.setFileName(info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".") +
+                                               QString::number(QRandomGenerator::global()->generate(), 36)));
         // NewOnly: never an existing file, never through a link.
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFileInfo(out.fileName()).isSymLink() &&
-            !QFileInfo::exists(out.fileName())) {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+            !QFileInfo(m_file.fileName()).isSymLink() && !QFileInfo::exists(m_file.fileName())) {
             return false;
         }
     }
-    if (!out.isOpen()) {
+    return m_file.isOpen();
+}
+
+bool ReplacingFile::commit()
+{
+    if (!m_file.isOpen()) {
         return false;
     }
-    bool ok = out.write(bytes) == bytes.size() && out.flush();
-    if (ok && hadFile && S_ISREG(old.st_mode)) {
-        ok = ::fchmod(out.handle(), old.st_mode & 07777) == 0;
+    bool ok = m_file.flush();
+    if (ok && m_keepMode) {
+        ok = ::fchmod(m_file.handle(), m_mode) == 0;
     }
-    out.close();
-    ok = ok && out.error() == QFileDevice::NoError;
+    m_file.close();
+    ok = ok && m_file.error() == QFileDevice::NoError;
     if (!ok) {
-        QFile::remove(out.fileName());
+        discard();
         return false;
     }
     // rename() takes the name itself: a link there is replaced, its target untouched.
-    if (::rename(QFile::encodeName(out.fileName()).constData(), target.constData()) != 0) {
-        QFile::remove(out.fileName());
-        if (oldInTheWay) {
-            *oldInTheWay = true;
-        }
+    if (::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_path).constData()) !=
+        0) {
+        m_oldInTheWay = true;
+        discard();
         return false;
     }
+    m_file.setFileName(QString());
     return true;
+}
+
+void ReplacingFile::discard()
+{
+    if (m_file.isOpen()) {
+        m_file.close();
+    }
+    if (!m_file.fileName().isEmpty()) {
+        QFile::remove(m_file.fileName());
+        m_file.setFileName(QString());
+    }
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay)
+{
+    ReplacingFile out(path);
+    const bool ok = out.open() && out.file().write(bytes) == bytes.size() && out.commit();
+    if (oldInTheWay) {
+        *oldInTheWay = out.oldInTheWay();
+    }
+    return ok;
 }
 
 QByteArray toLatin1(const QString& text)

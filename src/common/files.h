@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
-
-class QFile;
 
 namespace kvor {
 
@@ -34,15 +33,40 @@ bool remove(const QString& folder, const QString& name);
 
 // Opens `file` (its name already set) for reading when it is a regular file,
 // without ever waiting on a FIFO or touching a device. False otherwise.
-bool openForReading(QFile& file);
+bool openForReading(QFile& file, QIODevice::OpenMode extra = {});
 
-// Replaces the file at `path` with `bytes`: they go to a new file beside it,
-// which then takes its place. A symbolic link at `path` is replaced, never
-// written through; a folder, FIFO or device there is left alone and the write
-// fails. A failure leaves the old file as it was. An existing regular file's
-// permissions are kept. `oldInTheWay`, when given, tells a failure to replace
-// what is there (not a regular file, or it cannot be replaced) from a failure
-// to write the new file.
+// A new file beside `path` that takes its place on commit(): a symbolic link
+// at `path` is replaced, never written through; a folder, FIFO or device
+// there is left alone and open() fails. Until commit() succeeds the old file
+// stays as it was, and a new file not committed is removed. An existing
+// regular file's permissions are kept.
+class ReplacingFile
+{
+public:
+    explicit ReplacingFile(const QString& path);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    bool open();
+    QFile& file() { return m_file; }
+    bool commit();
+    void discard();
+    // The failure was what is at `path` (not a regular file, or it could not
+    // be replaced), not the writing of the new file.
+    bool oldInTheWay() const { return m_oldInTheWay; }
+
+private:
+    QString m_path;
+    QFile m_file;
+    bool m_oldInTheWay = false;
+    bool m_keepMode = false;
+    unsigned m_mode = 0;
+};
+
+// Replaces the file at `path` with `bytes` through a ReplacingFile.
+// `oldInTheWay`, when given, tells a failure to replace what is there from a
+// failure to write the new file.
 bool replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay = nullptr);
 
 // Latin-1 bytes of `text`; characters outside Latin-1 become '?'.

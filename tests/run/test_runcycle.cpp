@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using kvor::BatchModel;
 using kvor::MessageBox;
@@ -299,6 +301,23 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(run.status(), QString("Idle"));
         QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
+    }
+
+    // A FIFO in the input file's place is not written through (nor waited on).
+    void fifoAsTheInputFileStopsTheRun()
+    {
+        QTemporaryDir dir;
+        installEngine(dir.path(), ENGINE_RESULTS);
+        QVERIFY(mkfifo(QFile::encodeName(dir.filePath("KVORDOSE.IN")).constData(), 0644) == 0);
+        BatchModel batch;
+        batch.append("Co-60", "Cobalt");
+        RunCycle run(dir.path(), batch);
+        run.setHostPath(ENGINE_HOST);
+        run.butRunFortran_Click();
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QCOMPARE(MessageBox::shown().at(0).text, QString("The engine input file could not be written."));
+        QVERIFY(!run.timer2()->isActive());
+        QVERIFY(!QFileInfo(dir.filePath("KVORDOSE.IN")).isFile());
     }
 
     void missingHostIsAnEngineThatCannotBeLoaded()
