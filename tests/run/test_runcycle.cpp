@@ -303,6 +303,25 @@ private slots:
         QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
     }
 
+    // The engine is exactly the library in the folder: copies in the folders a
+    // library search would try first are never loaded.
+    void onlyTheLibraryInTheFolderRuns()
+    {
+        QTemporaryDir dir;
+        installEngine(dir.path(), ENGINE_RESULTS);
+        for (const char* sub : {"haswell", "x86_64", "tls", "glibc-hwcaps/x86-64-v2", "glibc-hwcaps/x86-64-v3"}) {
+            QVERIFY(QDir(dir.path()).mkpath(sub));
+            QVERIFY(QFile::copy(ENGINE_SEGFAULT, QDir(dir.filePath(sub)).filePath("libreadcd.so")));
+        }
+        BatchModel batch;
+        batch.append("Co-60", "Cobalt");
+        RunCycle run(dir.path(), batch);
+        run.setHostPath(ENGINE_HOST);
+        run.butRunFortran_Click();
+        QTRY_COMPARE_WITH_TIMEOUT(run.status(), QString("Finished"), 5000);
+        QVERIFY(MessageBox::shown().isEmpty());
+    }
+
     // A FIFO in the input file's place is not written through (nor waited on).
     void fifoAsTheInputFileStopsTheRun()
     {
