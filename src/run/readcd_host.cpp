@@ -9,14 +9,24 @@
 
 #include "run/enginehost.h"
 
+#include <csignal>
 #include <cstdio>
 #include <dlfcn.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
     using namespace kvor::enginehost;
     if (argc != 2 || argv[1][0] != '/') {
         std::fprintf(stderr, "usage: %s <absolute path of libreadcd.so>\n", kProgramName);
+        return kExitUsage;
+    }
+    // An engine whose program has gone (killed, crashed) has no one to read its
+    // results; it must not run on, or hang, without a window to cancel it.
+    const pid_t program = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != program) {
         return kExitUsage;
     }
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);

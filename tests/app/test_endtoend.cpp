@@ -142,6 +142,9 @@ private slots:
             QTest::qWait(500);
             QVERIFY(cancelButton->isHidden()); // not at once
             QTRY_VERIFY_WITH_TIMEOUT(cancelButton->isVisible(), 5000);
+            if (qEnvironmentVariableIsSet("KVOR_SHOTS")) {
+                running->grab().save(qEnvironmentVariable("KVOR_SHOTS") + "/engine-running.png");
+            }
             QTest::mouseClick(cancelButton, Qt::LeftButton);
         }
         QTRY_COMPARE_WITH_TIMEOUT(MessageBox::shown().size(), 1, 5000);
