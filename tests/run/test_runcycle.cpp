@@ -309,7 +309,8 @@ private slots:
     {
         QTemporaryDir dir;
         installEngine(dir.path(), ENGINE_RESULTS);
-        for (const char* sub : {"haswell", "x86_64", "tls", "glibc-hwcaps/x86-64-v2", "glibc-hwcaps/x86-64-v3"}) {
+        for (const char* sub :
+             {"haswell", "x86_64", "tls", "glibc-hwcaps/x86-64-v2", "glibc-hwcaps/x86-64-v3"}) {
             QVERIFY(QDir(dir.path()).mkpath(sub));
             QVERIFY(QFile::copy(ENGINE_SEGFAULT, QDir(dir.filePath(sub)).filePath("libreadcd.so")));
         }
