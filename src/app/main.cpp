@@ -1,6 +1,8 @@
+#include "app/startup.h"
 #include "app/ui/formmain.h"
 #include "app/ui/shell.h"
 #include "app/ui/splash.h"
+#include "common/folderlock.h"
 #include "common/ui/dialogs.h"
 
 #include <QApplication>
@@ -18,6 +20,11 @@ int main(int argc, char* argv[])
     kvor::ui::installMessageBoxPresenter();
 
     const QString appDir = QCoreApplication::applicationDirPath();
+    // One copy per application folder, decided before any file is touched.
+    kvor::FolderLock folderLock(appDir);
+    if (!kvor::startup::claimApplicationFolder(folderLock, appDir)) {
+        return 1;
+    }
     auto* splash = new kvor::ui::FrmSplash(appDir);
     splash->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(splash, &kvor::ui::FrmSplash::elapsed, &app, [splash, appDir] {

@@ -1,6 +1,7 @@
 #include "app/ui/formmain.h"
 
 #include "app/startup.h"
+#include "app/ui/enginerunning.h"
 #include "common/ui/windows.h"
 #include "help/ui/helpwindows.h"
 
@@ -121,6 +122,7 @@ FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent)
     });
     connect(m_run, &RunCycle::statusChanged, m_status, &QLabel::setText);
     connect(m_run, &RunCycle::pointerChanged, this, &FormMain::showPointer);
+    new EngineRunningDialog(*m_run, this);
     m_run->repaintNow = [this] {
         activateWindow();
         repaint();

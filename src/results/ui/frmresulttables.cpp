@@ -272,7 +272,7 @@ void FrmResultTables::PrintResults()
         return;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!files::openForReading(file)) {
         return;
     }
     QPainter painter;

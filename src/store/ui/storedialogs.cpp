@@ -161,6 +161,11 @@ void SaveBatchFileDialog::cmdSave_Click()
         MessageBox::error(QStringLiteral("You must enter an identifying comment for the batch"));
         return;
     }
+    if (const QString bad = SettingsStore::unstorableCharacters(text); !bad.isEmpty()) {
+        MessageBox::error(QStringLiteral("The identifying comment cannot be stored: ") + bad +
+                          QStringLiteral(" is not in the Latin-1 character set of KVORDOSE.INI."));
+        return;
+    }
     for (int n = 1; n <= m_store.count(); ++n) {
         if (m_store.comment(n) == text) {
             MessageBox::error(QStringLiteral("The filename ") + text + QStringLiteral(" already exists"));
@@ -174,7 +179,9 @@ void SaveBatchFileDialog::cmdSave_Click()
         return;
     }
     if (!m_store.SaveCurrentBatch(text, m_batch)) {
-        MessageBox::error(QStringLiteral("Error during saving of batch file information"));
+        MessageBox::error(m_store.recordsUnread()
+                              ? SettingsStore::savingErrorWithUnreadRecords()
+                              : QStringLiteral("Error during saving of batch file information"));
         return;
     }
     accept();
