@@ -1,0 +1,382 @@
+#include "results/ui/chartresults.h"
+
+#include "common/messagebox.h"
+#include "common/ui/dialogs.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHorizontalStackedBarSeries>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QSvgGenerator>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace kvor::ui {
+namespace {
+using results::ChartData;
+using results::ChartKind;
+
+// Organs and tissues in one colour, the effective dose set apart in another;
+// lines in colours that stay apart when printed in grey.
+const QColor kOrganColour(0x3b, 0x75, 0xaf);
+const QColor kEffectiveColour(0xd6, 0x7b, 0x1f);
+const QColor kLineColours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
+                               QColor(0x94, 0x67, 0xbd), QColor(0xff, 0x7f, 0x0e), QColor(0x8c, 0x56, 0x4b),
+                               QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f), QColor(0xbc, 0xbd, 0x22),
+                               QColor(0x17, 0xbe, 0xcf)};
+
+QLogValueAxis* logAxis(const results::LogAxisRange& range, const QString& title)
+{
+    auto* axis = new QLogValueAxis;
+    axis->setBase(range.base);
+    axis->setRange(range.min, range.max);
+    axis->setLabelFormat(QStringLiteral("%.0E"));
+    axis->setMinorTickCount(range.decadesPerTick == 1 ? 8 : 0);
+    axis->setMinorGridLineColor(QColor(0xee, 0xee, 0xee));
+    axis->setTitleText(title.toHtmlEscaped());
+    return axis;
+}
+
+QString titleHtml(const ChartData& d)
+{
+    QString html = QStringLiteral("<b>") + d.title.toHtmlEscaped() + QStringLiteral("</b>");
+    if (!d.subtitle.isEmpty()) {
+        html += QStringLiteral("<br>") + d.subtitle.toHtmlEscaped();
+    }
+    return html;
+}
+
+QFont smaller(QFont font, int points)
+{
+    font.setPointSizeF(std::max(6.0, font.pointSizeF() - points));
+    return font;
+}
+} // namespace
+
+ChartResults::ChartResults(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("chartResults"));
+    m_saveFolder = QDir::currentPath();
+
+    m_kind = new QComboBox(this);
+    m_kind->setObjectName(QStringLiteral("cboChartKind"));
+    m_kind->addItems({QStringLiteral("Organs"), QStringLiteral("Time"), QStringLiteral("Compare sets")});
+    m_kind->setToolTip(QStringLiteral("Organs: one period across the organs. Time: the selected rows across the "
+                                      "periods. Compare sets: the sets selected in the list of sets."));
+    m_order = new QComboBox(this);
+    m_order->setObjectName(QStringLiteral("cboChartOrder"));
+    m_order->addItems({QStringLiteral("Order of the set"), QStringLiteral("Largest first")});
+    m_copy = new QPushButton(QStringLiteral("Copy Chart"), this);
+    m_copy->setObjectName(QStringLiteral("cmdCopyChart"));
+    m_save = new QPushButton(QStringLiteral("Save Chart..."), this);
+    m_save->setObjectName(QStringLiteral("cmdSaveChart"));
+
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignTop);
+    chart->setMargins(QMargins(4, 4, 8, 4));
+    m_view = new QChartView(chart, this);
+    m_view->setObjectName(QStringLiteral("chartView"));
+    m_view->setRenderHint(QPainter::Antialiasing);
+    m_view->setMinimumSize(320, 240);
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("lblChartMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setMargin(24);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(m_view);
+    m_pages->addWidget(m_message);
+
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("lblChartNote"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setWordWrap(true);
+    m_note->hide();
+
+    auto* bar = new QHBoxLayout;
+    auto* kindLabel = new QLabel(QStringLiteral("&Chart:"), this);
+    kindLabel->setBuddy(m_kind);
+    bar->addWidget(kindLabel);
+    bar->addWidget(m_kind);
+    bar->addWidget(m_order);
+    bar->addStretch(1);
+    bar->addWidget(m_copy);
+    bar->addWidget(m_save);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(bar);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_note);
+
+    connect(m_kind, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setKind(static_cast<ChartKind>(std::clamp(index, 0, 2))); });
+    connect(m_order, &QComboBox::currentIndexChanged, this, [this](int index) {
+        setOrder(index == 1 ? results::OrganOrder::ByValue : results::OrganOrder::AsInSet);
+    });
+    connect(m_copy, &QPushButton::clicked, this, &ChartResults::copyChart);
+    connect(m_save, &QPushButton::clicked, this, &ChartResults::saveChart);
+    refresh();
+}
+
+ChartResults::~ChartResults() = default;
+
+void ChartResults::setCurrentSet(const results::ChartSet& set)
+{
+    m_model.setCurrentSet(set);
+    refresh();
+}
+
+void ChartResults::setSelection(int column, const QList<int>& rows)
+{
+    m_model.setSelection(column, rows);
+    refresh();
+}
+
+void ChartResults::setComparedSets(const QList<results::ChartSet>& sets)
+{
+    m_model.setComparedSets(sets);
+    if (m_model.kind() == ChartKind::Compare) {
+        refresh();
+    }
+}
+
+void ChartResults::setKind(ChartKind kind)
+{
+    m_model.setKind(kind);
+    const QSignalBlocker block(m_kind);
+    m_kind->setCurrentIndex(static_cast<int>(kind));
+    m_order->setEnabled(kind == ChartKind::Organs);
+    refresh();
+}
+
+void ChartResults::setOrder(results::OrganOrder order)
+{
+    m_model.setOrder(order);
+    const QSignalBlocker block(m_order);
+    m_order->setCurrentIndex(order == results::OrganOrder::ByValue ? 1 : 0);
+    refresh();
+}
+
+QChart* ChartResults::chart() const
+{
+    return m_view->chart();
+}
+
+void ChartResults::refresh()
+{
+    m_data = m_model.data();
+    m_stale = true;
+    if (isVisible()) {
+        draw();
+    }
+}
+
+void ChartResults::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_stale) {
+        draw();
+    }
+}
+
+void ChartResults::draw()
+{
+    m_stale = false;
+    QChart* c = chart();
+    c->removeAllSeries();
+    for (QAbstractAxis* axis : c->axes()) {
+        c->removeAxis(axis);
+        delete axis;
+    }
+    const bool drawable = m_data.drawable();
+    m_copy->setEnabled(drawable);
+    m_save->setEnabled(drawable);
+    m_note->setText(m_data.note);
+    m_note->setVisible(drawable && !m_data.note.isEmpty());
+    if (!drawable) {
+        m_message->setText(m_data.message);
+        m_pages->setCurrentWidget(m_message);
+        return;
+    }
+    c->setTitle(titleHtml(m_data));
+    if (m_data.kind == ChartKind::Time) {
+        drawLines();
+    } else {
+        drawBars();
+    }
+    m_pages->setCurrentWidget(m_view);
+}
+
+// Bars across from the category axis; the first category at the top. Gaps
+// are zero-height pieces of the stack, which draw nothing.
+void ChartResults::drawBars()
+{
+    QChart* c = chart();
+    auto* series = new QHorizontalStackedBarSeries;
+    const int n = int(m_data.categories.size());
+    for (const results::ChartSeries& s : m_data.series) {
+        auto* set = new QBarSet(s.name.toHtmlEscaped());
+        QList<qreal> values(n, 0.0);
+        for (int i = 0; i < n && i < s.values.size(); ++i) {
+            values[n - 1 - i] = s.values.at(i).value_or(0.0);
+        }
+        set->append(values);
+        set->setColor(s.setApart ? kEffectiveColour : kOrganColour);
+        set->setBorderColor(set->color().darker(115));
+        series->append(set);
+    }
+    series->setBarWidth(0.75);
+    c->addSeries(series);
+
+    QStringList categories = m_data.categories;
+    std::reverse(categories.begin(), categories.end());
+    auto* categoryAxis = new QBarCategoryAxis;
+    categoryAxis->append(categories);
+    categoryAxis->setTitleText(m_data.categoryAxisTitle.toHtmlEscaped());
+    categoryAxis->setGridLineVisible(false);
+    if (n > 12) {
+        categoryAxis->setLabelsFont(smaller(categoryAxis->labelsFont(), n > 24 ? 2 : 1));
+    }
+    auto* valueAxis = logAxis(m_data.range, m_data.valueAxisTitle);
+    c->addAxis(categoryAxis, Qt::AlignLeft);
+    c->addAxis(valueAxis, Qt::AlignBottom);
+    series->attachAxis(categoryAxis);
+    series->attachAxis(valueAxis);
+    c->legend()->setVisible(m_data.series.size() > 1 || m_data.kind == ChartKind::Compare);
+}
+
+// One line per row; a gap breaks the line into pieces of one colour, of
+// which only the first is named in the legend. Points are marked so that a
+// value between two gaps still shows.
+void ChartResults::drawLines()
+{
+    QChart* c = chart();
+    auto* categoryAxis = new QBarCategoryAxis;
+    categoryAxis->append(m_data.categories);
+    categoryAxis->setTitleText(m_data.categoryAxisTitle.toHtmlEscaped());
+    auto* valueAxis = logAxis(m_data.range, m_data.valueAxisTitle);
+    c->addAxis(categoryAxis, Qt::AlignBottom);
+    c->addAxis(valueAxis, Qt::AlignLeft);
+    int colour = 0;
+    for (const results::ChartSeries& s : m_data.series) {
+        const QColor lineColour = kLineColours[colour++ % std::size(kLineColours)];
+        QList<QLineSeries*> pieces;
+        QLineSeries* piece = nullptr;
+        for (int i = 0; i <= s.values.size(); ++i) {
+            const bool present = i < s.values.size() && s.values.at(i).has_value();
+            if (present) {
+                if (!piece) {
+                    piece = new QLineSeries;
+                    pieces << piece;
+                }
+                piece->append(i, *s.values.at(i));
+            } else {
+                piece = nullptr;
+            }
+        }
+        if (pieces.isEmpty()) {
+            pieces << new QLineSeries; // named in the legend though it has nothing to draw
+        }
+        for (int p = 0; p < pieces.size(); ++p) {
+            QLineSeries* line = pieces.at(p);
+            line->setName(s.name.toHtmlEscaped());
+            QPen pen(lineColour);
+            pen.setWidthF(2.0);
+            line->setPen(pen);
+            line->setPointsVisible(true);
+            line->setMarkerSize(7);
+            c->addSeries(line);
+            line->attachAxis(categoryAxis);
+            line->attachAxis(valueAxis);
+            if (p > 0) {
+                for (QLegendMarker* marker : c->legend()->markers(line)) {
+                    marker->setVisible(false);
+                }
+            }
+        }
+    }
+    c->legend()->setVisible(true);
+}
+
+QImage ChartResults::image() const
+{
+    if (!m_data.drawable()) {
+        return {};
+    }
+    return m_view->grab().toImage();
+}
+
+bool ChartResults::saveImage(const QString& path) const
+{
+    if (!m_data.drawable()) {
+        return false;
+    }
+    if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
+        QSvgGenerator generator;
+        generator.setFileName(path);
+        generator.setSize(m_view->size());
+        generator.setViewBox(QRect(QPoint(0, 0), m_view->size()));
+        generator.setTitle(m_data.title);
+        generator.setDescription(m_data.subtitle);
+        QPainter painter;
+        if (!painter.begin(&generator)) {
+            return false;
+        }
+        m_view->render(&painter);
+        return painter.end() && QFileInfo(path).size() > 0;
+    }
+    return image().save(path, "PNG");
+}
+
+void ChartResults::copyChart()
+{
+    const QImage picture = image();
+    if (!picture.isNull()) {
+        QApplication::clipboard()->setImage(picture);
+    }
+}
+
+void ChartResults::saveChart()
+{
+    if (!m_data.drawable()) {
+        return;
+    }
+    const QString png = QStringLiteral("PNG image (*.png)");
+    const QString svg = QStringLiteral("SVG drawing (*.svg)");
+    QString filter;
+    QString path = SaveFileDialog::getFileName(this, QStringLiteral("Save Chart"),
+                                               QDir(m_saveFolder).filePath(QStringLiteral("chart.png")),
+                                               {png, svg}, &filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
+        path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    }
+    m_saveFolder = QFileInfo(path).absolutePath();
+    if (!saveImage(path)) {
+        MessageBox::error(QStringLiteral("The chart could not be saved to %1.").arg(QDir::toNativeSeparators(path)));
+    }
+}
+
+} // namespace kvor::ui
