@@ -1,5 +1,6 @@
 #include "results/chartdata.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -23,7 +24,16 @@ QString elided(const QString& text, int maxChars)
     if (text.size() <= maxChars) {
         return text;
     }
-    return text.left(maxChars - 1) + QChar(0x2026);
+    // Cut between words where one ends in the last half.
+    QString cut = text.left(maxChars - 1);
+    const int blank = int(cut.lastIndexOf(QLatin1Char(' ')));
+    if (blank > maxChars / 2) {
+        cut.truncate(blank);
+        while (!cut.isEmpty() && QStringLiteral(" ,;:").contains(cut.back())) {
+            cut.chop(1);
+        }
+    }
+    return cut + QChar(0x2026);
 }
 
 // Categories of a chart must be distinct (the category axis keeps one of
@@ -537,25 +547,33 @@ QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey
     if (!allDistinct(labels)) {
         labels = labelsFrom(true, distinct);
     }
-    // One part per set, all of one name: the name goes to the axis and the
-    // labels keep the values ("3 month old" rather than "Age at intake: 3 month old").
+    // The same names in every label: the names go to the axis and the labels
+    // keep the values ("3 month old" rather than "Age at intake: 3 month old").
     if (allDistinct(labels) && n > 1) {
-        QString key;
+        QStringList keys;
         bool shared = true;
-        for (const QStringList& d : distinct) {
-            const QString k = d.size() == 1 ? keyOf(d.first()) : QString();
-            if (k.isEmpty() || (!key.isEmpty() && k != key)) {
-                shared = false;
-                break;
+        for (int i = 0; i < n && shared; ++i) {
+            QStringList k;
+            for (const QString& part : distinct.at(i)) {
+                k << keyOf(part);
             }
-            key = k;
+            shared = !k.contains(QString()) && (i == 0 || k == keys);
+            keys = k;
         }
         if (shared) {
+            QStringList values;
             for (int i = 0; i < n; ++i) {
-                labels[i] = distinct.at(i).first().mid(key.size() + 2).trimmed();
+                QStringList v;
+                for (int p = 0; p < keys.size(); ++p) {
+                    v << distinct.at(i).at(p).mid(keys.at(p).size() + 2).trimmed();
+                }
+                values << v.join(QStringLiteral(", "));
             }
-            if (commonKey) {
-                *commonKey = key;
+            if (allDistinct(values)) {
+                labels = values;
+                if (commonKey) {
+                    *commonKey = keys.join(QStringLiteral(", "));
+                }
             }
         }
     }
@@ -598,18 +616,12 @@ ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, con
     const QStringList labels = distinguishingLabels(sets, &key);
     d.categoryAxisTitle = key.isEmpty() ? QStringLiteral("Set") : key;
 
-    Drawn drawn;
-    ChartSeries series;
-    QStringList captions;
-    QStringList units;
-    QSet<QString> usedHeadings;
+    // The row of each set, and the one period all sets are compared at: the
+    // chosen one, or else the last period holding a value of that row in
+    // most of the sets.
+    QList<int> rows;
     QString rowName;
-    for (int i = 0; i < sets.size(); ++i) {
-        const ChartSet& s = sets.at(i);
-        const QString unit = unitOf(s.lines);
-        if (!unit.isEmpty() && !units.contains(unit)) {
-            units << unit;
-        }
+    for (const ChartSet& s : sets) {
         int row = -1;
         if (wantedRow.isEmpty()) {
             row = s.effectiveDoseRow();
@@ -623,20 +635,42 @@ ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, con
         if (row >= 0 && rowName.isEmpty()) {
             rowName = s.rowLabels.at(row).trimmed();
         }
-        int column = -1;
-        if (row >= 0 && wantedColumn.isEmpty()) {
-            column = lastColumnWithValue(s, row);
-        } else if (row >= 0) {
-            for (int c = 0; c < s.columnHeadings.size() && column < 0; ++c) {
-                if (s.columnHeadings.at(c).simplified() == wantedColumn) {
-                    column = c;
+        rows << row;
+    }
+    QString period = wantedColumn;
+    if (period.isEmpty()) {
+        QHash<QString, int> votes;
+        int best = 0;
+        for (int i = 0; i < sets.size(); ++i) {
+            const int c = rows.at(i) >= 0 ? lastColumnWithValue(sets.at(i), rows.at(i)) : -1;
+            if (c >= 0) {
+                const QString h = sets.at(i).columnHeadings.at(c).simplified();
+                const int v = ++votes[h];
+                if (v > best) {
+                    best = v;
+                    period = h;
                 }
             }
         }
-        if (column >= 0) {
-            usedHeadings.insert(headingOf(s, column));
+    }
+
+    Drawn drawn;
+    ChartSeries series;
+    QStringList captions;
+    QStringList units;
+    for (int i = 0; i < sets.size(); ++i) {
+        const ChartSet& s = sets.at(i);
+        const QString unit = unitOf(s.lines);
+        if (!unit.isEmpty() && !units.contains(unit)) {
+            units << unit;
         }
-        const QString text = column >= 0 ? s.cell(row, column) : QString();
+        int column = -1;
+        for (int c = 0; rows.at(i) >= 0 && c < s.columnHeadings.size() && column < 0; ++c) {
+            if (s.columnHeadings.at(c).simplified() == period) {
+                column = c;
+            }
+        }
+        const QString text = column >= 0 ? s.cell(rows.at(i), column) : QString();
         series.values << drawn.take(text);
         captions << cellCaption(labels.at(i), text);
     }
@@ -647,9 +681,6 @@ ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, con
     d.categories = uniqueLabels(captions, [](int i) { return QStringLiteral("Set %1").arg(i + 1); });
     d.series << series;
     d.unit = units.size() == 1 ? units.first() : QString();
-    const QString period = !wantedColumn.isEmpty()       ? wantedColumn
-                           : usedHeadings.size() == 1 ? *usedHeadings.begin()
-                                                      : QStringLiteral("last period with a value");
     d.valueAxisTitle = valueAxisTitle(quantityOf(sets.first(), d.unit), {rowName, period}, d.unit);
     QStringList notes;
     if (units.size() > 1) {
