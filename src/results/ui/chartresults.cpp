@@ -12,8 +12,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
-#include <QHorizontalStackedBarSeries>
+#include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -51,6 +52,33 @@ QLogValueAxis* logAxis(const results::LogAxisRange& range, const QString& title)
     return axis;
 }
 
+// Grid lines, ticks and axis lines one pixel wide whatever the scale: such
+// lines are drawn by the fast path, where a scaled line of the theme is
+// stroked as a shape, which made drawing the grid most of a redraw.
+void makeLinesCosmetic(QAbstractAxis* axis)
+{
+    // The model keeps labels short; measuring each again to cut it is most of
+    // laying a chart out.
+    axis->setTruncateLabels(false);
+    auto cosmetic = [](QPen pen) {
+        pen.setCosmetic(true);
+        pen.setStyle(Qt::SolidLine);
+        return pen;
+    };
+    axis->setGridLinePen(cosmetic(axis->gridLinePen()));
+    axis->setMinorGridLinePen(cosmetic(axis->minorGridLinePen()));
+    axis->setLinePen(cosmetic(axis->linePen()));
+}
+
+QChart* newChart()
+{
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignTop);
+    chart->setMargins(QMargins(4, 4, 8, 4));
+    return chart;
+}
+
 QString titleHtml(const ChartData& d)
 {
     QString html = QStringLiteral("<b>") + d.title.toHtmlEscaped() + QStringLiteral("</b>");
@@ -86,11 +114,7 @@ ChartResults::ChartResults(QWidget* parent)
     m_save = new QPushButton(QStringLiteral("Save Chart..."), this);
     m_save->setObjectName(QStringLiteral("cmdSaveChart"));
 
-    auto* chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignTop);
-    chart->setMargins(QMargins(4, 4, 8, 4));
-    m_view = new QChartView(chart, this);
+    m_view = new QChartView(newChart(), this);
     m_view->setObjectName(QStringLiteral("chartView"));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setMinimumSize(320, 240);
@@ -201,12 +225,12 @@ void ChartResults::showEvent(QShowEvent* event)
 void ChartResults::draw()
 {
     m_stale = false;
-    QChart* c = chart();
-    c->removeAllSeries();
-    for (QAbstractAxis* axis : c->axes()) {
-        c->removeAxis(axis);
-        delete axis;
-    }
+    // A chart of its own each time: a chart whose axes are removed keeps
+    // their grid lines and labels in its scene, hundreds more each time.
+    QChart* old = chart();
+    QChart* c = newChart();
+    m_view->setChart(c);
+    delete old;
     const bool drawable = m_data.drawable();
     m_copy->setEnabled(drawable);
     m_save->setEnabled(drawable);
@@ -226,24 +250,35 @@ void ChartResults::draw()
     m_pages->setCurrentWidget(m_view);
 }
 
-// Bars across from the category axis; the first category at the top. Gaps
-// are zero-height pieces of the stack, which draw nothing.
+// Bars across from the category axis; the first category at the top. One
+// bar set, so that each bar fills its category; the effective dose is set
+// apart by the colour of its selected bar. A gap is a bar of no length at the
+// axis's end (a zero would have no logarithm).
 void ChartResults::drawBars()
 {
     QChart* c = chart();
-    auto* series = new QHorizontalStackedBarSeries;
+    auto* series = new QHorizontalBarSeries;
     const int n = int(m_data.categories.size());
+    auto* set = new QBarSet(QString());
+    QList<qreal> values(n, m_data.range.min);
+    QList<int> apart;
     for (const results::ChartSeries& s : m_data.series) {
-        auto* set = new QBarSet(s.name.toHtmlEscaped());
-        QList<qreal> values(n, 0.0);
         for (int i = 0; i < n && i < s.values.size(); ++i) {
-            values[n - 1 - i] = s.values.at(i).value_or(0.0);
+            if (s.values.at(i)) {
+                values[n - 1 - i] = *s.values.at(i);
+                if (s.setApart) {
+                    apart << n - 1 - i;
+                }
+            }
         }
-        set->append(values);
-        set->setColor(s.setApart ? kEffectiveColour : kOrganColour);
-        set->setBorderColor(set->color().darker(115));
-        series->append(set);
     }
+    set->append(values);
+    set->setLabel(m_data.series.size() == 1 ? m_data.series.first().name.toHtmlEscaped() : QString());
+    set->setColor(kOrganColour);
+    set->setBorderColor(kOrganColour.darker(115));
+    set->setSelectedColor(kEffectiveColour);
+    set->selectBars(apart);
+    series->append(set);
     series->setBarWidth(0.75);
     c->addSeries(series);
 
@@ -259,9 +294,11 @@ void ChartResults::drawBars()
     auto* valueAxis = logAxis(m_data.range, m_data.valueAxisTitle);
     c->addAxis(categoryAxis, Qt::AlignLeft);
     c->addAxis(valueAxis, Qt::AlignBottom);
+    makeLinesCosmetic(categoryAxis);
+    makeLinesCosmetic(valueAxis);
     series->attachAxis(categoryAxis);
     series->attachAxis(valueAxis);
-    c->legend()->setVisible(m_data.series.size() > 1 || m_data.kind == ChartKind::Compare);
+    c->legend()->setVisible(false);
 }
 
 // One line per row; a gap breaks the line into pieces of one colour, of
@@ -276,6 +313,8 @@ void ChartResults::drawLines()
     auto* valueAxis = logAxis(m_data.range, m_data.valueAxisTitle);
     c->addAxis(categoryAxis, Qt::AlignBottom);
     c->addAxis(valueAxis, Qt::AlignLeft);
+    makeLinesCosmetic(categoryAxis);
+    makeLinesCosmetic(valueAxis);
     int colour = 0;
     for (const results::ChartSeries& s : m_data.series) {
         const QColor lineColour = kLineColours[colour++ % std::size(kLineColours)];
@@ -317,11 +356,22 @@ void ChartResults::drawLines()
     c->legend()->setVisible(true);
 }
 
+// A chart lays itself out when the event loop next runs; an image taken
+// before then would show the chart as it was.
+void ChartResults::settleLayout() const
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QGraphicsLayout* layout = chart()->layout()) {
+        layout->activate();
+    }
+}
+
 QImage ChartResults::image() const
 {
     if (!m_data.drawable()) {
         return {};
     }
+    settleLayout();
     return m_view->grab().toImage();
 }
 
@@ -341,7 +391,12 @@ bool ChartResults::saveImage(const QString& path) const
         if (!painter.begin(&generator)) {
             return false;
         }
-        m_view->render(&painter);
+        settleLayout();
+        // The scene itself, so that the drawing stays lines and text rather
+        // than the view's pixels.
+        const QRect viewport = m_view->viewport()->rect();
+        m_view->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(m_view->size())),
+                                m_view->mapToScene(viewport).boundingRect());
         return painter.end() && QFileInfo(path).size() > 0;
     }
     return image().save(path, "PNG");

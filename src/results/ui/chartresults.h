@@ -62,6 +62,7 @@ private:
     void draw();
     void drawBars();
     void drawLines();
+    void settleLayout() const;
 
     results::ChartModel m_model;
     results::ChartData m_data;
