@@ -199,9 +199,11 @@ LogAxisRange axisRange(double min, double max)
     if (std::abs(lowLog - std::round(lowLog)) < 1e-9) {
         low = static_cast<int>(std::round(lowLog)) - 1;
     }
-    int high = static_cast<int>(std::ceil(std::log10(max) - 1e-9));
-    if (high <= low) {
-        high = low + 1;
+    // Above the largest value, so that its bar ends inside the chart.
+    const double highLog = std::log10(max);
+    int high = static_cast<int>(std::floor(highLog)) + 1;
+    if (std::abs(highLog - std::round(highLog)) < 1e-9) {
+        high = static_cast<int>(std::round(highLog)) + 1;
     }
     static constexpr int kSteps[] = {1, 2, 5, 10, 20, 25, 50, 100, 200, 500};
     int step = 1;
@@ -495,6 +497,13 @@ ChartData timeChart(const ChartSet& set, const QList<int>& rows)
     }
     d.range = axisRange(drawn.min, drawn.max);
     d.note = drawn.note();
+    bool gaps = false;
+    for (const ChartSeries& s : d.series) {
+        gaps = gaps || s.values.contains(std::nullopt);
+    }
+    if (gaps) {
+        d.note = (d.note + QStringLiteral(" Periods without a value are left as gaps.")).trimmed();
+    }
     return d;
 }
 

@@ -394,7 +394,7 @@ private slots:
     }
 
     // The axis ends on powers of ten around the values; a value on a power of
-    // ten still gets a bar.
+    // ten still gets a bar, and the largest bar ends inside the chart.
     void axisRange_data()
     {
         QTest::addColumn<QByteArray>("low");
@@ -403,9 +403,9 @@ private slots:
         QTest::addColumn<double>("max");
         QTest::addColumn<int>("decadesPerTick");
         QTest::newRow("one value") << QByteArray("7.4E-09") << QByteArray("7.4E-09") << 1e-9 << 1e-8 << 1;
-        QTest::newRow("on a power of ten") << QByteArray("1.0E-09") << QByteArray("1.0E-07") << 1e-10 << 1e-7 << 1;
+        QTest::newRow("on a power of ten") << QByteArray("1.0E-09") << QByteArray("1.0E-07") << 1e-10 << 1e-6 << 1;
         QTest::newRow("twenty decades") << QByteArray("1.0E-25") << QByteArray("3.0E-06") << 1e-26 << 1e-5 << 2;
-        QTest::newRow("whole range") << QByteArray("1E-300") << QByteArray("1E+300") << 1e-301 << 1e300 << 100;
+        QTest::newRow("whole range") << QByteArray("1E-300") << QByteArray("1E+300") << 1e-301 << 1e301 << 100;
     }
     void axisRange()
     {

@@ -86,20 +86,20 @@ private slots:
         QVERIFY(set->selectedColor() != set->color());
         auto* categories = axis<QBarCategoryAxis>(Qt::Vertical);
         QVERIFY(categories);
-        QCOMPARE(categories->categories().last(), QStringLiteral("Effective dose  7.4E-09")); // the top
-        QCOMPARE(categories->categories().first(), QStringLiteral("Lungs  3.9E-10"));
+        QCOMPARE(categories->categories().last(), QStringLiteral("Effective dose &nbsp;7.4E-09")); // the top
+        QCOMPARE(categories->categories().first(), QStringLiteral("Lungs &nbsp;3.9E-10"));
         QCOMPARE(set->at(2), 1e-10); // ET1: n/a, a bar of no length at the axis's end
         QCOMPARE(set->at(1), 1.5e-7);
         QCOMPARE(set->at(4), 7.4e-9);
         auto* values = axis<QLogValueAxis>(Qt::Horizontal);
         QVERIFY(values);
-        QCOMPARE(values->min(), 1e-10);
+        QVERIFY(std::abs(values->min() / 1e-10 - 1) < 1e-6);
         QVERIFY(values->titleText().contains(QLatin1String("(Sv/Bq)")));
         QVERIFY(chart()->title().contains(QLatin1String("I-131")));
         QVERIFY(child<QComboBox>("cboChartOrder")->isEnabled());
 
         child<QComboBox>("cboChartOrder")->setCurrentIndex(1);
-        QCOMPARE(axis<QBarCategoryAxis>(Qt::Vertical)->categories().at(3), QStringLiteral("Thyroid  1.5E-07"));
+        QCOMPARE(axis<QBarCategoryAxis>(Qt::Vertical)->categories().at(3), QStringLiteral("Thyroid &nbsp;1.5E-07"));
     }
 
     // Time: one line per chosen row, broken at the gaps.
@@ -138,8 +138,19 @@ private slots:
         QVERIFY(child<QChartView>("chartView")->isVisible());
         auto* categories = axis<QBarCategoryAxis>(Qt::Vertical);
         QVERIFY(categories);
-        QCOMPARE(categories->categories(), (QStringList{"Adult  7.4E-09", "1 year old  7.4E-09"}));
+        QCOMPARE(categories->categories(), (QStringList{"Adult &nbsp;7.4E-09", "1 year old &nbsp;7.4E-09"}));
         QCOMPARE(categories->titleText(), QStringLiteral("Age at intake"));
+    }
+
+    // The chart shows its texts as rich text: the file's own are never markup.
+    void textsAreNotMarkup()
+    {
+        QByteArrayList lines = iodineLines();
+        lines[0] = "Nuclide: <i>X</i> & Y   Element: -";
+        lines[6] = fixtures::tableLine(" <b>Bone</b>", {"1.0E-11", "n/a", "2.6E-10"});
+        pane()->setCurrentSet(setOf(lines));
+        QVERIFY(chart()->title().contains(QLatin1String("Nuclide: &lt;i&gt;X&lt;/i&gt; &amp; Y &nbsp;&nbsp;Element")));
+        QVERIFY(axis<QBarCategoryAxis>(Qt::Vertical)->categories().contains("&lt;b&gt;Bone&lt;/b&gt; &nbsp;2.6E-10"));
     }
 
     // A set with nothing to draw says so in words, and nothing can be saved.

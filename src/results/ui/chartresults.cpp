@@ -40,15 +40,46 @@ const QColor kLineColours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28
                                QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f), QColor(0xbc, 0xbd, 0x22),
                                QColor(0x17, 0xbe, 0xcf)};
 
+// Charts show their texts as rich text: the file's characters escaped and
+// its runs of blanks kept.
+QString html(const QString& text)
+{
+    const QString escaped = text.toHtmlEscaped();
+    QString out;
+    out.reserve(escaped.size() + 16);
+    QChar previous;
+    for (const QChar c : escaped) {
+        if (c == QLatin1Char(' ') && previous == QLatin1Char(' ')) {
+            out += QLatin1String("&nbsp;");
+        } else {
+            out += c;
+        }
+        previous = c;
+    }
+    return out;
+}
+
+QStringList html(const QStringList& texts)
+{
+    QStringList out;
+    out.reserve(texts.size());
+    for (const QString& t : texts) {
+        out << html(t);
+    }
+    return out;
+}
+
 QLogValueAxis* logAxis(const results::LogAxisRange& range, const QString& title)
 {
     auto* axis = new QLogValueAxis;
     axis->setBase(range.base);
-    axis->setRange(range.min, range.max);
+    // A hair wider than the powers of ten: the axis would otherwise drop the
+    // tick at an end that rounding put just inside.
+    axis->setRange(range.min * (1 - 1e-9), range.max * (1 + 1e-9));
     axis->setLabelFormat(QStringLiteral("%.0E"));
     axis->setMinorTickCount(range.decadesPerTick == 1 ? 8 : 0);
     axis->setMinorGridLineColor(QColor(0xee, 0xee, 0xee));
-    axis->setTitleText(title.toHtmlEscaped());
+    axis->setTitleText(html(title));
     return axis;
 }
 
@@ -81,11 +112,11 @@ QChart* newChart()
 
 QString titleHtml(const ChartData& d)
 {
-    QString html = QStringLiteral("<b>") + d.title.toHtmlEscaped() + QStringLiteral("</b>");
+    QString title = QStringLiteral("<b>") + html(d.title) + QStringLiteral("</b>");
     if (!d.subtitle.isEmpty()) {
-        html += QStringLiteral("<br>") + d.subtitle.toHtmlEscaped();
+        title += QStringLiteral("<br>") + html(d.subtitle);
     }
-    return html;
+    return title;
 }
 
 QFont smaller(QFont font, int points)
@@ -273,20 +304,22 @@ void ChartResults::drawBars()
         }
     }
     set->append(values);
-    set->setLabel(m_data.series.size() == 1 ? m_data.series.first().name.toHtmlEscaped() : QString());
+    set->setLabel(m_data.series.size() == 1 ? html(m_data.series.first().name) : QString());
     set->setColor(kOrganColour);
     set->setBorderColor(kOrganColour.darker(115));
     set->setSelectedColor(kEffectiveColour);
     set->selectBars(apart);
     series->append(set);
-    series->setBarWidth(0.75);
+    // Bars no thicker than a line of text is tall, however few.
+    const double perCategory = std::max(1.0, (m_view->height() - 150.0) / std::max(1, n));
+    series->setBarWidth(std::clamp(2.5 * fontMetrics().height() / perCategory, 0.2, 0.75));
     c->addSeries(series);
 
-    QStringList categories = m_data.categories;
+    QStringList categories = html(m_data.categories);
     std::reverse(categories.begin(), categories.end());
     auto* categoryAxis = new QBarCategoryAxis;
     categoryAxis->append(categories);
-    categoryAxis->setTitleText(m_data.categoryAxisTitle.toHtmlEscaped());
+    categoryAxis->setTitleText(html(m_data.categoryAxisTitle));
     categoryAxis->setGridLineVisible(false);
     if (n > 12) {
         categoryAxis->setLabelsFont(smaller(categoryAxis->labelsFont(), n > 24 ? 2 : 1));
@@ -308,8 +341,8 @@ void ChartResults::drawLines()
 {
     QChart* c = chart();
     auto* categoryAxis = new QBarCategoryAxis;
-    categoryAxis->append(m_data.categories);
-    categoryAxis->setTitleText(m_data.categoryAxisTitle.toHtmlEscaped());
+    categoryAxis->append(html(m_data.categories));
+    categoryAxis->setTitleText(html(m_data.categoryAxisTitle));
     auto* valueAxis = logAxis(m_data.range, m_data.valueAxisTitle);
     c->addAxis(categoryAxis, Qt::AlignBottom);
     c->addAxis(valueAxis, Qt::AlignLeft);
@@ -337,7 +370,7 @@ void ChartResults::drawLines()
         }
         for (int p = 0; p < pieces.size(); ++p) {
             QLineSeries* line = pieces.at(p);
-            line->setName(s.name.toHtmlEscaped());
+            line->setName(html(s.name));
             QPen pen(lineColour);
             pen.setWidthF(2.0);
             line->setPen(pen);
