@@ -88,11 +88,12 @@ private slots:
         QVERIFY(categories);
         QCOMPARE(categories->categories().last(), QStringLiteral("Effective dose &nbsp;7.4E-09")); // the top
         QCOMPARE(categories->categories().first(), QStringLiteral("Lungs &nbsp;3.9E-10"));
-        QCOMPARE(set->at(2), 1e-10); // ET1: n/a, a bar of no length at the axis's end
         QCOMPARE(set->at(1), 1.5e-7);
         QCOMPARE(set->at(4), 7.4e-9);
         auto* values = axis<QLogValueAxis>(Qt::Horizontal);
         QVERIFY(values);
+        QCOMPARE(set->at(2), values->min()); // ET1: n/a, a bar of no length at the axis's end
+
         QVERIFY(std::abs(values->min() / 1e-10 - 1) < 1e-6);
         QVERIFY(values->titleText().contains(QLatin1String("(Sv/Bq)")));
         QVERIFY(chart()->title().contains(QLatin1String("I-131")));

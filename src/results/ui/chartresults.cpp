@@ -69,13 +69,18 @@ QStringList html(const QStringList& texts)
     return out;
 }
 
+double axisStart(const results::LogAxisRange& range)
+{
+    return range.min * (1 - 1e-9);
+}
+
 QLogValueAxis* logAxis(const results::LogAxisRange& range, const QString& title)
 {
     auto* axis = new QLogValueAxis;
     axis->setBase(range.base);
     // A hair wider than the powers of ten: the axis would otherwise drop the
     // tick at an end that rounding put just inside.
-    axis->setRange(range.min * (1 - 1e-9), range.max * (1 + 1e-9));
+    axis->setRange(axisStart(range), range.max * (1 + 1e-9));
     axis->setLabelFormat(QStringLiteral("%.0E"));
     axis->setMinorTickCount(range.decadesPerTick == 1 ? 8 : 0);
     axis->setMinorGridLineColor(QColor(0xee, 0xee, 0xee));
@@ -291,7 +296,7 @@ void ChartResults::drawBars()
     auto* series = new QHorizontalBarSeries;
     const int n = int(m_data.categories.size());
     auto* set = new QBarSet(QString());
-    QList<qreal> values(n, m_data.range.min);
+    QList<qreal> values(n, axisStart(m_data.range));
     QList<int> apart;
     for (const results::ChartSeries& s : m_data.series) {
         for (int i = 0; i < n && i < s.values.size(); ++i) {
