@@ -25,12 +25,13 @@ using kvor::results::ChartKind;
 using kvor::results::ChartSet;
 
 namespace {
-const QStringList kOrgans{"Adrenals", "Bladder Wall", "Bone Surface", "Brain", "Breast", "Oesophagus", "St Wall",
-                          "SI Wall", "ULI Wall", "LLI wall", "Colon", "Kidneys", "Liver", "Muscle", "Ovaries",
-                          "Pancreas", "Red Marrow", "ET Airways", "ET1", "ET2", "LNet", "Lungs", "BBsec",
-                          "BBbas", "bb", "AI", "LNth", "Skin", "Spleen", "Testes", "Thymus", "Thyroid", "Uterus",
-                          "Remainder"};
-const QStringList kPeriods{"1 day", "7 days", "30 days", "1 year", "5 years",
+const QStringList kOrgans{"Adrenals", "Bladder Wall", "Bone Surface", "Brain",    "Breast",     "Oesophagus",
+                          "St Wall",  "SI Wall",      "ULI Wall",     "LLI wall", "Colon",      "Kidneys",
+                          "Liver",    "Muscle",       "Ovaries",      "Pancreas", "Red Marrow", "ET Airways",
+                          "ET1",      "ET2",          "LNet",         "Lungs",    "BBsec",      "BBbas",
+                          "bb",       "AI",           "LNth",         "Skin",     "Spleen",     "Testes",
+                          "Thymus",   "Thyroid",      "Uterus",       "Remainder"};
+const QStringList kPeriods{"1 day",    "7 days",   "30 days",  "1 year",   "5 years",
                            "10 years", "20 years", "30 years", "45 years", "To age 70"};
 const QStringList kAges{"3 month old", "1 year old", "5 year old", "10 year old", "15 year old", "Adult"};
 
@@ -64,7 +65,10 @@ ChartSet tenPeriodSet(int variant)
         for (int c = 0; c < kPeriods.size(); ++c) {
             const bool gap = (r + c + variant) % 17 == 0;
             cells << (gap ? QStringLiteral("n/a")
-                          : QStringLiteral("%1.%2E-%3").arg(1 + (r + variant) % 9).arg(c % 10).arg(12 - c / 2 - r % 3, 2, 10, QLatin1Char('0')));
+                          : QStringLiteral("%1.%2E-%3")
+                                .arg(1 + (r + variant) % 9)
+                                .arg(c % 10)
+                                .arg(12 - c / 2 - r % 3, 2, 10, QLatin1Char('0')));
         }
         lines << row(r < kOrgans.size() ? " " + kOrgans.at(r) : QStringLiteral(" Effective dose"), cells);
     }
@@ -72,7 +76,6 @@ ChartSet tenPeriodSet(int variant)
     set.number = variant + 1;
     return set;
 }
-
 
 // The thread's own processor time: on a machine shared with other work the
 // wall-clock figures wander; this one says what the redraw itself costs.
@@ -126,8 +129,8 @@ template <class Change> Timing timed(QChartView* view, int runs, Change change)
 
 void print(const char* what, const Timing& t)
 {
-    std::printf("%-28s %7.2f ms (max %7.2f; processor %6.2f): rebuild %6.2f, layout %6.2f, paint %6.2f\n", what,
-                median(t.total), *std::max_element(t.total.begin(), t.total.end()), median(t.cpu),
+    std::printf("%-28s %7.2f ms (max %7.2f; processor %6.2f): rebuild %6.2f, layout %6.2f, paint %6.2f\n",
+                what, median(t.total), *std::max_element(t.total.begin(), t.total.end()), median(t.cpu),
                 median(t.rebuild), median(t.layout), median(t.paint));
 }
 
@@ -163,7 +166,8 @@ QList<ChartSet> readSets(const QString& path)
     return sets;
 }
 
-int shots(ui::ChartResults* pane, QWidget* window, const QString& file, const QString& folder, const QString& name)
+int shots(ui::ChartResults* pane, QWidget* window, const QString& file, const QString& folder,
+          const QString& name)
 {
     const QList<ChartSet> sets = readSets(file);
     if (sets.isEmpty()) {
@@ -239,7 +243,8 @@ int main(int argc, char** argv)
     }
     std::printf("set: %lld rows, %lld periods; pane %dx%d; medians of %d runs (max)\n",
                 static_cast<long long>(sets.first().rowLabels.size()),
-                static_cast<long long>(sets.first().columnHeadings.size()), view->width(), view->height(), runs);
+                static_cast<long long>(sets.first().columnHeadings.size()), view->width(), view->height(),
+                runs);
 
     pane->setKind(ChartKind::Organs);
     const Timing organs = timed(view, runs, [&](int i) { pane->setCurrentSet(sets.at(i % 2)); });
@@ -259,9 +264,8 @@ int main(int argc, char** argv)
     print("time, all 35 rows (no goal)", time35);
 
     pane->setKind(ChartKind::Compare);
-    const Timing compare = timed(view, runs, [&](int i) {
-        pane->setComparedSets(i % 2 ? sets : sets.mid(0, 99) + sets.mid(0, 1));
-    });
+    const Timing compare = timed(
+        view, runs, [&](int i) { pane->setComparedSets(i % 2 ? sets : sets.mid(0, 99) + sets.mid(0, 1)); });
     print("compare 100 sets", compare);
 
     // A new set clears the grid's selection, so the time chart of a new set

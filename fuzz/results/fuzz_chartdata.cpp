@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int column = static_cast<int>(data[0] % 16) - 1;
     const int rowPick = data[1];
-    const QString text = QString::fromLatin1(reinterpret_cast<const char*>(data + 2), static_cast<qsizetype>(size - 2));
+    const QString text =
+        QString::fromLatin1(reinterpret_cast<const char*>(data + 2), static_cast<qsizetype>(size - 2));
     const QStringList lines = text.split(QLatin1Char('\n'));
     const qsizetype half = lines.size() / 2;
     ChartSet a = ChartSet::fromLines(lines);

@@ -224,8 +224,8 @@ LogAxisRange axisRange(double min, double max)
 QString cellCaption(const QString& label, const QString& cellText)
 {
     const QString value = cellText.trimmed();
-    return elided(label, kMaxCategoryChars - 12) + QStringLiteral("  ")
-           + (value.isEmpty() ? QStringLiteral("no value") : elided(value, 10));
+    return elided(label, kMaxCategoryChars - 12) + QStringLiteral("  ") +
+           (value.isEmpty() ? QStringLiteral("no value") : elided(value, 10));
 }
 
 int lastColumnWithValue(const ChartSet& set, int row)
@@ -308,7 +308,8 @@ ChartSet ChartSet::fromLines(const QStringList& lines)
 int ChartSet::effectiveDoseRow() const
 {
     const int last = int(rowLabels.size()) - 1;
-    if (last >= 0 && rowLabels.at(last).trimmed().startsWith(QLatin1String("Effective dose"), Qt::CaseInsensitive)) {
+    if (last >= 0 &&
+        rowLabels.at(last).trimmed().startsWith(QLatin1String("Effective dose"), Qt::CaseInsensitive)) {
         return last;
     }
     return -1;
@@ -433,8 +434,10 @@ ChartData organsChart(const ChartSet& set, int column, OrganOrder order)
         d.series << effective;
     }
     if (!drawn.any) {
-        d.message = QStringLiteral("The column \"%1\" holds no value that can be drawn. Choose another column in the table.")
-                        .arg(heading);
+        d.message =
+            QStringLiteral(
+                "The column \"%1\" holds no value that can be drawn. Choose another column in the table.")
+                .arg(heading);
         return d;
     }
     d.range = axisRange(drawn.min, drawn.max);
@@ -489,10 +492,13 @@ ChartData timeChart(const ChartSet& set, const QList<int>& rows)
         d.series[i].name = names.at(i);
     }
     if (!drawn.any) {
-        d.message = chosen.size() == 1
-                        ? QStringLiteral("The row \"%1\" holds no value that can be drawn. Choose other rows in the table.")
-                              .arg(names.first())
-                        : QStringLiteral("The chosen rows hold no value that can be drawn. Choose other rows in the table.");
+        d.message =
+            chosen.size() == 1
+                ? QStringLiteral(
+                      "The row \"%1\" holds no value that can be drawn. Choose other rows in the table.")
+                      .arg(names.first())
+                : QStringLiteral(
+                      "The chosen rows hold no value that can be drawn. Choose other rows in the table.");
         return d;
     }
     d.range = axisRange(drawn.min, drawn.max);
@@ -529,7 +535,8 @@ QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey
         for (const ChartSet& s : sets) {
             all << partsOfSet(s, withLine5);
         }
-        QSet<QString> common(all.isEmpty() ? QSet<QString>() : QSet<QString>(all.first().begin(), all.first().end()));
+        QSet<QString> common(all.isEmpty() ? QSet<QString>()
+                                           : QSet<QString>(all.first().begin(), all.first().end()));
         for (const QStringList& p : all) {
             common &= QSet<QString>(p.begin(), p.end());
         }
@@ -548,7 +555,8 @@ QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey
         return labels;
     };
     auto allDistinct = [](const QStringList& labels) {
-        return QSet<QString>(labels.begin(), labels.end()).size() == labels.size() && !labels.contains(QString());
+        return QSet<QString>(labels.begin(), labels.end()).size() == labels.size() &&
+               !labels.contains(QString());
     };
 
     QList<QStringList> distinct;
@@ -588,8 +596,11 @@ QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey
     }
     if (!allDistinct(labels)) {
         for (int i = 0; i < n; ++i) {
-            const QString number = QStringLiteral("Set %1").arg(sets.at(i).number > 0 ? sets.at(i).number : i + 1);
-            labels[i] = labels.at(i).isEmpty() ? number : labels.at(i) + QStringLiteral(" (") + number + QLatin1Char(')');
+            const QString number =
+                QStringLiteral("Set %1").arg(sets.at(i).number > 0 ? sets.at(i).number : i + 1);
+            labels[i] = labels.at(i).isEmpty()
+                            ? number
+                            : labels.at(i) + QStringLiteral(" (") + number + QLatin1Char(')');
         }
     }
     for (QString& l : labels) {
@@ -696,7 +707,8 @@ ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, con
         notes << QStringLiteral("The sets name different units: %1.").arg(units.join(QStringLiteral(", ")));
     }
     if (!drawn.any) {
-        d.message = QStringLiteral("None of the chosen sets holds a value of \"%1\" that can be drawn.").arg(rowName);
+        d.message =
+            QStringLiteral("None of the chosen sets holds a value of \"%1\" that can be drawn.").arg(rowName);
         return d;
     }
     notes << drawn.note();

@@ -12,13 +12,13 @@ namespace kvor::results {
 // file holds it (blanks kept); nothing here has been converted to a number.
 struct ChartSet
 {
-    int number = 0;                 // the set's number in the results file; 0 when not known
-    std::array<QString, 4> lines;   // lines 1 to 4: the title line and the three description lines
-    QString line5;                  // line 5; only used to tell sets apart that lines 1 to 4 do not
-    QString labelHeading;           // characters 1 to 28 of the column heading line
-    QStringList columnHeadings;     // one per value column
-    QStringList rowLabels;          // the table rows, then the effective-dose row
-    QList<QStringList> cells;       // [row][value column], parallel to rowLabels
+    int number = 0;               // the set's number in the results file; 0 when not known
+    std::array<QString, 4> lines; // lines 1 to 4: the title line and the three description lines
+    QString line5;                // line 5; only used to tell sets apart that lines 1 to 4 do not
+    QString labelHeading;         // characters 1 to 28 of the column heading line
+    QStringList columnHeadings;   // one per value column
+    QStringList rowLabels;        // the table rows, then the effective-dose row
+    QList<QStringList> cells;     // [row][value column], parallel to rowLabels
 
     // The grid as shown: row 0 the heading line, column 0 the row labels, the
     // last row the effective-dose line. Short rows give empty cells.
@@ -40,9 +40,9 @@ std::optional<double> parseCellValue(const QString& text);
 
 enum class ChartKind
 {
-    Organs,  // one period column across the organs and tissues
-    Time,    // chosen rows across the period columns
-    Compare  // several sets side by side
+    Organs, // one period column across the organs and tissues
+    Time,   // chosen rows across the period columns
+    Compare // several sets side by side
 };
 
 enum class OrganOrder

@@ -108,7 +108,8 @@ private slots:
         QCOMPARE(d.series[0].values, (Values{std::nullopt, 2.6e-10, std::nullopt, 1.5e-7, 3.9e-10}));
         QVERIFY(!d.series[0].setApart);
         QCOMPARE(d.series[1].name, QStringLiteral("Effective dose"));
-        QCOMPARE(d.series[1].values, (Values{7.4e-9, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+        QCOMPARE(d.series[1].values,
+                 (Values{7.4e-9, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
         QVERIFY(d.series[1].setApart);
         QCOMPARE(d.title, QStringLiteral("Nuclide: I-131   Element: Iodine   Half-life: 8.04d"));
         QCOMPARE(d.subtitle, QStringLiteral("Subject: Public   Age at intake: Adult   "
@@ -145,7 +146,8 @@ private slots:
         lines[6] = tableLine(" Bone Surface", {"1.0E-11", "n/a", "n/a"});
         lines[8] = tableLine(" Thyroid", {"2.0E-09", "n/a", "n/a"});
         const ChartData middle = organsChart(setOf(lines), 1, OrganOrder::AsInSet);
-        QCOMPARE(middle.series[0].values, (Values{std::nullopt, std::nullopt, std::nullopt, std::nullopt, 5e-10}));
+        QCOMPARE(middle.series[0].values,
+                 (Values{std::nullopt, std::nullopt, std::nullopt, std::nullopt, 5e-10}));
         lines[9] = tableLine(" Lungs", {"4.0E-10", "n/a", "3.9E-10"});
         const ChartData none = organsChart(setOf(lines), 1, OrganOrder::AsInSet);
         QVERIFY(!none.drawable());
@@ -188,13 +190,13 @@ private slots:
         QTest::addColumn<QString>("key");
 
         QList<ChartSet> ages;
-        const QByteArrayList ageNames{"3 month old", "1 year old", "5 year old", "10 year old", "15 year old", "Adult"};
+        const QByteArrayList ageNames{"3 month old", "1 year old",  "5 year old",
+                                      "10 year old", "15 year old", "Adult"};
         for (const QByteArray& age : ageNames) {
             ages << setOf(iodineLines(age));
         }
-        QTest::newRow("six ages") << ages
-                                  << QStringList{"3 month old", "1 year old", "5 year old", "10 year old",
-                                                 "15 year old", "Adult"}
+        QTest::newRow("six ages") << ages << QStringList{"3 month old", "1 year old",  "5 year old",
+                                                         "10 year old", "15 year old", "Adult"}
                                   << "Age at intake";
 
         auto typed = [](const QByteArray& line3) {
@@ -223,10 +225,12 @@ private slots:
             return setOf(l);
         };
         QTest::newRow("parts of different names")
-            << QList<ChartSet>{routed("Route: Inhalation   Aerosol size (AMAD): 1.0 microns"), routed("Route: Ingestion")}
+            << QList<ChartSet>{routed("Route: Inhalation   Aerosol size (AMAD): 1.0 microns"),
+                               routed("Route: Ingestion")}
             << QStringList{"Route: Inhalation, Aerosol size\u2026", "Route: Ingestion"} << "";
-        QTest::newRow("not told apart at all") << QList<ChartSet>{setOf(iodineLines(), 4), setOf(iodineLines(), 9)}
-                                               << QStringList{"Set 4", "Set 9"} << "";
+        QTest::newRow("not told apart at all")
+            << QList<ChartSet>{setOf(iodineLines(), 4), setOf(iodineLines(), 9)}
+            << QStringList{"Set 4", "Set 9"} << "";
         QTest::newRow("two alike, one not")
             << QList<ChartSet>{setOf(iodineLines("Adult"), 1), setOf(iodineLines("Adult"), 2),
                                setOf(iodineLines("1 year old"), 3)}
@@ -246,16 +250,19 @@ private slots:
 
     void compareSets()
     {
-        QList<ChartSet> sets{setOf(iodineLines("1 year old", "1.2E-06")), setOf(iodineLines("Adult", "1.5E-07")),
-                             setOf(iodineLines("5 year old", "n/a"))};
+        QList<ChartSet> sets{setOf(iodineLines("1 year old", "1.2E-06")),
+                             setOf(iodineLines("Adult", "1.5E-07")), setOf(iodineLines("5 year old", "n/a"))};
         const ChartData ed = compareChart(sets, {}, {});
         QVERIFY(ed.drawable());
-        QCOMPARE(ed.categories, (QStringList{"1 year old  7.4E-09", "Adult  7.4E-09", "5 year old  7.4E-09"}));
+        QCOMPARE(ed.categories,
+                 (QStringList{"1 year old  7.4E-09", "Adult  7.4E-09", "5 year old  7.4E-09"}));
         QCOMPARE(ed.categoryAxisTitle, QStringLiteral("Age at intake"));
         QCOMPARE(ed.title, QStringLiteral("Nuclide: I-131   Element: Iodine   Half-life: 8.04d"));
-        QCOMPARE(ed.subtitle, QStringLiteral("Subject: Public   Route: Inhalation   Aerosol size (AMAD): 1.0 microns"));
-        QCOMPARE(ed.valueAxisTitle, QStringLiteral("Equivalent and effective dose per unit intake, Effective dose, "
-                                                   "To age 70 (Sv/Bq)"));
+        QCOMPARE(ed.subtitle,
+                 QStringLiteral("Subject: Public   Route: Inhalation   Aerosol size (AMAD): 1.0 microns"));
+        QCOMPARE(ed.valueAxisTitle,
+                 QStringLiteral("Equivalent and effective dose per unit intake, Effective dose, "
+                                "To age 70 (Sv/Bq)"));
 
         // The organ chosen in the grid, found whatever its blanks and case;
         // a set without its value is a gap.
@@ -275,7 +282,8 @@ private slots:
                  QStringLiteral("Choose two or more sets in the list of sets to compare them."));
         const ChartData missing = compareChart(sets, QStringLiteral("Liver"), {});
         QVERIFY(!missing.drawable());
-        QCOMPARE(missing.message, QStringLiteral("None of the chosen sets holds a value of \"Liver\" that can be drawn."));
+        QCOMPARE(missing.message,
+                 QStringLiteral("None of the chosen sets holds a value of \"Liver\" that can be drawn."));
     }
 
     void compareDifferentUnits()
@@ -327,7 +335,8 @@ private slots:
             l << effectiveDose(ed);
             return l;
         };
-        QTest::newRow("not numbers") << set({{"abc", "1.0E"}, {"--", "?"}}, {"n/a", "*****"}) << false << 3 << "";
+        QTest::newRow("not numbers") << set({{"abc", "1.0E"}, {"--", "?"}}, {"n/a", "*****"}) << false << 3
+                                     << "";
         QTest::newRow("zero and negative")
             << set({{"0.0E+00", "-1.0E-09"}, {"2.0E-09", "0"}}, {"n/a", "3.0E-09"}) << true << 3
             << "2 zero or negative values cannot be shown on the logarithmic axis.";
@@ -376,9 +385,10 @@ private slots:
             QCOMPARE(organs.note, note);
             verifyAxisHolds(organs);
         }
-        for (const ChartData& d : {organs, organsChart(set, 1, OrganOrder::AsInSet), timeChart(set, {0, 1, 50}),
-                                   compareChart({set, set, set}, {}, {}),
-                                   compareChart({set, set}, QStringLiteral("Organ"), QStringLiteral("1 day"))}) {
+        for (const ChartData& d :
+             {organs, organsChart(set, 1, OrganOrder::AsInSet), timeChart(set, {0, 1, 50}),
+              compareChart({set, set, set}, {}, {}),
+              compareChart({set, set}, QStringLiteral("Organ"), QStringLiteral("1 day"))}) {
             QVERIFY(d.drawable() || !d.message.isEmpty());
             QVERIFY(d.title.size() <= kMaxTitleChars);
             QVERIFY(d.subtitle.size() <= kMaxTitleChars);
@@ -403,9 +413,12 @@ private slots:
         QTest::addColumn<double>("max");
         QTest::addColumn<int>("decadesPerTick");
         QTest::newRow("one value") << QByteArray("7.4E-09") << QByteArray("7.4E-09") << 1e-9 << 1e-8 << 1;
-        QTest::newRow("on a power of ten") << QByteArray("1.0E-09") << QByteArray("1.0E-07") << 1e-10 << 1e-6 << 1;
-        QTest::newRow("twenty decades") << QByteArray("1.0E-25") << QByteArray("3.0E-06") << 1e-26 << 1e-5 << 2;
-        QTest::newRow("whole range") << QByteArray("1E-300") << QByteArray("1E+300") << 1e-301 << 1e301 << 100;
+        QTest::newRow("on a power of ten")
+            << QByteArray("1.0E-09") << QByteArray("1.0E-07") << 1e-10 << 1e-6 << 1;
+        QTest::newRow("twenty decades")
+            << QByteArray("1.0E-25") << QByteArray("3.0E-06") << 1e-26 << 1e-5 << 2;
+        QTest::newRow("whole range") << QByteArray("1E-300") << QByteArray("1E+300") << 1e-301 << 1e301
+                                     << 100;
     }
     void axisRange()
     {

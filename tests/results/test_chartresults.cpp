@@ -100,7 +100,8 @@ private slots:
         QVERIFY(child<QComboBox>("cboChartOrder")->isEnabled());
 
         child<QComboBox>("cboChartOrder")->setCurrentIndex(1);
-        QCOMPARE(axis<QBarCategoryAxis>(Qt::Vertical)->categories().at(3), QStringLiteral("Thyroid &nbsp;1.5E-07"));
+        QCOMPARE(axis<QBarCategoryAxis>(Qt::Vertical)->categories().at(3),
+                 QStringLiteral("Thyroid &nbsp;1.5E-07"));
     }
 
     // Time: one line per chosen row, broken at the gaps.
@@ -150,8 +151,11 @@ private slots:
         lines[0] = "Nuclide: <i>X</i> & Y   Element: -";
         lines[6] = fixtures::tableLine(" <b>Bone</b>", {"1.0E-11", "n/a", "2.6E-10"});
         pane()->setCurrentSet(setOf(lines));
-        QVERIFY(chart()->title().contains(QLatin1String("Nuclide: &lt;i&gt;X&lt;/i&gt; &amp; Y &nbsp;&nbsp;Element")));
-        QVERIFY(axis<QBarCategoryAxis>(Qt::Vertical)->categories().contains("&lt;b&gt;Bone&lt;/b&gt; &nbsp;2.6E-10"));
+        QVERIFY(chart()->title().contains(
+            QLatin1String("Nuclide: &lt;i&gt;X&lt;/i&gt; &amp; Y &nbsp;&nbsp;Element")));
+        QVERIFY(axis<QBarCategoryAxis>(Qt::Vertical)
+                    ->categories()
+                    .contains("&lt;b&gt;Bone&lt;/b&gt; &nbsp;2.6E-10"));
     }
 
     // A set with nothing to draw says so in words, and nothing can be saved.
@@ -189,10 +193,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("written");
-        QTest::newRow("png") << "organs.png" << "" << "organs.png";
-        QTest::newRow("svg") << "organs.svg" << "" << "organs.svg";
-        QTest::newRow("svg chosen by filter") << "organs" << "SVG drawing (*.svg)" << "organs.svg";
-        QTest::newRow("png by default") << "organs" << "" << "organs.png";
+        QTest::newRow("png") << "organs.png"
+                             << ""
+                             << "organs.png";
+        QTest::newRow("svg") << "organs.svg"
+                             << ""
+                             << "organs.svg";
+        QTest::newRow("svg chosen by filter") << "organs"
+                                              << "SVG drawing (*.svg)"
+                                              << "organs.svg";
+        QTest::newRow("png by default") << "organs"
+                                        << ""
+                                        << "organs.png";
     }
     void saveAsImage()
     {
@@ -217,10 +229,11 @@ private slots:
             QVERIFY(image.loadFromData(bytes, "PNG"));
             QCOMPARE(image.size(), size);
             // Not one colour: something was drawn.
-            QVERIFY(image.pixel(size.width() / 2, size.height() / 2) != image.pixel(2, 2)
-                    || image.pixel(size.width() / 3, size.height() / 3) != image.pixel(2, 2));
+            QVERIFY(image.pixel(size.width() / 2, size.height() / 2) != image.pixel(2, 2) ||
+                    image.pixel(size.width() / 3, size.height() / 3) != image.pixel(2, 2));
         } else {
-            QVERIFY(bytes.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(size.width()).arg(size.height()).toLatin1()));
+            QVERIFY(bytes.contains(
+                QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(size.width()).arg(size.height()).toLatin1()));
             QVERIFY(bytes.contains("Thyroid"));
             QVERIFY(bytes.contains("<path") || bytes.contains("<rect"));
         }
@@ -276,7 +289,8 @@ private slots:
             pane()->setCurrentSet(setOf(huge));
             pane()->setSelection(1, {0, 42, 43});
             pane()->setComparedSets({setOf(huge), setOf({}), setOf(huge)});
-            QVERIFY(child<QChartView>("chartView")->isVisible() || !child<QLabel>("lblChartMessage")->text().isEmpty());
+            QVERIFY(child<QChartView>("chartView")->isVisible() ||
+                    !child<QLabel>("lblChartMessage")->text().isEmpty());
             QVERIFY(!child<QChartView>("chartView")->grab().isNull());
         }
     }

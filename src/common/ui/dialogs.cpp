@@ -151,7 +151,7 @@ void PrintDialog::reset()
 }
 
 QString SaveFileDialog::getFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
-                                   const QStringList& filters, QString* chosenFilter)
+                                    const QStringList& filters, QString* chosenFilter)
 {
     SaveFileState& s = saveFileState();
     ++s.shown;

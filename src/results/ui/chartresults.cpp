@@ -131,8 +131,7 @@ QFont smaller(QFont font, int points)
 }
 } // namespace
 
-ChartResults::ChartResults(QWidget* parent)
-    : QWidget(parent)
+ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("chartResults"));
     m_saveFolder = QDir::currentPath();
@@ -140,8 +139,9 @@ ChartResults::ChartResults(QWidget* parent)
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("cboChartKind"));
     m_kind->addItems({QStringLiteral("Organs"), QStringLiteral("Time"), QStringLiteral("Compare sets")});
-    m_kind->setToolTip(QStringLiteral("Organs: one period across the organs. Time: the selected rows across the "
-                                      "periods. Compare sets: the sets selected in the list of sets."));
+    m_kind->setToolTip(
+        QStringLiteral("Organs: one period across the organs. Time: the selected rows across the "
+                       "periods. Compare sets: the sets selected in the list of sets."));
     m_order = new QComboBox(this);
     m_order->setObjectName(QStringLiteral("cboChartOrder"));
     m_order->addItems({QStringLiteral("Order of the set"), QStringLiteral("Largest first")});
@@ -468,7 +468,8 @@ void ChartResults::saveChart()
     }
     m_saveFolder = QFileInfo(path).absolutePath();
     if (!saveImage(path)) {
-        MessageBox::error(QStringLiteral("The chart could not be saved to %1.").arg(QDir::toNativeSeparators(path)));
+        MessageBox::error(
+            QStringLiteral("The chart could not be saved to %1.").arg(QDir::toNativeSeparators(path)));
     }
 }
 
