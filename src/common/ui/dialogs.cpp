@@ -3,6 +3,7 @@
 #include "common/messagebox.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QList>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -71,6 +72,21 @@ PrintState& printState()
     static PrintState s;
     return s;
 }
+
+struct SaveFileState
+{
+    QList<SaveFileDialog::Script> scripts;
+    int shown = 0;
+    QString caption;
+    QString suggestedPath;
+    QStringList filters;
+};
+
+SaveFileState& saveFileState()
+{
+    static SaveFileState s;
+    return s;
+}
 } // namespace
 
 void installMessageBoxPresenter()
@@ -132,6 +148,69 @@ int PrintDialog::timesShown()
 void PrintDialog::reset()
 {
     printState() = PrintState{};
+}
+
+QString SaveFileDialog::getFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                                    const QStringList& filters, QString* chosenFilter)
+{
+    SaveFileState& s = saveFileState();
+    ++s.shown;
+    s.caption = caption;
+    s.suggestedPath = suggestedPath;
+    s.filters = filters;
+    if (!s.scripts.isEmpty()) {
+        const Script script = s.scripts.takeFirst();
+        if (!script.accept) {
+            return {};
+        }
+        if (chosenFilter) {
+            *chosenFilter = script.filter.isEmpty() ? filters.value(0) : script.filter;
+        }
+        return script.fileName;
+    }
+    QFileDialog dialog(parent, caption);
+    dialog.setObjectName(QStringLiteral("SaveFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.selectFile(suggestedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    if (chosenFilter) {
+        *chosenFilter = dialog.selectedNameFilter();
+    }
+    return dialog.selectedFiles().first();
+}
+
+void SaveFileDialog::scriptNext(const Script& script)
+{
+    saveFileState().scripts.append(script);
+}
+
+int SaveFileDialog::timesShown()
+{
+    return saveFileState().shown;
+}
+
+QString SaveFileDialog::lastCaption()
+{
+    return saveFileState().caption;
+}
+
+QString SaveFileDialog::lastSuggestedPath()
+{
+    return saveFileState().suggestedPath;
+}
+
+QStringList SaveFileDialog::lastFilters()
+{
+    return saveFileState().filters;
+}
+
+void SaveFileDialog::reset()
+{
+    saveFileState() = SaveFileState{};
 }
 
 } // namespace kvor::ui

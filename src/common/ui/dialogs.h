@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 class QWidget;
@@ -29,6 +30,34 @@ public:
 
     static void scriptNext(const Script& script);
     static int timesShown();
+    static void reset();
+};
+
+// The save-file chooser, through one place so that tests can name the file or
+// cancel instead of a user.
+class SaveFileDialog
+{
+public:
+    struct Script
+    {
+        bool accept = true;
+        QString fileName;
+        QString filter; // the chosen filter; empty: the first of `filters`
+    };
+
+    // Shows the dialog (or plays the next script). Returns the chosen file, or
+    // an empty text when the user cancelled; `chosenFilter` (when given)
+    // receives the filter the user chose. `filters` as QFileDialog takes them,
+    // e.g. {"PNG image (*.png)", "SVG drawing (*.svg)"}.
+    static QString getFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                               const QStringList& filters, QString* chosenFilter = nullptr);
+
+    static void scriptNext(const Script& script);
+    static int timesShown();
+    // The caption, suggested path and filters of the last time it was shown.
+    static QString lastCaption();
+    static QString lastSuggestedPath();
+    static QStringList lastFilters();
     static void reset();
 };
 
