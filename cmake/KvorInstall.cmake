@@ -50,3 +50,11 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xchm")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)
+
+# Everything the application folder holds, and nothing else: what scripts/run.sh builds.
+add_custom_target(app_folder)
+foreach(part KVORDOSE2 readcd readcd-run readcd-host readcd_data kvor_help_documents)
+    if(TARGET ${part})
+        add_dependencies(app_folder ${part})
+    endif()
+endforeach()
