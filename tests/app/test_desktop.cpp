@@ -5,6 +5,7 @@
 #include "app/ui/shell.h"
 #include "common/messagebox.h"
 #include "common/ui/windows.h"
+#include "help/launcher.h"
 #include "request/linewords.h"
 #include "results/ui/formrename.h"
 #include "store/ui/storedialogs.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -185,6 +187,26 @@ private slots:
         QVERIFY(action);
         QTEST(action->text(), "caption");
         QTEST(action->shortcut(), "keys");
+    }
+
+    void theKeysReachTheirMenuItems_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("F1") << "mnuImportant" << QKeySequence("F1");
+        QTest::newRow("Ctrl+O") << "mnuLoad" << QKeySequence("Ctrl+O");
+    }
+    void theKeysReachTheirMenuItems()
+    {
+        QFETCH(QString, name);
+        QFETCH(QKeySequence, keys);
+        kvor::help::HelpLauncher::setViewer("/bin/true");
+        auto* action = m_form->findChild<QAction*>(name);
+        // Counted, not carried out: the stored-batch dialog would wait for the user.
+        action->disconnect(SIGNAL(triggered(bool)));
+        QSignalSpy triggered(action, &QAction::triggered);
+        QTest::keySequence(m_form, keys);
+        QCOMPARE(triggered.count(), 1);
     }
 
     void ctrlRRunsAndEnterPressesTheFocusedButton()
