@@ -61,8 +61,21 @@ QByteArray toLatin1(const QString& text)
 
 bool writeLines(const QString& path, const QStringList& lines)
 {
+    return writeLines(path, lines, nullptr);
+}
+
+QString problemLine(const QString& path, const QString& reason)
+{
+    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
+}
+
+bool writeLines(const QString& path, const QStringList& lines, QString* reason)
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (reason) {
+            *reason = file.errorString();
+        }
         return false;
     }
     QByteArray bytes;
@@ -72,7 +85,12 @@ bool writeLines(const QString& path, const QStringList& lines)
     }
     const bool written = file.write(bytes) == bytes.size();
     file.close();
-    return written && file.error() == QFileDevice::NoError;
+    const bool ok = written && file.error() == QFileDevice::NoError;
+    if (!ok && reason) {
+        *reason = file.error() == QFileDevice::NoError ? QStringLiteral("the file was not written completely")
+                                                       : file.errorString();
+    }
+    return ok;
 }
 
 } // namespace kvor::files

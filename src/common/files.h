@@ -31,6 +31,12 @@ QByteArray toLatin1(const QString& text);
 // Writes the lines, each followed by CR LF, as Latin-1, replacing the file.
 // False when the file cannot be created or written completely.
 bool writeLines(const QString& path, const QStringList& lines);
+// The same; on failure `reason` holds the system's words for it.
+bool writeLines(const QString& path, const QStringList& lines, QString* reason);
+
+// "<file>: <reason>", the line our own messages about a file add to their text,
+// so that the user learns which file and why.
+QString problemLine(const QString& path, const QString& reason);
 
 } // namespace files
 

@@ -35,7 +35,7 @@ bool DoseEngine::call(const QString& folder, QString* error)
     auto entry = reinterpret_cast<ReadCD>(library.resolve("ReadCD"));
     if (!entry) {
         if (error) {
-            *error = library.errorString();
+            *error = path + QStringLiteral(": it has no entry point ReadCD");
         }
         library.unload();
         return false;

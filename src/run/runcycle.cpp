@@ -78,12 +78,14 @@ void RunCycle::butRunFortran_Click()
     if (files::exists(m_appDir, kInput)) {
         files::remove(m_appDir, kInput);
     }
-    if (!WriteEngineInputFile()) {
+    QString reason;
+    if (!WriteEngineInputFile(&reason)) {
         // Never run the engine on a partial batch whose results would then be
         // shown as the whole batch's.
         // An earlier poll still ticking would wait for results that never come.
         setInterval(m_timer1, 0);
-        MessageBox::error(QStringLiteral("The engine input file could not be written."));
+        MessageBox::error(QStringLiteral("The engine input file could not be written.") + QLatin1String(kCrLf) +
+                          files::problemLine(files::resolve(m_appDir, kInput), reason));
         setStatus(QStringLiteral("Idle"));
         setPointer(Pointer::Arrow);
         return;
@@ -92,19 +94,20 @@ void RunCycle::butRunFortran_Click()
     setInterval(m_timer2, 300);
 }
 
-bool RunCycle::WriteEngineInputFile()
+bool RunCycle::WriteEngineInputFile(QString* reason)
 {
-    return files::writeLines(files::resolve(m_appDir, kInput), m_batch.commandLines());
+    return files::writeLines(files::resolve(m_appDir, kInput), m_batch.commandLines(), reason);
 }
 
 void RunCycle::Timer2_Timer()
 {
     makeFolderCurrent();
     setInterval(m_timer2, 0);
-    if (!DoseEngine::call(m_appDir)) {
+    QString error;
+    if (!DoseEngine::call(m_appDir, &error)) {
         // Without an engine the results never come: say so instead of polling forever.
         setInterval(m_timer1, 0);
-        MessageBox::error(QStringLiteral("The dose engine could not be loaded."));
+        MessageBox::error(QStringLiteral("The dose engine could not be loaded.") + QLatin1String(kCrLf) + error);
         setStatus(QStringLiteral("Idle"));
         setPointer(Pointer::Arrow);
         return;

@@ -181,7 +181,10 @@ private slots:
         RunCycle run(dir.path(), batch);
         run.butRunFortran_Click();
         QTRY_COMPARE_WITH_TIMEOUT(MessageBox::shown().size(), 1, 5000);
-        QCOMPARE(MessageBox::shown().at(0).text, QString("The dose engine could not be loaded."));
+        // The fixed first line, then which file and why, in the system's words.
+        const QString text = MessageBox::shown().at(0).text;
+        QVERIFY2(text.startsWith("The dose engine could not be loaded.\r\n"), qPrintable(text));
+        QVERIFY2(text.contains(dir.filePath("libreadcd.so")), qPrintable(text));
         QCOMPARE(MessageBox::shown().at(0).title, QString("Error"));
         QCOMPARE(MessageBox::shown().at(0).icon, MessageBox::Exclamation);
         QCOMPARE(run.status(), QString("Idle"));
@@ -199,7 +202,8 @@ private slots:
         RunCycle run(dir.path(), batch);
         run.butRunFortran_Click();
         QCOMPARE(MessageBox::shown().size(), 1);
-        QCOMPARE(MessageBox::shown().at(0).text, QString("The engine input file could not be written."));
+        QCOMPARE(MessageBox::shown().at(0).text, QString("The engine input file could not be written.\r\n") +
+                                                     dir.filePath("KVORDOSE.IN") + ": Is a directory");
         QCOMPARE(MessageBox::shown().at(0).icon, MessageBox::Exclamation);
         QCOMPARE(run.status(), QString("Idle"));
         QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
