@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
 #include <filesystem>
 #include <system_error>
 
@@ -17,7 +16,8 @@ namespace {
 QString entryIn(const QString& folder, const QString& name)
 {
     const QDir dir(folder);
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QString found;
     for (const QString& entry : entries) {
         if (entry == name) {

@@ -35,9 +35,8 @@ int main(int argc, char* argv[])
         main->show();
         if (!problems.isEmpty()) {
             // Said once the window is there, so that the user sees what it concerns.
-            QTimer::singleShot(0, main, [problems] {
-                kvor::MessageBox::untitled(problems, kvor::MessageBox::Exclamation);
-            });
+            QTimer::singleShot(
+                0, main, [problems] { kvor::MessageBox::untitled(problems, kvor::MessageBox::Exclamation); });
         }
     });
     splash->show();

@@ -39,10 +39,11 @@ EngineDataDescription readEngineDataDescription(const QString& appDir)
         return d;
     }
     if (file.size() > kLargestDescription) {
-        d.problem = QStringLiteral("The description of the engine and its data, %1, is not one: it is %2 bytes "
-                                   "long.")
-                        .arg(shown)
-                        .arg(file.size());
+        d.problem =
+            QStringLiteral("The description of the engine and its data, %1, is not one: it is %2 bytes "
+                           "long.")
+                .arg(shown)
+                .arg(file.size());
         return d;
     }
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -57,10 +58,11 @@ EngineDataDescription readEngineDataDescription(const QString& appDir)
         }
         const qsizetype equals = line.indexOf('=');
         if (!isPrintableAscii(line) || equals <= 0) {
-            d.problem = QStringLiteral("The description of the engine and its data, %1, is garbled: line %2 is "
-                                       "not a plain key=value line.")
-                            .arg(shown)
-                            .arg(number);
+            d.problem =
+                QStringLiteral("The description of the engine and its data, %1, is garbled: line %2 is "
+                               "not a plain key=value line.")
+                    .arg(shown)
+                    .arg(number);
             d.fields.clear();
             return d;
         }

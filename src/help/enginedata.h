@@ -13,9 +13,9 @@ namespace kvor::help {
 // or to be whole.
 struct EngineDataDescription
 {
-    QString path;                 // the file read (or looked for)
+    QString path;                  // the file read (or looked for)
     QMap<QString, QString> fields; // key -> value, as read
-    QString problem;              // empty when the file was read whole
+    QString problem;               // empty when the file was read whole
 };
 
 EngineDataDescription readEngineDataDescription(const QString& appDir);

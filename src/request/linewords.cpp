@@ -39,9 +39,9 @@ QString subjects(bool worker, bool publicToo, const QString& ages)
         const qsizetype index = kAgeLetters.indexOf(letter.trimmed());
         ageWords << (letter.size() == 1 && index >= 0 ? Selection::ageTexts().at(index) : letter);
     }
-    const QString publicWords =
-        ageWords.isEmpty() ? QStringLiteral("members of the public (no age chosen)")
-                           : QStringLiteral("members of the public aged ") + joinWords(ageWords);
+    const QString publicWords = ageWords.isEmpty()
+                                    ? QStringLiteral("members of the public (no age chosen)")
+                                    : QStringLiteral("members of the public aged ") + joinWords(ageWords);
     if (worker && publicToo) {
         return QStringLiteral("adult worker and ") + publicWords;
     }
@@ -69,9 +69,9 @@ QString routes(bool inhalation, bool ingestion, const QString& sizes)
 
 QString describeCommandLine(const QString& commandLine)
 {
-    static const QRegularExpression grammar(QStringLiteral(
-        "^(.*) (N?INHL) (N?INGT)(?: SIZE\\(([^)]*)\\))?( OCCU)?( ENVI AGE\\(([^)]*)\\))?"
-        " (TEN|FIVE|CSTP\\(([01,]*)\\)) UNIT\\((SV|GY)\\) (FULL|PART|CSTO\\(([01,]*)\\))$"));
+    static const QRegularExpression grammar(
+        QStringLiteral("^(.*) (N?INHL) (N?INGT)(?: SIZE\\(([^)]*)\\))?( OCCU)?( ENVI AGE\\(([^)]*)\\))?"
+                       " (TEN|FIVE|CSTP\\(([01,]*)\\)) UNIT\\((SV|GY)\\) (FULL|PART|CSTO\\(([01,]*)\\))$"));
     const QRegularExpressionMatch m = grammar.match(commandLine);
     if (!m.hasMatch()) {
         return QStringLiteral("A command line of a form this program does not write:\n") + commandLine;
@@ -80,9 +80,8 @@ QString describeCommandLine(const QString& commandLine)
     lines << QStringLiteral("Nuclide: ") + m.captured(1);
     lines << QStringLiteral("Subjects: ") +
                  subjects(!m.captured(5).isEmpty(), !m.captured(6).isEmpty(), m.captured(7));
-    lines << QStringLiteral("Routes: ") +
-                 routes(m.captured(2) == QLatin1String("INHL"), m.captured(3) == QLatin1String("INGT"),
-                        m.captured(4));
+    lines << QStringLiteral("Routes: ") + routes(m.captured(2) == QLatin1String("INHL"),
+                                                 m.captured(3) == QLatin1String("INGT"), m.captured(4));
 
     const QString periods = m.captured(8);
     if (periods == QLatin1String("TEN")) {
@@ -90,7 +89,8 @@ QString describeCommandLine(const QString& commandLine)
     } else if (periods == QLatin1String("FIVE")) {
         lines << QStringLiteral("Periods: five (to 7 d, 30 d, 1 y, 10 y and to age 70 y)");
     } else {
-        lines << QStringLiteral("Periods: ") + joinWords(flaggedEntries(m.captured(9), Selection::timeTexts()));
+        lines << QStringLiteral("Periods: ") +
+                     joinWords(flaggedEntries(m.captured(9), Selection::timeTexts()));
     }
 
     const QString organs = m.captured(11);
@@ -99,7 +99,8 @@ QString describeCommandLine(const QString& commandLine)
     } else if (organs == QLatin1String("PART")) {
         lines << QStringLiteral("Organs: the organs and tissues with tissue weighting factors");
     } else {
-        lines << QStringLiteral("Organs: ") + joinWords(flaggedEntries(m.captured(12), Selection::organTexts()));
+        lines << QStringLiteral("Organs: ") +
+                     joinWords(flaggedEntries(m.captured(12), Selection::organTexts()));
     }
     lines << (m.captured(10) == QLatin1String("SV") ? QStringLiteral("Unit: sievert (Sv)")
                                                     : QStringLiteral("Unit: gray (Gy)"));

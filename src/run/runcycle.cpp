@@ -84,7 +84,8 @@ void RunCycle::butRunFortran_Click()
         // shown as the whole batch's.
         // An earlier poll still ticking would wait for results that never come.
         setInterval(m_timer1, 0);
-        MessageBox::error(QStringLiteral("The engine input file could not be written.") + QLatin1String(kCrLf) +
+        MessageBox::error(QStringLiteral("The engine input file could not be written.") +
+                          QLatin1String(kCrLf) +
                           files::problemLine(files::resolve(m_appDir, kInput), reason));
         setStatus(QStringLiteral("Idle"));
         setPointer(Pointer::Arrow);
@@ -107,7 +108,8 @@ void RunCycle::Timer2_Timer()
     if (!DoseEngine::call(m_appDir, &error)) {
         // Without an engine the results never come: say so instead of polling forever.
         setInterval(m_timer1, 0);
-        MessageBox::error(QStringLiteral("The dose engine could not be loaded.") + QLatin1String(kCrLf) + error);
+        MessageBox::error(QStringLiteral("The dose engine could not be loaded.") + QLatin1String(kCrLf) +
+                          error);
         setStatus(QStringLiteral("Idle"));
         setPointer(Pointer::Arrow);
         return;

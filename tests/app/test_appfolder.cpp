@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <sys/stat.h>
 
 using namespace kvor::appfolder;
@@ -14,7 +13,9 @@ namespace {
 // The link itself, not what it points to: a link made afresh is a new entry.
 ino_t linkInode(const QString& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
@@ -99,7 +100,7 @@ private slots:
         QVERIFY(QDir().mkpath(user));
         QVERIFY(QFile::link(m_tmp.filePath("gone/libreadcd.so"), user + "/libreadcd.so")); // dangling
         QVERIFY(QFile::link(m_program + "/BIO.chm", user + "/DOSE.CSV")); // wrong target, other case
-        QVERIFY(writeFile(user + "/dosedata.txt", "mine")); // the user's own file
+        QVERIFY(writeFile(user + "/dosedata.txt", "mine"));               // the user's own file
         QVERIFY(prepare(m_program, user).isEmpty());
         QCOMPARE(QFileInfo(user + "/libreadcd.so").symLinkTarget(), m_program + "/libreadcd.so");
         QCOMPARE(QFileInfo(user + "/dose.csv").symLinkTarget(), m_program + "/dose.csv");
@@ -115,8 +116,8 @@ private slots:
         QVERIFY(QFile::link(m_program + "/BIO.chm", user + "/BIO.chm"));
         const QStringList problems = prepare(m_program, user);
         QCOMPARE(problems.size(), 1);
-        QCOMPARE(problems.first(), "The link " + user + "/BIO.chm pointed to " + m_program +
-                                       "/BIO.chm, which does not exist.");
+        QCOMPARE(problems.first(),
+                 "The link " + user + "/BIO.chm pointed to " + m_program + "/BIO.chm, which does not exist.");
         QVERIFY(!QFileInfo(user + "/BIO.chm").isSymLink());
     }
 

@@ -18,13 +18,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
-#include <QTimer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using kvor::MessageBox;
@@ -48,8 +48,8 @@ QString selectedBits(QListWidget* list)
 }
 
 // The first selected entry of each list named lies wholly inside the list's view.
-QString hiddenSelections(FormMain* form, const QStringList& names = {"lstAges", "lstParticleSizes", "lstTimes",
-                                                                    "lstOrgans"})
+QString hiddenSelections(FormMain* form,
+                         const QStringList& names = {"lstAges", "lstParticleSizes", "lstTimes", "lstOrgans"})
 {
     QString hidden;
     for (const char* name : kLists) {
@@ -118,12 +118,14 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QStringList>("clicks");
-        const QList<QPair<const char*, QSize>> sizes{{"design", QSize(1000, 720)}, {"800x600", QSize(784, 540)}};
+        const QList<QPair<const char*, QSize>> sizes{{"design", QSize(1000, 720)},
+                                                     {"800x600", QSize(784, 540)}};
         const QList<QPair<const char*, QStringList>> steps{
             {"start", {}},
             {"worker alone", {"chkOccupational", "chkEnvironmental"}},
             {"public again", {"chkOccupational", "chkEnvironmental", "chkEnvironmental"}},
-            {"worker, inhalation off and on", {"chkOccupational", "chkEnvironmental", "chkInhalation", "chkInhalation"}},
+            {"worker, inhalation off and on",
+             {"chkOccupational", "chkEnvironmental", "chkInhalation", "chkInhalation"}},
             {"both subjects", {"chkOccupational"}},
             {"custom periods and organs", {"radTimeCust", "radOrgansCust"}},
         };
@@ -165,7 +167,8 @@ private slots:
         QTRY_COMPARE(hiddenSelections(m_form), QString());
         sizes->scrollToBottom();
         const int scrolled = sizes->verticalScrollBar()->value();
-        QTest::mouseClick(sizes->viewport(), Qt::LeftButton, {}, sizes->visualItemRect(sizes->item(9)).center());
+        QTest::mouseClick(sizes->viewport(), Qt::LeftButton, {},
+                          sizes->visualItemRect(sizes->item(9)).center());
         QVERIFY(m_form->model().selection().sizes.isSelected(9));
         QCOMPARE(sizes->verticalScrollBar()->value(), scrolled);
     }
@@ -175,10 +178,14 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QKeySequence>("keys");
-        QTest::newRow("Load") << "mnuLoad" << "&Load" << QKeySequence("Ctrl+O");
-        QTest::newRow("Save") << "mnuSave" << "&Save" << QKeySequence("Ctrl+S");
-        QTest::newRow("Exit") << "mnuExit" << "E&xit" << QKeySequence("Ctrl+Q");
-        QTest::newRow("General Info") << "mnuImportant" << "&General Info" << QKeySequence("F1");
+        QTest::newRow("Load") << "mnuLoad"
+                              << "&Load" << QKeySequence("Ctrl+O");
+        QTest::newRow("Save") << "mnuSave"
+                              << "&Save" << QKeySequence("Ctrl+S");
+        QTest::newRow("Exit") << "mnuExit"
+                              << "E&xit" << QKeySequence("Ctrl+Q");
+        QTest::newRow("General Info") << "mnuImportant"
+                                      << "&General Info" << QKeySequence("F1");
     }
     void shortcutsInTheirMenus()
     {
@@ -316,8 +323,11 @@ private slots:
         settings.sync();
         m_form = openForm();
         const QRect area = m_form->screen()->availableGeometry();
-        QVERIFY2(area.contains(QRect(m_form->pos(), m_form->size())),
-                 qPrintable(QString("%1,%2 %3x%4").arg(m_form->x()).arg(m_form->y()).arg(m_form->width()).arg(m_form->height())));
+        QVERIFY2(area.contains(QRect(m_form->pos(), m_form->size())), qPrintable(QString("%1,%2 %3x%4")
+                                                                                     .arg(m_form->x())
+                                                                                     .arg(m_form->y())
+                                                                                     .arg(m_form->width())
+                                                                                     .arg(m_form->height())));
     }
 
     void placeOnScreensRules_data()
@@ -385,12 +395,13 @@ private slots:
                 return;
             }
             QApplication::setActiveWindow(dialog);
-            seen = QApplication::focusWidget() && QApplication::focusWidget()->objectName() == focus &&
-                   (dialog->frameGeometry().center() - m_form->frameGeometry().center()).manhattanLength() < 40;
+            seen =
+                QApplication::focusWidget() && QApplication::focusWidget()->objectName() == focus &&
+                (dialog->frameGeometry().center() - m_form->frameGeometry().center()).manhattanLength() < 40;
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
-        kvor::ui::openStoredBatchDialog(kvor::ui::StoredBatchDialog(which), m_dir.path(), m_form->model().batch(),
-                                        m_form);
+        kvor::ui::openStoredBatchDialog(kvor::ui::StoredBatchDialog(which), m_dir.path(),
+                                        m_form->model().batch(), m_form);
         QVERIFY2(seen, qPrintable(MessageBox::shown().value(0).text));
         QVERIFY(!QApplication::activeModalWidget());
     }

@@ -24,7 +24,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,7 +47,8 @@ QWidget* openViewer()
 
 void setWritable(const QString& root, bool writable)
 {
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     QStringList paths{root};
     while (it.hasNext()) {
         paths << it.next();
@@ -58,7 +58,8 @@ void setWritable(const QString& root, bool writable)
             continue;
         }
         QFile::Permissions p = QFile::permissions(path);
-        const QFile::Permissions write = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+        const QFile::Permissions write =
+            QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
         QFile::setPermissions(path, writable ? (p | QFile::WriteOwner | QFile::WriteUser) : (p & ~write));
     }
 }
@@ -212,7 +213,8 @@ private slots:
         QCOMPARE(choice.folder, m_installed);
         QVERIFY(!choice.perUser);
         const QString message = kvor::appfolder::problemMessage(choice);
-        QVERIFY2(message.contains(dataHome + "/KVORDOSE could not be created: Permission denied."), qPrintable(message));
+        QVERIFY2(message.contains(dataHome + "/KVORDOSE could not be created: Permission denied."),
+                 qPrintable(message));
         QVERIFY2(message.contains(m_installed + ", which cannot be written"), qPrintable(message));
         // The program still starts there.
         FormMain form(choice.folder);

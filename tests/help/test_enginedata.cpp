@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <unistd.h>
 
 using namespace kvor::help;
@@ -37,7 +36,8 @@ private slots:
                                               "Source: committed doses, see engine/data/README.md"};
         QTest::newRow("LF only, blank lines, unknown key")
             << QByteArray("\nEngine=e\nTable=dose.csv\nRows=3\nColour=blue\n\n")
-            << QStringList{"Engine: e", "Data: dose.csv, 3 rows", "SHA-256: not stated", "Source: not stated"};
+            << QStringList{"Engine: e", "Data: dose.csv, 3 rows", "SHA-256: not stated",
+                           "Source: not stated"};
         QTest::newRow("empty file") << QByteArray()
                                     << QStringList{"Engine: not stated", "Data: not stated, not stated rows",
                                                    "SHA-256: not stated", "Source: not stated"};
@@ -94,7 +94,8 @@ private slots:
         QVERIFY(about);
         QCOMPARE(about->findChild<QLabel*>("lblVersion")->text(), QString("Version 3.0"));
         const QString engine = about->findChild<QLabel*>("lblEngineData")->text();
-        QVERIFY2(engine.contains("Engine: readcd stand-in 1.2\r\nData: dose.csv, 17431 rows"), qPrintable(engine));
+        QVERIFY2(engine.contains("Engine: readcd stand-in 1.2\r\nData: dose.csv, 17431 rows"),
+                 qPrintable(engine));
         const QString versions = about->findChild<QLabel*>("lblVersions")->text();
         QCOMPARE(versions, QString("Program version 3.0, Qt ") + qVersion());
         // Centred on the window it belongs to.

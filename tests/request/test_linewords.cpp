@@ -10,13 +10,14 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("words");
-        QTest::newRow("worker, 1 micron, all") << "Co-60 INHL INGT SIZE(1.0) OCCU TEN UNIT(SV) FULL"
-                                              << "Nuclide: Co-60\n"
-                                                 "Subjects: adult worker\n"
-                                                 "Routes: inhalation, aerosol size (AMAD) 1.0 microns; ingestion\n"
-                                                 "Periods: all ten integration periods\n"
-                                                 "Organs: the standard set of organs and tissues\n"
-                                                 "Unit: sievert (Sv)";
+        QTest::newRow("worker, 1 micron, all")
+            << "Co-60 INHL INGT SIZE(1.0) OCCU TEN UNIT(SV) FULL"
+            << "Nuclide: Co-60\n"
+               "Subjects: adult worker\n"
+               "Routes: inhalation, aerosol size (AMAD) 1.0 microns; ingestion\n"
+               "Periods: all ten integration periods\n"
+               "Organs: the standard set of organs and tissues\n"
+               "Unit: sievert (Sv)";
         QTest::newRow("custom everything, Gy")
             << "I-131 INHL NINGT SIZE(0.3,1.0) OCCU ENVI AGE(A,I,B) CSTP(0,1,0,0,0,0,0,0,0,1) UNIT(GY) "
                "CSTO(0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,1)"
@@ -42,15 +43,17 @@ private slots:
                "Periods: all ten integration periods\n"
                "Organs: the standard set of organs and tissues\n"
                "Unit: gray (Gy)";
-        QTest::newRow("name as typed, blanks kept") << "co 60 INHL INGT SIZE(5.0) OCCU TEN UNIT(SV) FULL"
-                                                   << "Nuclide: co 60\n"
-                                                      "Subjects: adult worker\n"
-                                                      "Routes: inhalation, aerosol size (AMAD) 5.0 microns; ingestion\n"
-                                                      "Periods: all ten integration periods\n"
-                                                      "Organs: the standard set of organs and tissues\n"
-                                                      "Unit: sievert (Sv)";
-        QTest::newRow("not ours") << "Co-60 SOMETHING ELSE"
-                                  << "A command line of a form this program does not write:\nCo-60 SOMETHING ELSE";
+        QTest::newRow("name as typed, blanks kept")
+            << "co 60 INHL INGT SIZE(5.0) OCCU TEN UNIT(SV) FULL"
+            << "Nuclide: co 60\n"
+               "Subjects: adult worker\n"
+               "Routes: inhalation, aerosol size (AMAD) 5.0 microns; ingestion\n"
+               "Periods: all ten integration periods\n"
+               "Organs: the standard set of organs and tissues\n"
+               "Unit: sievert (Sv)";
+        QTest::newRow("not ours")
+            << "Co-60 SOMETHING ELSE"
+            << "A command line of a form this program does not write:\nCo-60 SOMETHING ELSE";
         QTest::newRow("empty") << ""
                                << "A command line of a form this program does not write:\n";
     }

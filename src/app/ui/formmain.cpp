@@ -596,7 +596,8 @@ void FormMain::showEvent(QShowEvent* event)
 void FormMain::restorePlace()
 {
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, settingsName());
-    const QRect saved(settings.value(placeKey("Position")).toPoint(), settings.value(placeKey("Size")).toSize());
+    const QRect saved(settings.value(placeKey("Position")).toPoint(),
+                      settings.value(placeKey("Size")).toSize());
     if (saved.width() <= 0 || saved.height() <= 0) {
         return;
     }

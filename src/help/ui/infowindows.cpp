@@ -199,9 +199,9 @@ QDialog* about(QWidget* parent, const QString& appDir)
     QLabel* rights = makeLabel(w, QStringLiteral("lblDisclaimer"), help::rightsNotice());
     // What this copy runs on, read from the application folder as it is now.
     const QString folder = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
-    QLabel* engine = makeLabel(
-        w, QStringLiteral("lblEngineData"),
-        help::engineDataLines(help::readEngineDataDescription(folder)).join(QLatin1String(kCrLf)));
+    QLabel* engine =
+        makeLabel(w, QStringLiteral("lblEngineData"),
+                  help::engineDataLines(help::readEngineDataDescription(folder)).join(QLatin1String(kCrLf)));
     engine->setWordWrap(true);
     engine->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QLabel* versions = makeLabel(w, QStringLiteral("lblVersions"),
