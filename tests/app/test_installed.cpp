@@ -119,8 +119,10 @@ private slots:
                 QVERIFY(::chown(QFile::encodeName(it.next()).constData(), kOtherUser, kOtherUser) == 0);
             }
             // The saved user id stays the superuser's, so that the clean-up can come back.
-            QVERIFY(::setresgid(kOtherUser, kOtherUser, 0) == 0);
-            QVERIFY(::setresuid(kOtherUser, kOtherUser, 0) == 0);
+            if (::setresgid(kOtherUser, kOtherUser, 0) != 0 || ::setresuid(kOtherUser, kOtherUser, 0) != 0) {
+                ::setresgid(0, 0, 0);
+                QSKIP("this superuser cannot act as another user: a read-only folder cannot be tried");
+            }
             m_switchedUser = true;
         }
         QVERIFY(!kvor::appfolder::isWritable(m_installed));
