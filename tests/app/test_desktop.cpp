@@ -38,24 +38,11 @@ template <typename T> T* child(QObject* w, const char* name)
 
 const char* const kLists[] = {"lstAges", "lstParticleSizes", "lstTimes", "lstOrgans"};
 
-QString selectedBits(QListWidget* list)
-{
-    QString s;
-    for (int i = 0; i < list->count(); ++i) {
-        s += list->item(i)->isSelected() ? '1' : '0';
-    }
-    return s;
-}
-
-// The first selected entry of each list named lies wholly inside the list's view.
-QString hiddenSelections(FormMain* form,
-                         const QStringList& names = {"lstAges", "lstParticleSizes", "lstTimes", "lstOrgans"})
+// The first selected entry of each list lies wholly inside the list's view.
+QString hiddenSelections(FormMain* form)
 {
     QString hidden;
     for (const char* name : kLists) {
-        if (!names.contains(QLatin1String(name))) {
-            continue;
-        }
         auto* list = child<QListWidget>(form, name);
         for (int i = 0; i < list->count(); ++i) {
             if (list->item(i)->isSelected()) {
@@ -143,19 +130,11 @@ private slots:
         QTRY_COMPARE(hiddenSelections(m_form), QString());
         for (const QString& name : clicks) {
             // Scrolled away first, so that only the interlock can bring the selection back.
-            QStringList before;
             for (const char* list : kLists) {
                 child<QListWidget>(m_form, list)->scrollToTop();
-                before << selectedBits(child<QListWidget>(m_form, list));
             }
             child<QAbstractButton>(m_form, qPrintable(name))->click();
-            QStringList changed;
-            for (int i = 0; i < 4; ++i) {
-                if (selectedBits(child<QListWidget>(m_form, kLists[i])) != before.at(i)) {
-                    changed << kLists[i];
-                }
-            }
-            const QString hidden = hiddenSelections(m_form, changed);
+            const QString hidden = hiddenSelections(m_form);
             QVERIFY2(hidden.isEmpty(), qPrintable(name + ": " + hidden));
         }
     }

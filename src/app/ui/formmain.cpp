@@ -76,7 +76,8 @@ void revealFirstSelected(QListWidget* view)
     }
 }
 
-void showList(QListWidget* view, const SelectionList& list, bool reveal)
+// `reveal`: 0 never, 1 when the selection changed, 2 always.
+void showList(QListWidget* view, const SelectionList& list, int reveal)
 {
     if (view->count() != list.count()) {
         view->clear();
@@ -90,7 +91,7 @@ void showList(QListWidget* view, const SelectionList& list, bool reveal)
         }
     }
     view->setEnabled(list.enabled);
-    if (reveal && changed) {
+    if (reveal == 2 || (reveal == 1 && changed)) {
         revealFirstSelected(view);
     }
 }
@@ -296,11 +297,11 @@ QWidget* FormMain::buildIntake()
         m_model.rowDoubleClicked(m_catalogue->indexOfTopLevelItem(item) + 1);
     });
     connect(m_occupational, &QCheckBox::clicked, this,
-            [this](bool on) { m_model.selection().setOccupational(on); });
+            [this](bool on) { runInterlock([this, on] { m_model.selection().setOccupational(on); }); });
     connect(m_environmental, &QCheckBox::clicked, this,
-            [this](bool on) { m_model.selection().setEnvironmental(on); });
+            [this](bool on) { runInterlock([this, on] { m_model.selection().setEnvironmental(on); }); });
     connect(m_inhalation, &QCheckBox::clicked, this,
-            [this](bool on) { m_model.selection().setInhalation(on); });
+            [this](bool on) { runInterlock([this, on] { m_model.selection().setInhalation(on); }); });
     connect(m_ingestion, &QCheckBox::clicked, this,
             [this](bool on) { m_model.selection().setIngestion(on); });
     for (QListWidget* list : {m_ages, m_sizes}) {
@@ -365,10 +366,12 @@ QWidget* FormMain::buildOutput()
     layout->addWidget(organs, 3);
     layout->addWidget(units, 0);
 
-    connect(m_timeGroup, &QButtonGroup::idClicked, this,
-            [this](int id) { m_model.selection().setPeriodMode(Selection::PeriodMode(id)); });
-    connect(m_organGroup, &QButtonGroup::idClicked, this,
-            [this](int id) { m_model.selection().setOrganMode(Selection::OrganMode(id)); });
+    connect(m_timeGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        runInterlock([this, id] { m_model.selection().setPeriodMode(Selection::PeriodMode(id)); });
+    });
+    connect(m_organGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        runInterlock([this, id] { m_model.selection().setOrganMode(Selection::OrganMode(id)); });
+    });
     connect(m_unitGroup, &QButtonGroup::idClicked, this,
             [this](int id) { m_model.selection().setUnit(Selection::Unit(id)); });
     for (QListWidget* list : {m_times, m_organs}) {
@@ -489,9 +492,9 @@ void FormMain::showSelection()
     m_environmental->setChecked(s.environmental);
     m_inhalation->setChecked(s.inhalation);
     m_ingestion->setChecked(s.ingestion);
-    // A toggle of the user's own is where the user is looking; anything else
-    // the program selected is brought into view.
-    const bool reveal = !m_userToggling;
+    // A toggle of the user's own is where the user is looking; what an
+    // interlock selects is brought into view, even when it was selected before.
+    const int reveal = m_userToggling ? 0 : m_interlock ? 2 : 1;
     showList(m_ages, s.ages, reveal);
     showList(m_sizes, s.sizes, reveal);
     showList(m_times, s.times, reveal);
@@ -519,6 +522,14 @@ void FormMain::userChangedList(QListWidget* view)
         }
     }
     m_userToggling = false;
+}
+
+void FormMain::runInterlock(const std::function<void()>& click)
+{
+    m_interlock = true;
+    click();
+    showSelection(); // also when the interlock changed nothing
+    m_interlock = false;
 }
 
 void FormMain::revealSelections()

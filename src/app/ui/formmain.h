@@ -65,6 +65,7 @@ private:
     void showEnabled();
     void showPointer(RunCycle::Pointer pointer);
     void userChangedList(QListWidget* list);
+    void runInterlock(const std::function<void()>& click);
     void revealSelections();
     void showNameHint();
     void addShortcuts();
@@ -80,6 +81,7 @@ private:
     bool m_overrideCursor = false;
     bool m_ending = false;
     bool m_userToggling = false;
+    bool m_interlock = false;
     bool m_revealed = false;
 
     QTreeWidget* m_catalogue = nullptr;
