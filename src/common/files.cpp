@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +99,8 @@ bool ReplacingFile::open()
     const bool hadFile = ::lstat(QFile::encodeName(m_path).constData(), &old) == 0;
     if (hadFile && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
         m_oldInTheWay = true;
+        m_error = S_ISDIR(old.st_mode) ? QString::fromLocal8Bit(std::strerror(EISDIR))
+                                       : QStringLiteral("not a regular file");
         return false;
     }
     m_keepMode = hadFile && S_ISREG(old.st_mode);
@@ -108,6 +112,7 @@ bool ReplacingFile::open()
         // NewOnly: never an existing file, never through a link.
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
             !QFileInfo(m_file.fileName()).isSymLink() && !QFileInfo::exists(m_file.fileName())) {
+            m_error = m_file.errorString();
             return false;
         }
     }
@@ -120,11 +125,15 @@ bool ReplacingFile::commit()
         return false;
     }
     bool ok = m_file.flush();
-    if (ok && m_keepMode) {
-        ok = ::fchmod(m_file.handle(), m_mode) == 0;
+    if (ok && m_keepMode && ::fchmod(m_file.handle(), m_mode) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        ok = false;
     }
     m_file.close();
-    ok = ok && m_file.error() == QFileDevice::NoError;
+    if (m_file.error() != QFileDevice::NoError) {
+        m_error = m_file.errorString();
+        ok = false;
+    }
     if (!ok) {
         discard();
         return false;
@@ -132,6 +141,7 @@ bool ReplacingFile::commit()
     // rename() takes the name itself: a link there is replaced, its target untouched.
     if (::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_path).constData()) !=
         0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
         m_oldInTheWay = true;
         discard();
         return false;
@@ -173,12 +183,43 @@ QByteArray toLatin1(const QString& text)
 
 bool writeLines(const QString& path, const QStringList& lines)
 {
+    return writeLines(path, lines, nullptr);
+}
+
+QString problemLine(const QString& path, const QString& reason)
+{
+    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
+}
+
+bool writeLines(const QString& path, const QStringList& lines, QString* reason)
+{
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += toLatin1(line);
         bytes += kCrLf;
     }
-    return replaceFile(path, bytes);
+    ReplacingFile out(path);
+    if (!out.open()) {
+        if (reason) {
+            *reason = out.errorString();
+        }
+        return false;
+    }
+    if (out.file().write(bytes) != bytes.size()) {
+        if (reason) {
+            *reason = out.file().error() != QFileDevice::NoError
+                          ? out.file().errorString()
+                          : QStringLiteral("the file was not written completely");
+        }
+        return false;
+    }
+    if (!out.commit()) {
+        if (reason) {
+            *reason = out.errorString();
+        }
+        return false;
+    }
+    return true;
 }
 
 } // namespace kvor::files

@@ -55,9 +55,12 @@ public:
     // The failure was what is at `path` (not a regular file, or it could not
     // be replaced), not the writing of the new file.
     bool oldInTheWay() const { return m_oldInTheWay; }
+    // The system's words for the last failure, for the user.
+    QString errorString() const { return m_error; }
 
 private:
     QString m_path;
+    QString m_error;
     QFile m_file;
     bool m_oldInTheWay = false;
     bool m_keepMode = false;
@@ -75,6 +78,12 @@ QByteArray toLatin1(const QString& text);
 // Writes the lines, each followed by CR LF, as Latin-1, replacing the file
 // (replaceFile). False when the file cannot be created or written completely.
 bool writeLines(const QString& path, const QStringList& lines);
+// The same; on failure `reason` holds the system's words for it.
+bool writeLines(const QString& path, const QStringList& lines, QString* reason);
+
+// "<file>: <reason>", the line our own messages about a file add to their text,
+// so that the user learns which file and why.
+QString problemLine(const QString& path, const QString& reason);
 
 } // namespace files
 

@@ -31,7 +31,9 @@ void DoseEngine::prepare(QProcess& process, const QString& hostPath, const QStri
     process.setProgram(hostPath);
     process.setArguments({libraryPath(folder)});
     process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The engine's own output goes where the program's goes; the host's error
+    // output is kept, since it says why a library could not be loaded.
+    process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
 }
 

@@ -22,8 +22,8 @@ public:
     static QString defaultHostPath();
 
     // Prepares `process` to run the engine of `folder` through the host at
-    // `hostPath`, with `folder` current. The engine's own output goes where the
-    // program's goes.
+    // `hostPath`, with `folder` current. The engine's standard output goes where
+    // the program's goes; its error output is kept for the message on failure.
     static void prepare(QProcess& process, const QString& hostPath, const QString& folder);
 };
 

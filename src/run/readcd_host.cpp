@@ -31,12 +31,13 @@ int main(int argc, char** argv)
     }
     void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (!library) {
-        std::fprintf(stderr, "%s: %s\n", kProgramName, dlerror());
+        // dlerror() names the library and the reason; the program quotes it.
+        std::fprintf(stderr, "%s\n", dlerror());
         return kExitCannotLoad;
     }
     auto entry = reinterpret_cast<void (*)(int)>(dlsym(library, "ReadCD"));
     if (!entry) {
-        std::fprintf(stderr, "%s: %s has no ReadCD\n", kProgramName, argv[1]);
+        std::fprintf(stderr, "%s: no entry point ReadCD\n", argv[1]);
         return kExitCannotLoad;
     }
     entry(0);

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 namespace kvor {
 namespace {
@@ -18,6 +20,25 @@ const QString kErrors = QStringLiteral("KVORDOSE.ERR");
 // How much of the engine's error file a message quotes.
 constexpr int kErrorLinesShown = 5;
 constexpr int kErrorLineLength = 200;
+const QString kEngineNotLoaded = QStringLiteral("The dose engine could not be loaded.");
+
+// At most `count` non-empty lines of `text`, each cut to a readable length.
+QString firstLines(const QString& text, int count)
+{
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty()) {
+            continue;
+        }
+        lines.append(trimmed.size() > kErrorLineLength ? trimmed.left(kErrorLineLength) + QStringLiteral("...")
+                                                       : trimmed);
+        if (lines.size() == count) {
+            break;
+        }
+    }
+    return lines.join(QLatin1String("\r\n"));
+}
 } // namespace
 
 RunCycle::RunCycle(const QString& appDir, const BatchModel& batch, QObject* parent)
@@ -104,12 +125,15 @@ void RunCycle::butRunFortran_Click()
     if (files::exists(m_appDir, kInput)) {
         files::remove(m_appDir, kInput);
     }
-    if (!WriteEngineInputFile()) {
+    QString reason;
+    if (!WriteEngineInputFile(&reason)) {
         // Never run the engine on a partial batch whose results would then be
         // shown as the whole batch's.
         // An earlier poll still ticking would wait for results that never come.
         setInterval(m_timer1, 0);
-        MessageBox::error(QStringLiteral("The engine input file could not be written."));
+        MessageBox::error(QStringLiteral("The engine input file could not be written.") +
+                          QLatin1String(kCrLf) +
+                          files::problemLine(files::resolve(m_appDir, kInput), reason));
         setStatus(QStringLiteral("Idle"));
         setPointer(Pointer::Arrow);
         return;
@@ -118,9 +142,9 @@ void RunCycle::butRunFortran_Click()
     setInterval(m_timer2, 300);
 }
 
-bool RunCycle::WriteEngineInputFile()
+bool RunCycle::WriteEngineInputFile(QString* reason)
 {
-    return files::writeLines(files::resolve(m_appDir, kInput), m_batch.commandLines());
+    return files::writeLines(files::resolve(m_appDir, kInput), m_batch.commandLines(), reason);
 }
 
 void RunCycle::Timer2_Timer()
@@ -135,8 +159,12 @@ void RunCycle::Timer2_Timer()
 
 void RunCycle::startEngine()
 {
-    if (!QFileInfo(DoseEngine::libraryPath(m_appDir)).isFile()) {
-        abandonRun(QStringLiteral("The dose engine could not be loaded."));
+    const QString library = DoseEngine::libraryPath(m_appDir);
+    if (!QFileInfo(library).isFile()) {
+        abandonRun(kEngineNotLoaded + QLatin1String(kCrLf) +
+                   files::problemLine(library, QFileInfo::exists(library)
+                                                   ? QStringLiteral("not a regular file")
+                                                   : QString::fromLocal8Bit(std::strerror(ENOENT))));
         return;
     }
     m_engine = new QProcess(this);
@@ -145,8 +173,9 @@ void RunCycle::startEngine()
     connect(m_engine, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             // No host, no engine: as if the library could not be loaded.
+            const QString reason = files::problemLine(m_hostPath, m_engine->errorString());
             releaseEngine();
-            abandonRun(QStringLiteral("The dose engine could not be loaded."));
+            abandonRun(kEngineNotLoaded + QLatin1String(kCrLf) + reason);
         }
     });
     m_cancelled = false;
@@ -183,6 +212,8 @@ void RunCycle::releaseEngine()
 void RunCycle::engineEnded(int exitCode, QProcess::ExitStatus exitStatus)
 {
     const bool cancelled = m_cancelled;
+    // The host says on its error output which library failed and why.
+    const QString hostSays = firstLines(QString::fromLocal8Bit(m_engine->readAllStandardError()), 5);
     releaseEngine();
     QString failure;
     if (cancelled) {
@@ -190,7 +221,10 @@ void RunCycle::engineEnded(int exitCode, QProcess::ExitStatus exitStatus)
     } else if (exitStatus == QProcess::CrashExit) {
         failure = QStringLiteral("The dose engine stopped unexpectedly (signal %1).").arg(exitCode);
     } else if (exitCode == enginehost::kExitCannotLoad) {
-        failure = QStringLiteral("The dose engine could not be loaded.");
+        failure = kEngineNotLoaded;
+        if (!hostSays.isEmpty()) {
+            failure += QLatin1String(kCrLf) + hostSays;
+        }
     } else if (exitCode != 0) {
         failure = QStringLiteral("The dose engine stopped unexpectedly (exit code %1).").arg(exitCode);
     } else if (!files::exists(m_appDir, kResults)) {

@@ -48,7 +48,7 @@ public:
     QTimer* timer2() { return &m_timer2; }
 
     void butRunFortran_Click();
-    bool WriteEngineInputFile();
+    bool WriteEngineInputFile(QString* reason = nullptr);
     void Timer2_Timer();
     void Timer1_Timer();
 

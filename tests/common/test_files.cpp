@@ -162,6 +162,21 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(!files::writeLines(dir.filePath("no/such/t.txt"), {"x"}));
+        QString reason;
+        QVERIFY(!files::writeLines(dir.filePath("no/such/t.txt"), {"x"}, &reason));
+        QCOMPARE(reason, QString("No such file or directory"));
+        QCOMPARE(files::problemLine(dir.filePath("no/such/t.txt"), reason),
+                 dir.filePath("no/such/t.txt") + ": No such file or directory");
+    }
+
+    void writeLinesGivesTheReasonForAFullDisk()
+    {
+        if (!QFile::exists("/dev/full")) {
+            QSKIP("no /dev/full here");
+        }
+        QString reason;
+        QVERIFY(!files::writeLines("/dev/full", {"x"}, &reason));
+        QVERIFY2(reason.contains("No space left on device"), qPrintable(reason));
     }
 };
 

@@ -252,7 +252,10 @@ private slots:
         run.setHostPath(ENGINE_HOST);
         run.butRunFortran_Click();
         QTRY_COMPARE_WITH_TIMEOUT(MessageBox::shown().size(), 1, 5000);
-        QCOMPARE(MessageBox::shown().at(0).text, QString("The dose engine could not be loaded."));
+        // The fixed first line, then which file and why, in the system's words.
+        const QString text = MessageBox::shown().at(0).text;
+        QVERIFY2(text.startsWith("The dose engine could not be loaded.\r\n"), qPrintable(text));
+        QVERIFY2(text.contains(dir.filePath("libreadcd.so")), qPrintable(text));
         QCOMPARE(MessageBox::shown().at(0).title, QString("Error"));
         QCOMPARE(MessageBox::shown().at(0).icon, MessageBox::Exclamation);
         QCOMPARE(run.status(), QString("Idle"));
@@ -271,7 +274,8 @@ private slots:
         run.setHostPath(ENGINE_HOST);
         run.butRunFortran_Click();
         QCOMPARE(MessageBox::shown().size(), 1);
-        QCOMPARE(MessageBox::shown().at(0).text, QString("The engine input file could not be written."));
+        QCOMPARE(MessageBox::shown().at(0).text, QString("The engine input file could not be written.\r\n") +
+                                                     dir.filePath("KVORDOSE.IN") + ": Is a directory");
         QCOMPARE(MessageBox::shown().at(0).icon, MessageBox::Exclamation);
         QCOMPARE(run.status(), QString("Idle"));
         QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
@@ -296,7 +300,8 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("KVORDOSE.IN"));
         run.butRunFortran_Click();
         QCOMPARE(MessageBox::shown().size(), 1);
-        QCOMPARE(MessageBox::shown().at(0).text, QString("The engine input file could not be written."));
+        QCOMPARE(MessageBox::shown().at(0).text, QString("The engine input file could not be written.\r\n") +
+                                                     dir.filePath("KVORDOSE.IN") + ": Is a directory");
         QVERIFY(!run.timer1()->isActive() && !run.timer2()->isActive());
         QTest::qWait(50);
         QCOMPARE(run.status(), QString("Idle"));
@@ -335,7 +340,8 @@ private slots:
         run.setHostPath(ENGINE_HOST);
         run.butRunFortran_Click();
         QCOMPARE(MessageBox::shown().size(), 1);
-        QCOMPARE(MessageBox::shown().at(0).text, QString("The engine input file could not be written."));
+        QCOMPARE(MessageBox::shown().at(0).text, QString("The engine input file could not be written.\r\n") +
+                                                     dir.filePath("KVORDOSE.IN") + ": not a regular file");
         QVERIFY(!run.timer2()->isActive());
         QVERIFY(!QFileInfo(dir.filePath("KVORDOSE.IN")).isFile());
     }
@@ -350,7 +356,9 @@ private slots:
         run.setHostPath(dir.filePath("no-such-host"));
         run.butRunFortran_Click();
         QTRY_COMPARE_WITH_TIMEOUT(MessageBox::shown().size(), 1, 5000);
-        QCOMPARE(MessageBox::shown().at(0).text, QString("The dose engine could not be loaded."));
+        const QString text = MessageBox::shown().at(0).text;
+        QVERIFY2(text.startsWith("The dose engine could not be loaded.\r\n"), qPrintable(text));
+        QVERIFY2(text.contains(dir.filePath("no-such-host")), qPrintable(text));
         QVERIFY(!run.engineRunning());
         QCOMPARE(run.status(), QString("Idle"));
         QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);

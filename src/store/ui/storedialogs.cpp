@@ -46,8 +46,13 @@ void layOutChooser(QDialog* dialog, QListWidget* list, QPushButton* cancel)
     buttons->addStretch();
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
+    // Enter on the list chooses its current entry, never Cancel by default;
+    // Enter on Cancel itself presses it.
     cancel->setAutoDefault(false);
+    pressButtonsOnEnter(dialog);
     dialog->resize(420, 300);
+    // The list is what the user works with; Esc cancels, as Cancel does.
+    list->setFocus();
 }
 
 } // namespace
@@ -134,6 +139,7 @@ SaveBatchFileDialog::SaveBatchFileDialog(const QString& appDir, const BatchModel
     m_fileName = new QLineEdit(this);
     m_fileName->setObjectName(QStringLiteral("txtFileName"));
     auto* save = makeButton(QStringLiteral("cmdSave"), QStringLiteral("Save"), this);
+    // Enter saves, unless the focus is on Cancel; Esc cancels.
     save->setDefault(true);
     m_cancel->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &SaveBatchFileDialog::cmdSave_Click);
@@ -151,7 +157,10 @@ SaveBatchFileDialog::SaveBatchFileDialog(const QString& appDir, const BatchModel
     buttons->addWidget(save);
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
+    pressButtonsOnEnter(this);
     resize(420, 320);
+    // Typed text goes into the comment at once.
+    m_fileName->setFocus();
 }
 
 void SaveBatchFileDialog::cmdSave_Click()
