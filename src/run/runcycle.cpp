@@ -1,10 +1,11 @@
 #include "run/runcycle.h"
 
 #include "common/files.h"
-#include "common/messagebox.h"
+#include "common/workingfiles.h"
 #include "request/batch.h"
 #include "run/engine.h"
 #include "run/enginehost.h"
+#include "run/runmessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,9 @@
 
 namespace kvor {
 namespace {
-const QString kInput = QStringLiteral("KVORDOSE.IN");
-const QString kResults = QStringLiteral("KVORDOSE.OUT");
-const QString kErrors = QStringLiteral("KVORDOSE.ERR");
+const QString kInput = QString::fromLatin1(workingfiles::kEngineInput);
+const QString kResults = QString::fromLatin1(workingfiles::kResults);
+const QString kErrors = QString::fromLatin1(workingfiles::kEngineErrors);
 // How much of the engine's error file a message quotes.
 constexpr int kErrorLinesShown = 5;
 constexpr int kErrorLineLength = 200;
@@ -23,13 +24,13 @@ constexpr int kErrorLineLength = 200;
 RunCycle::RunCycle(const QString& appDir, const BatchModel& batch, QObject* parent)
     : QObject(parent), m_appDir(appDir), m_batch(batch), m_hostPath(DoseEngine::defaultHostPath())
 {
-    m_timer1.setObjectName(QStringLiteral("Timer1"));
-    m_timer2.setObjectName(QStringLiteral("Timer2"));
-    m_timer1.setParent(this);
-    m_timer2.setParent(this);
-    m_timer1.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer1, &QTimer::timeout, this, &RunCycle::Timer1_Timer);
-    connect(&m_timer2, &QTimer::timeout, this, &RunCycle::Timer2_Timer);
+    m_pollTimer.setObjectName(QStringLiteral("Timer1"));
+    m_engineTimer.setObjectName(QStringLiteral("Timer2"));
+    m_pollTimer.setParent(this);
+    m_engineTimer.setParent(this);
+    m_pollTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_pollTimer, &QTimer::timeout, this, &RunCycle::pollResults);
+    connect(&m_engineTimer, &QTimer::timeout, this, &RunCycle::callEngine);
     m_cancelDelay.setParent(this);
     m_cancelDelay.setSingleShot(true);
     connect(&m_cancelDelay, &QTimer::timeout, this, [this] {
@@ -80,23 +81,19 @@ void RunCycle::makeFolderCurrent()
     QDir::setCurrent(m_appDir);
 }
 
-void RunCycle::butRunFortran_Click()
+void RunCycle::runBatch()
 {
     if (m_batch.viewerLines().isEmpty()) {
-        MessageBox::error(QStringLiteral("The Batch File is Empty !"));
+        emit runFailed(runmessages::batchEmpty());
         return;
     }
     if (m_engine) {
         // The window takes no input while the engine runs; nothing may change under it.
         return;
     }
-    if (closeViewer) {
-        closeViewer();
-    }
+    emit viewerMustClose();
     setStatus(QStringLiteral("Idle"));
-    if (repaintNow) {
-        repaintNow();
-    }
+    emit repaintNeeded();
     makeFolderCurrent();
     if (files::exists(m_appDir, kResults)) {
         files::remove(m_appDir, kResults);
@@ -104,29 +101,29 @@ void RunCycle::butRunFortran_Click()
     if (files::exists(m_appDir, kInput)) {
         files::remove(m_appDir, kInput);
     }
-    if (!WriteEngineInputFile()) {
+    if (!writeEngineInputFile()) {
         // Never run the engine on a partial batch whose results would then be
         // shown as the whole batch's.
         // An earlier poll still ticking would wait for results that never come.
-        setInterval(m_timer1, 0);
-        MessageBox::error(QStringLiteral("The engine input file could not be written."));
+        setInterval(m_pollTimer, 0);
+        emit runFailed(runmessages::inputNotWritten());
         setStatus(QStringLiteral("Idle"));
         setPointer(Pointer::Arrow);
         return;
     }
     setPointer(Pointer::Busy);
-    setInterval(m_timer2, 300);
+    setInterval(m_engineTimer, 300);
 }
 
-bool RunCycle::WriteEngineInputFile()
+bool RunCycle::writeEngineInputFile()
 {
     return files::writeLines(files::resolve(m_appDir, kInput), m_batch.commandLines());
 }
 
-void RunCycle::Timer2_Timer()
+void RunCycle::callEngine()
 {
     makeFolderCurrent();
-    setInterval(m_timer2, 0);
+    setInterval(m_engineTimer, 0);
     if (m_engine) {
         return;
     }
@@ -136,7 +133,7 @@ void RunCycle::Timer2_Timer()
 void RunCycle::startEngine()
 {
     if (!QFileInfo(DoseEngine::libraryPath(m_appDir)).isFile()) {
-        abandonRun(QStringLiteral("The dose engine could not be loaded."));
+        abandonRun(runmessages::engineNotLoaded());
         return;
     }
     m_engine = new QProcess(this);
@@ -146,7 +143,7 @@ void RunCycle::startEngine()
         if (error == QProcess::FailedToStart) {
             // No host, no engine: as if the library could not be loaded.
             releaseEngine();
-            abandonRun(QStringLiteral("The dose engine could not be loaded."));
+            abandonRun(runmessages::engineNotLoaded());
         }
     });
     m_cancelled = false;
@@ -186,15 +183,15 @@ void RunCycle::engineEnded(int exitCode, QProcess::ExitStatus exitStatus)
     releaseEngine();
     QString failure;
     if (cancelled) {
-        failure = QStringLiteral("The dose engine was stopped.");
+        failure = runmessages::engineCancelled();
     } else if (exitStatus == QProcess::CrashExit) {
-        failure = QStringLiteral("The dose engine stopped unexpectedly (signal %1).").arg(exitCode);
+        failure = runmessages::engineCrashed(exitCode);
     } else if (exitCode == enginehost::kExitCannotLoad) {
-        failure = QStringLiteral("The dose engine could not be loaded.");
+        failure = runmessages::engineNotLoaded();
     } else if (exitCode != 0) {
-        failure = QStringLiteral("The dose engine stopped unexpectedly (exit code %1).").arg(exitCode);
+        failure = runmessages::engineFailed(exitCode);
     } else if (!files::exists(m_appDir, kResults)) {
-        failure = QStringLiteral("The dose engine finished without writing results.") + engineErrorLines();
+        failure = runmessages::noResults(engineErrorLines());
     }
     if (!failure.isEmpty()) {
         // Whatever an engine that did not finish left behind is not the batch's results.
@@ -203,7 +200,7 @@ void RunCycle::engineEnded(int exitCode, QProcess::ExitStatus exitStatus)
         abandonRun(failure);
         return;
     }
-    setInterval(m_timer1, 1);
+    setInterval(m_pollTimer, 1);
     files::remove(m_appDir, kErrors);
 }
 
@@ -240,22 +237,20 @@ QString RunCycle::engineErrorLines() const
 // window is ready for the next run with the batch as it was.
 void RunCycle::abandonRun(const QString& message)
 {
-    setInterval(m_timer1, 0);
+    setInterval(m_pollTimer, 0);
     setStatus(QStringLiteral("Idle"));
     setPointer(Pointer::Arrow);
-    MessageBox::error(message);
+    emit runFailed(message);
 }
 
-void RunCycle::Timer1_Timer()
+void RunCycle::pollResults()
 {
     if (files::exists(m_appDir, kResults)) {
-        if (loadViewer) {
-            loadViewer();
-        }
+        emit resultsReady();
         files::remove(m_appDir, kInput);
         setStatus(QStringLiteral("Finished"));
         setPointer(Pointer::Arrow);
-        setInterval(m_timer1, 0);
+        setInterval(m_pollTimer, 0);
     } else {
         setStatus(QStringLiteral("Running"));
     }

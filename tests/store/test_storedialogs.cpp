@@ -192,6 +192,25 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // The store's reason and the dialog's own word, each an error box over the dialog.
+    void readFailureIsShownOverTheDialog()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(ini(dir), kTwoRecords.left(80)));
+        BatchModel batch;
+        SelectBatchFileDialog dialog(dir.path(), batch);
+        QVERIFY(!dialog.load());
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].text, QString("Could not read the KVORDOSE.INI file"));
+        QCOMPARE(shown[1].text, kReadError);
+        for (const auto& box : shown) {
+            QCOMPARE(box.title, QString("Error"));
+            QCOMPARE(box.icon, MessageBox::Exclamation);
+            QCOMPARE(box.parent.data(), &dialog);
+        }
+    }
+
     void entryPointShowsTheDialogModally_data()
     {
         QTest::addColumn<StoredBatchDialog>("which");
@@ -411,6 +430,9 @@ private slots:
             FileSizeLimit limit(16);
             QVERIFY(limit.active());
             clickEntry(&dialog, 1);
+        }
+        for (const auto& box : MessageBox::shown()) {
+            QCOMPARE(box.parent.data(), &dialog);
         }
         QCOMPARE(messages(),
                  QStringList({"Are you sure ?", "Could not create the KVORDOSE.INI file",

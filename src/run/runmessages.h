@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// Everything the run cycle tells the user, in one place: the cycle reports
+// these through RunCycle::runFailed, the main window shows them.
+namespace kvor::runmessages {
+
+inline QString batchEmpty()
+{
+    return QStringLiteral("The Batch File is Empty !");
+}
+
+inline QString inputNotWritten()
+{
+    return QStringLiteral("The engine input file could not be written.");
+}
+
+inline QString engineNotLoaded()
+{
+    return QStringLiteral("The dose engine could not be loaded.");
+}
+
+inline QString engineCancelled()
+{
+    return QStringLiteral("The dose engine was stopped.");
+}
+
+inline QString engineCrashed(int signal)
+{
+    return QStringLiteral("The dose engine stopped unexpectedly (signal %1).").arg(signal);
+}
+
+inline QString engineFailed(int exitCode)
+{
+    return QStringLiteral("The dose engine stopped unexpectedly (exit code %1).").arg(exitCode);
+}
+
+// `errorLines`: the first lines of the engine's error file, each after a line
+// break (and a blank line before them), or nothing.
+inline QString noResults(const QString& errorLines)
+{
+    return QStringLiteral("The dose engine finished without writing results.") + errorLines;
+}
+
+} // namespace kvor::runmessages
