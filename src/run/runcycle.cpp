@@ -84,7 +84,7 @@ void RunCycle::makeFolderCurrent()
 void RunCycle::runBatch()
 {
     if (m_batch.viewerLines().isEmpty()) {
-        emit runFailed(runmessages::batchEmpty());
+        emit runFailed(runmessages::kBatchEmpty);
         return;
     }
     if (m_engine) {
@@ -106,7 +106,7 @@ void RunCycle::runBatch()
         // shown as the whole batch's.
         // An earlier poll still ticking would wait for results that never come.
         setInterval(m_pollTimer, 0);
-        emit runFailed(runmessages::inputNotWritten());
+        emit runFailed(runmessages::kInputNotWritten);
         setStatus(QStringLiteral("Idle"));
         setPointer(Pointer::Arrow);
         return;
@@ -133,7 +133,7 @@ void RunCycle::callEngine()
 void RunCycle::startEngine()
 {
     if (!QFileInfo(DoseEngine::libraryPath(m_appDir)).isFile()) {
-        abandonRun(runmessages::engineNotLoaded());
+        abandonRun(runmessages::kEngineNotLoaded);
         return;
     }
     m_engine = new QProcess(this);
@@ -143,7 +143,7 @@ void RunCycle::startEngine()
         if (error == QProcess::FailedToStart) {
             // No host, no engine: as if the library could not be loaded.
             releaseEngine();
-            abandonRun(runmessages::engineNotLoaded());
+            abandonRun(runmessages::kEngineNotLoaded);
         }
     });
     m_cancelled = false;
@@ -183,11 +183,11 @@ void RunCycle::engineEnded(int exitCode, QProcess::ExitStatus exitStatus)
     releaseEngine();
     QString failure;
     if (cancelled) {
-        failure = runmessages::engineCancelled();
+        failure = runmessages::kEngineCancelled;
     } else if (exitStatus == QProcess::CrashExit) {
         failure = runmessages::engineCrashed(exitCode);
     } else if (exitCode == enginehost::kExitCannotLoad) {
-        failure = runmessages::engineNotLoaded();
+        failure = runmessages::kEngineNotLoaded;
     } else if (exitCode != 0) {
         failure = runmessages::engineFailed(exitCode);
     } else if (!files::exists(m_appDir, kResults)) {

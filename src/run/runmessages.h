@@ -6,25 +6,10 @@
 // these through RunCycle::runFailed, the main window shows them.
 namespace kvor::runmessages {
 
-inline QString batchEmpty()
-{
-    return QStringLiteral("The Batch File is Empty !");
-}
-
-inline QString inputNotWritten()
-{
-    return QStringLiteral("The engine input file could not be written.");
-}
-
-inline QString engineNotLoaded()
-{
-    return QStringLiteral("The dose engine could not be loaded.");
-}
-
-inline QString engineCancelled()
-{
-    return QStringLiteral("The dose engine was stopped.");
-}
+inline const QString kBatchEmpty = QStringLiteral("The Batch File is Empty !");
+inline const QString kInputNotWritten = QStringLiteral("The engine input file could not be written.");
+inline const QString kEngineNotLoaded = QStringLiteral("The dose engine could not be loaded.");
+inline const QString kEngineCancelled = QStringLiteral("The dose engine was stopped.");
 
 inline QString engineCrashed(int signal)
 {

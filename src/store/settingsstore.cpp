@@ -258,7 +258,7 @@ Status SettingsStore::readSettingsFile()
     }
     // Until a read has come to its end, a rewrite could lose what it did not reach.
     m_recordsUnread = true;
-    auto fail = [] { return Status::failure(storemessages::cannotRead()); };
+    auto fail = [] { return Status::failure(storemessages::kCannotRead); };
     QFile file(path);
     if (!files::openForReading(file)) {
         return fail();
@@ -407,17 +407,16 @@ Status SettingsStore::replaceFile(const QByteArray& text) const
     // lock is shared. Anything else writing the folder's files holds it too.
     FolderLock lock(m_appDir);
     if (lock.tryLock(200) == FolderLock::Result::HeldElsewhere) {
-        return Status::failure(storemessages::cannotOverwrite());
+        return Status::failure(storemessages::kCannotOverwrite);
     }
     const QString path = settingsPath();
     const QFileInfo old(path);
     if (old.exists() && (!old.isFile() || !old.isWritable())) {
-        return Status::failure(storemessages::cannotOverwrite());
+        return Status::failure(storemessages::kCannotOverwrite);
     }
     bool oldInTheWay = false;
     if (!files::replaceFile(path, text, &oldInTheWay)) {
-        return Status::failure(oldInTheWay ? storemessages::cannotOverwrite()
-                                           : storemessages::cannotCreate());
+        return Status::failure(oldInTheWay ? storemessages::kCannotOverwrite : storemessages::kCannotCreate);
     }
     return {};
 }
@@ -454,7 +453,7 @@ Status SettingsStore::checkNewBatch(const QString& comment, const BatchModel& ba
 {
     // The comment as typed, blanks and all.
     if (comment.isEmpty()) {
-        return Status::failure(storemessages::commentMissing());
+        return Status::failure(storemessages::kCommentMissing);
     }
     if (const QString unstorable = unstorableCharacters(comment); !unstorable.isEmpty()) {
         return Status::failure(storemessages::commentUnstorable(unstorable));
@@ -465,7 +464,7 @@ Status SettingsStore::checkNewBatch(const QString& comment, const BatchModel& ba
     if (batch.viewerLines().isEmpty()) {
         // A record without a single pair cannot be read back and would make
         // every stored batch unreachable.
-        return Status::failure(storemessages::batchEmpty());
+        return Status::failure(storemessages::kBatchEmpty);
     }
     return {};
 }
@@ -473,7 +472,7 @@ Status SettingsStore::checkNewBatch(const QString& comment, const BatchModel& ba
 Status SettingsStore::saveCurrentBatch(const QString& comment, const BatchModel& batch)
 {
     const QString failed =
-        m_recordsUnread ? storemessages::savingFailedWithUnreadRecords() : storemessages::savingFailed();
+        m_recordsUnread ? storemessages::savingFailedWithUnreadRecords() : storemessages::kSavingFailed;
     // As "?" two different comments could come back as one.
     if (m_count >= kMaxCount || !unstorableCharacters(comment).isEmpty()) {
         return Status::failure(failed);
@@ -536,7 +535,7 @@ Status SettingsStore::deleteStoredBatch(int n)
     }
     Status written = replaceFile(text);
     if (!written) {
-        return written.addReason(storemessages::savingFailed());
+        return written.addReason(storemessages::kSavingFailed);
     }
     m_rows = rows;
     m_count = static_cast<int>(rows.size());

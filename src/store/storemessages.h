@@ -9,48 +9,24 @@
 // show them.
 namespace kvor::storemessages {
 
-inline QString cannotRead()
-{
-    return QStringLiteral("Could not read the KVORDOSE.INI file");
-}
-
-inline QString cannotOverwrite()
-{
-    return QStringLiteral("Could not overwrite the KVORDOSE.INI file");
-}
-
-inline QString cannotCreate()
-{
-    return QStringLiteral("Could not create the KVORDOSE.INI file");
-}
-
-inline QString savingFailed()
-{
-    return QStringLiteral("Error during saving of batch file information");
-}
+inline const QString kCannotRead = QStringLiteral("Could not read the KVORDOSE.INI file");
+inline const QString kCannotOverwrite = QStringLiteral("Could not overwrite the KVORDOSE.INI file");
+inline const QString kCannotCreate = QStringLiteral("Could not create the KVORDOSE.INI file");
+inline const QString kSavingFailed = QStringLiteral("Error during saving of batch file information");
 
 // The saving failure with its second line, when records were left unread.
 inline QString savingFailedWithUnreadRecords()
 {
-    return savingFailed() + QLatin1String(kCrLf) +
+    return kSavingFailed + QLatin1String(kCrLf) +
            QStringLiteral(
                "The KVORDOSE.INI file holds batches that could not be read and was left as it is.");
 }
 
-inline QString batchesUnreadable()
-{
-    return QStringLiteral("Error during read of stored Batch file data in KVORDOSE.INI file");
-}
-
-inline QString deletionFailed()
-{
-    return QStringLiteral("Error during deletion of stored Batch file data in KVORDOSE.INI file");
-}
-
-inline QString commentMissing()
-{
-    return QStringLiteral("You must enter an identifying comment for the batch");
-}
+inline const QString kBatchesUnreadable =
+    QStringLiteral("Error during read of stored Batch file data in KVORDOSE.INI file");
+inline const QString kDeletionFailed =
+    QStringLiteral("Error during deletion of stored Batch file data in KVORDOSE.INI file");
+inline const QString kCommentMissing = QStringLiteral("You must enter an identifying comment for the batch");
 
 // `unstorable`: the comment's characters outside Latin-1, each once.
 inline QString commentUnstorable(const QString& unstorable)
@@ -64,19 +40,8 @@ inline QString commentTaken(const QString& comment)
     return QStringLiteral("The filename ") + comment + QStringLiteral(" already exists");
 }
 
-inline QString batchEmpty()
-{
-    return QStringLiteral("The Batch File is Empty !");
-}
-
-inline QString confirmDeletion()
-{
-    return QStringLiteral("Are you sure ?");
-}
-
-inline QString confirmDeletionTitle()
-{
-    return QStringLiteral("Confirm Delete");
-}
+inline const QString kBatchEmpty = QStringLiteral("The Batch File is Empty !");
+inline const QString kConfirmDeletion = QStringLiteral("Are you sure ?");
+inline const QString kConfirmDeletionTitle = QStringLiteral("Confirm Delete");
 
 } // namespace kvor::storemessages

@@ -90,6 +90,17 @@ std::unique_ptr<StoredBatchDialogBase> makeDialog(StoredBatchDialog which, const
 
 Q_DECLARE_METATYPE(kvor::ui::StoredBatchDialog)
 
+namespace {
+// A row for each of the three dialogs, in column "which".
+void rowPerDialog()
+{
+    QTest::addColumn<StoredBatchDialog>("which");
+    QTest::newRow("select") << StoredBatchDialog::Select;
+    QTest::newRow("save") << StoredBatchDialog::Save;
+    QTest::newRow("delete") << StoredBatchDialog::Delete;
+}
+} // namespace
+
 class TestStoreDialogs : public QObject
 {
     Q_OBJECT
@@ -537,10 +548,7 @@ private slots:
     // A FIFO in the settings file's place is never opened: no dialog waits on it.
     void fifoAsTheSettingsFileHangsNothing_data()
     {
-        QTest::addColumn<StoredBatchDialog>("which");
-        QTest::newRow("select") << StoredBatchDialog::Select;
-        QTest::newRow("save") << StoredBatchDialog::Save;
-        QTest::newRow("delete") << StoredBatchDialog::Delete;
+        rowPerDialog();
     }
     void fifoAsTheSettingsFileHangsNothing()
     {
@@ -557,10 +565,7 @@ private slots:
 
     void emptyStoreListsNothing_data()
     {
-        QTest::addColumn<StoredBatchDialog>("which");
-        QTest::newRow("select") << StoredBatchDialog::Select;
-        QTest::newRow("save") << StoredBatchDialog::Save;
-        QTest::newRow("delete") << StoredBatchDialog::Delete;
+        rowPerDialog();
     }
     void emptyStoreListsNothing()
     {

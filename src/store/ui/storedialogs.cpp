@@ -69,7 +69,7 @@ bool StoredBatchDialogBase::load()
 {
     m_list->clear();
     if (const Status read = m_store.readSettingsFile(); !read) {
-        showFailure(read, storemessages::batchesUnreadable());
+        showFailure(read, storemessages::kBatchesUnreadable);
         return false;
     }
     m_list->addItems(m_store.comments());
@@ -120,7 +120,7 @@ void SelectBatchFileDialog::loadChosenBatch()
         return;
     }
     if (const Status loaded = m_store.loadStoredBatch(row + 1, m_batch); !loaded) {
-        showFailure(loaded, storemessages::batchesUnreadable());
+        showFailure(loaded, storemessages::kBatchesUnreadable);
         return;
     }
     accept();
@@ -185,14 +185,14 @@ void DelBatchFileDialog::deleteChosenBatch()
         return;
     }
     const auto answer =
-        MessageBox::show(storemessages::confirmDeletion(), storemessages::confirmDeletionTitle(),
+        MessageBox::show(storemessages::kConfirmDeletion, storemessages::kConfirmDeletionTitle,
                          MessageBox::Question, {MessageBox::Yes, MessageBox::No}, MessageBox::No, this);
     if (answer != MessageBox::Yes) {
         reject();
         return;
     }
     if (const Status deleted = m_store.deleteStoredBatch(row + 1); !deleted) {
-        showFailure(deleted, storemessages::deletionFailed());
+        showFailure(deleted, storemessages::kDeletionFailed);
         return;
     }
     accept();
