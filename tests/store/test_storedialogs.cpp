@@ -546,10 +546,7 @@ private slots:
     }
 
     // A FIFO in the settings file's place is never opened: no dialog waits on it.
-    void fifoAsTheSettingsFileHangsNothing_data()
-    {
-        rowPerDialog();
-    }
+    void fifoAsTheSettingsFileHangsNothing_data() { rowPerDialog(); }
     void fifoAsTheSettingsFileHangsNothing()
     {
         QFETCH(StoredBatchDialog, which);
@@ -563,10 +560,7 @@ private slots:
         QCOMPARE(batch.commandLines(), QStringList{"mine"});
     }
 
-    void emptyStoreListsNothing_data()
-    {
-        rowPerDialog();
-    }
+    void emptyStoreListsNothing_data() { rowPerDialog(); }
     void emptyStoreListsNothing()
     {
         QFETCH(StoredBatchDialog, which);
