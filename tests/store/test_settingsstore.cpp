@@ -316,6 +316,45 @@ private slots:
         QCOMPARE(fresh.batch(3).viewers, store.batch(3).viewers);
     }
 
+    // The rules for a new batch, in the order they are checked; each failure
+    // has its one message and writes nothing.
+    void newBatchRules_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<bool>("pairs");
+        QTest::addColumn<QString>("message"); // empty: may be stored
+        QTest::newRow("empty comment") << "" << true << "You must enter an identifying comment for the batch";
+        QTest::newRow("empty comment, empty batch")
+            << "" << false << "You must enter an identifying comment for the batch";
+        QTest::newRow("outside Latin-1")
+            << "costs \u20ac 5" << true
+            << "The identifying comment cannot be stored: \u20ac is not in the Latin-1 character set of "
+               "KVORDOSE.INI.";
+        QTest::newRow("taken") << "second" << true << "The filename second already exists";
+        QTest::newRow("taken, empty batch") << "second" << false << "The filename second already exists";
+        QTest::newRow("empty batch") << "third" << false << "The Batch File is Empty !";
+        QTest::newRow("other case") << "Second" << true << "";
+        QTest::newRow("blanks only") << "   " << true << "";
+        QTest::newRow("Latin-1 beyond ASCII") << "Caf\u00e9 \u00b5Sv" << true << "";
+    }
+    void newBatchRules()
+    {
+        QFETCH(QString, comment);
+        QFETCH(bool, pairs);
+        QFETCH(QString, message);
+        StoreRig rig;
+        QVERIFY(rig.load(kTwoRecords));
+        BatchModel batch;
+        if (pairs) {
+            batch.append("Sr-90 INGT", "Strontium (Sr-90), Ingestion");
+        }
+        const Status checked = rig.store.checkNewBatch(comment, batch);
+        QCOMPARE(checked.ok(), message.isEmpty());
+        QCOMPARE(checked.reasons(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(readFile(ini(rig.dir)), kTwoRecords);
+        QCOMPARE(rig.store.count(), 2);
+    }
+
     void savingAShorterCommandListWritesEmptyCommandLines()
     {
         StoreRig rig;
