@@ -86,6 +86,30 @@ std::unique_ptr<StoredBatchDialogBase> makeDialog(StoredBatchDialog which, const
     return nullptr;
 }
 
+// The save dialog over the two stored batches, loaded and shown.
+struct SaveRig
+{
+    QTemporaryDir dir;
+    BatchModel batch;
+    SaveBatchFileDialog dialog{dir.path(), batch};
+
+    // `pair`: the command and viewer line in the main window's batch, or none.
+    bool open(const QStringList& pair)
+    {
+        if (!writeFile(ini(dir), kTwoRecords)) {
+            return false;
+        }
+        if (!pair.isEmpty()) {
+            batch.append(pair[0], pair[1]);
+        }
+        if (!dialog.load()) {
+            return false;
+        }
+        dialog.show();
+        return true;
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(kvor::ui::StoredBatchDialog)
@@ -316,13 +340,9 @@ private slots:
     {
         QFETCH(QString, comment);
         QFETCH(QString, message);
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kTwoRecords));
-        BatchModel batch;
-        batch.append("Sr-90 INGT", "Strontium (Sr-90), Ingestion");
-        SaveBatchFileDialog dialog(dir.path(), batch);
-        QVERIFY(dialog.load());
-        dialog.show();
+        SaveRig rig;
+        QVERIFY(rig.open({"Sr-90 INGT", "Strontium (Sr-90), Ingestion"}));
+        auto& [dir, batch, dialog] = rig;
         auto* text = child<QLineEdit>(&dialog, "txtFileName");
         QVERIFY(text);
         QTest::keyClicks(text, comment);
@@ -348,12 +368,9 @@ private slots:
     // A record without pairs could not be read back: nothing is written.
     void emptyBatchIsNotSaved()
     {
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kTwoRecords));
-        BatchModel batch;
-        SaveBatchFileDialog dialog(dir.path(), batch);
-        QVERIFY(dialog.load());
-        dialog.show();
+        SaveRig rig;
+        QVERIFY(rig.open({}));
+        auto& [dir, batch, dialog] = rig;
         QTest::keyClicks(child<QLineEdit>(&dialog, "txtFileName"), "third");
         clickButton(&dialog, "cmdSave");
         const auto shown = MessageBox::takeShown();
@@ -367,13 +384,9 @@ private slots:
     // After a failed write the same dialog saves on true figures.
     void saveAgainAfterAFailedWrite()
     {
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kTwoRecords));
-        BatchModel batch;
-        batch.append("Sr-90 INGT", "Strontium (Sr-90), Ingestion");
-        SaveBatchFileDialog dialog(dir.path(), batch);
-        QVERIFY(dialog.load());
-        dialog.show();
+        SaveRig rig;
+        QVERIFY(rig.open({"Sr-90 INGT", "Strontium (Sr-90), Ingestion"}));
+        auto& [dir, batch, dialog] = rig;
         QTest::keyClicks(child<QLineEdit>(&dialog, "txtFileName"), "third");
         {
             FileSizeLimit limit(16);
@@ -521,13 +534,9 @@ private slots:
     {
         QFETCH(QString, comment);
         QFETCH(QString, named);
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kTwoRecords));
-        BatchModel batch;
-        batch.append("Sr-90 INGT", "Strontium (Sr-90), Ingestion");
-        SaveBatchFileDialog dialog(dir.path(), batch);
-        QVERIFY(dialog.load());
-        dialog.show();
+        SaveRig rig;
+        QVERIFY(rig.open({"Sr-90 INGT", "Strontium (Sr-90), Ingestion"}));
+        auto& [dir, batch, dialog] = rig;
         child<QLineEdit>(&dialog, "txtFileName")->setText(comment);
         clickButton(&dialog, "cmdSave");
         const auto shown = MessageBox::takeShown();
