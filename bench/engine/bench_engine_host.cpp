@@ -82,11 +82,11 @@ double inProcessRun(const QString& folder, const QStringList& lines)
 // and the poll.
 double hostRun(kvor::RunCycle& run, const QString& folder)
 {
-    run.butRunFortran_Click(); // writes the input file and arms the engine tick
-    run.timer2()->stop();
+    run.runBatch(); // writes the input file and arms the engine tick
+    run.engineTimer()->stop();
     QEventLoop loop;
     bool failed = false;
-    run.loadViewer = [&] { loop.quit(); };
+    QObject::connect(&run, &kvor::RunCycle::resultsReady, &loop, &QEventLoop::quit);
     QObject::connect(&run, &kvor::RunCycle::engineRunningChanged, &loop, [&](bool running) {
         if (!running && run.status() == QStringLiteral("Idle") &&
             run.pointer() == kvor::RunCycle::Pointer::Arrow) {
@@ -96,7 +96,7 @@ double hostRun(kvor::RunCycle& run, const QString& folder)
     });
     QElapsedTimer clock;
     clock.start();
-    run.Timer2_Timer();
+    run.callEngine();
     loop.exec();
     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     if (QFileInfo(QDir(folder).filePath(QStringLiteral("KVORDOSE.OUT"))).size() <= 0) {

@@ -125,9 +125,9 @@ int main(int argc, char** argv)
     };
 
     for (int run = 0; run < runs; ++run) {
-        measure("model: ReadSettingsFile", fresh, [&] {
+        measure("model: readSettingsFile", fresh, [&] {
             SettingsStore store(dir.path());
-            check(store.ReadSettingsFile() && store.count() == kBatches, "read");
+            check(store.readSettingsFile() && store.count() == kBatches, "read");
         });
         measure("open frmSelectBatchFile", fresh, [&] {
             SelectBatchFileDialog dialog(dir.path(), currentBatch());
@@ -153,19 +153,19 @@ int main(int argc, char** argv)
                 [&] {
                     QListWidget* list = dialog.findChild<QListWidget*>("lstDisplayBatchNames");
                     list->setCurrentRow(kBatches - 1);
-                    dialog.lstDisplayBatchNames_Click();
+                    dialog.loadChosenBatch();
                     check(batch.commandLines().size() == kPairs, "select");
                 });
         }
         {
             SettingsStore store(dir.path());
             measure(
-                "model: SaveCurrentBatch",
+                "model: saveCurrentBatch",
                 [&] {
                     fresh();
-                    check(store.ReadSettingsFile(), "read");
+                    check(store.readSettingsFile().ok(), "read");
                 },
-                [&] { check(store.SaveCurrentBatch("one more", currentBatch()), "save"); });
+                [&] { check(store.saveCurrentBatch("one more", currentBatch()).ok(), "save"); });
         }
         {
             SaveBatchFileDialog dialog(dir.path(), currentBatch());
@@ -184,12 +184,12 @@ int main(int argc, char** argv)
         {
             SettingsStore store(dir.path());
             measure(
-                "model: DeleteStoredBatch",
+                "model: deleteStoredBatch",
                 [&] {
                     fresh();
-                    check(store.ReadSettingsFile(), "read");
+                    check(store.readSettingsFile().ok(), "read");
                 },
-                [&] { check(store.DeleteStoredBatch(kBatches / 2), "delete"); });
+                [&] { check(store.deleteStoredBatch(kBatches / 2).ok(), "delete"); });
         }
         {
             DelBatchFileDialog dialog(dir.path());
@@ -202,7 +202,7 @@ int main(int argc, char** argv)
                 [&] {
                     MessageBox::queueAnswer(MessageBox::Yes);
                     dialog.findChild<QListWidget*>("lstDisplayBatchNames")->setCurrentRow(kBatches / 2);
-                    dialog.lstDisplayBatchNames_Click();
+                    dialog.deleteChosenBatch();
                     check(!dialog.isVisible(), "delete dialog closed");
                 });
         }

@@ -32,25 +32,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     kvor::SettingsStore store(dir.path());
-    if (store.ReadSettingsFile()) {
+    if (store.readSettingsFile()) {
         kvor::BatchModel batch;
         for (int n = 1; n <= store.count() && n <= 64; ++n) {
-            store.LoadStoredBatch(n, batch);
+            (void)store.loadStoredBatch(n, batch);
         }
         const int count = store.count();
-        if (store.WriteSettingsFile()) {
+        if (store.writeSettingsFile()) {
             // What was written is read back with as many stored batches.
             kvor::SettingsStore again(dir.path());
             // ... and nothing left unread.
-            if (!again.ReadSettingsFile() || again.count() != count || again.recordsUnread()) {
+            if (!again.readSettingsFile() || again.count() != count || again.recordsUnread()) {
                 std::abort();
             }
         }
-        if (store.SaveCurrentBatch(QStringLiteral("fuzz"), batch) && store.count() != count + 1) {
+        if (store.saveCurrentBatch(QStringLiteral("fuzz"), batch) && store.count() != count + 1) {
             std::abort();
         }
         if (store.count() > 0) {
-            store.DeleteStoredBatch(1);
+            (void)store.deleteStoredBatch(1);
         }
     }
     kvor::MessageBox::reset();

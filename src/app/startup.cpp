@@ -3,6 +3,7 @@
 #include "common/files.h"
 #include "common/folderlock.h"
 #include "common/messagebox.h"
+#include "common/workingfiles.h"
 
 #include <QDir>
 
@@ -10,10 +11,10 @@ namespace kvor::startup {
 
 bool ensureSettingsFile(const QString& appDir)
 {
-    if (files::exists(appDir, QStringLiteral("kvordose.ini"))) {
+    if (files::exists(appDir, QString::fromLatin1(workingfiles::kSettings))) {
         return true;
     }
-    return files::writeLines(QDir(appDir).filePath(QStringLiteral("KVORDOSE.INI")),
+    return files::writeLines(QDir(appDir).filePath(QString::fromLatin1(workingfiles::kSettings)),
                              {QStringLiteral("[KVORDOSE]"), QStringLiteral("LoadSplashScreen = False"),
                               QStringLiteral("NumStoredBatchFiles = 0")});
 }
@@ -21,7 +22,7 @@ bool ensureSettingsFile(const QString& appDir)
 bool writeDataPath(const QString& appDir)
 {
     QString path = QDir::toNativeSeparators(QDir::cleanPath(appDir));
-    return files::writeLines(files::resolve(appDir, QStringLiteral("datapath.dat")), {path});
+    return files::writeLines(files::resolve(appDir, QString::fromLatin1(workingfiles::kDataPath)), {path});
 }
 
 bool exitFileSteps(const QString& appDir)

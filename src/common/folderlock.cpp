@@ -1,5 +1,7 @@
 #include "common/folderlock.h"
 
+#include "common/workingfiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -8,7 +10,7 @@
 
 namespace kvor {
 
-const char* const FolderLock::kFileName = "KVORDOSE.LCK";
+const char* const FolderLock::kFileName = workingfiles::kLock;
 
 namespace {
 struct Held

@@ -19,9 +19,9 @@ State& state()
 } // namespace
 
 MessageBox::Button MessageBox::show(const QString& text, const QString& title, Icon icon,
-                                    const QList<Button>& buttons, Button defaultButton)
+                                    const QList<Button>& buttons, Button defaultButton, QObject* parent)
 {
-    Shown box{text, title, icon, buttons, defaultButton, NoButton};
+    Shown box{text, title, icon, buttons, defaultButton, NoButton, parent};
     State& s = state();
     if (!s.answers.isEmpty()) {
         box.answer = s.answers.takeFirst();
@@ -34,9 +34,16 @@ MessageBox::Button MessageBox::show(const QString& text, const QString& title, I
     return box.answer;
 }
 
-void MessageBox::error(const QString& text)
+void MessageBox::error(const QString& text, QObject* parent)
 {
-    show(text, QStringLiteral("Error"), Exclamation);
+    show(text, QStringLiteral("Error"), Exclamation, {Ok}, Ok, parent);
+}
+
+void MessageBox::error(const Status& failure, QObject* parent)
+{
+    for (const QString& reason : failure.reasons()) {
+        error(reason, parent);
+    }
 }
 
 MessageBox::Button MessageBox::untitled(const QString& text, Icon icon)

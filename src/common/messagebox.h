@@ -1,15 +1,18 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
 namespace kvor {
 
-// Every message box of the program goes through here. Models call it without
-// knowing whether a window system exists: the running program installs a
-// presenter that shows a real modal box, tests read what was shown and script
-// the answers.
+// Every message box of the program goes through here. A window passes itself
+// as the parent; the running program installs a presenter that shows a real
+// modal box over it, tests read what was shown and script the answers.
 class MessageBox
 {
 public:
@@ -38,14 +41,19 @@ public:
         QList<Button> buttons;
         Button defaultButton = Ok;
         Button answer = NoButton;
+        // The window the box belongs to; none for a box of the whole program.
+        QPointer<QObject> parent;
     };
 
     using Presenter = std::function<Button(const Shown&)>;
 
     static Button show(const QString& text, const QString& title, Icon icon,
-                       const QList<Button>& buttons = {Ok}, Button defaultButton = Ok);
+                       const QList<Button>& buttons = {Ok}, Button defaultButton = Ok,
+                       QObject* parent = nullptr);
     // The common form: a fixed text, title "Error", exclamation icon, OK.
-    static void error(const QString& text);
+    static void error(const QString& text, QObject* parent = nullptr);
+    // Each reason of a failure in that form, in order.
+    static void error(const Status& failure, QObject* parent);
     // A box that carries the application's own title.
     static Button untitled(const QString& text, Icon icon);
 

@@ -1,10 +1,11 @@
 #include "run/runcycle.h"
 
 #include "common/files.h"
-#include "common/messagebox.h"
+#include "common/workingfiles.h"
 #include "request/batch.h"
 #include "run/engine.h"
 #include "run/enginehost.h"
+#include "run/runmessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,13 +15,12 @@
 
 namespace kvor {
 namespace {
-const QString kInput = QStringLiteral("KVORDOSE.IN");
-const QString kResults = QStringLiteral("KVORDOSE.OUT");
-const QString kErrors = QStringLiteral("KVORDOSE.ERR");
+const QString kInput = QString::fromLatin1(workingfiles::kEngineInput);
+const QString kResults = QString::fromLatin1(workingfiles::kResults);
+const QString kErrors = QString::fromLatin1(workingfiles::kEngineErrors);
 // How much of the engine's error file a message quotes.
 constexpr int kErrorLinesShown = 5;
 constexpr int kErrorLineLength = 200;
-const QString kEngineNotLoaded = QStringLiteral("The dose engine could not be loaded.");
 
 // At most `count` non-empty lines of `text`, each cut to a readable length.
 QString firstLines(const QString& text, int count)
@@ -44,13 +44,13 @@ QString firstLines(const QString& text, int count)
 RunCycle::RunCycle(const QString& appDir, const BatchModel& batch, QObject* parent)
     : QObject(parent), m_appDir(appDir), m_batch(batch), m_hostPath(DoseEngine::defaultHostPath())
 {
-    m_timer1.setObjectName(QStringLiteral("Timer1"));
-    m_timer2.setObjectName(QStringLiteral("Timer2"));
-    m_timer1.setParent(this);
-    m_timer2.setParent(this);
-    m_timer1.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer1, &QTimer::timeout, this, &RunCycle::Timer1_Timer);
-    connect(&m_timer2, &QTimer::timeout, this, &RunCycle::Timer2_Timer);
+    m_pollTimer.setObjectName(QStringLiteral("Timer1"));
+    m_engineTimer.setObjectName(QStringLiteral("Timer2"));
+    m_pollTimer.setParent(this);
+    m_engineTimer.setParent(this);
+    m_pollTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_pollTimer, &QTimer::timeout, this, &RunCycle::pollResults);
+    connect(&m_engineTimer, &QTimer::timeout, this, &RunCycle::callEngine);
     m_cancelDelay.setParent(this);
     m_cancelDelay.setSingleShot(true);
     connect(&m_cancelDelay, &QTimer::timeout, this, [this] {
@@ -101,23 +101,19 @@ void RunCycle::makeFolderCurrent()
     QDir::setCurrent(m_appDir);
 }
 
-void RunCycle::butRunFortran_Click()
+void RunCycle::runBatch()
 {
     if (m_batch.viewerLines().isEmpty()) {
-        MessageBox::error(QStringLiteral("The Batch File is Empty !"));
+        emit runFailed(runmessages::kBatchEmpty);
         return;
     }
     if (m_engine) {
         // The window takes no input while the engine runs; nothing may change under it.
         return;
     }
-    if (closeViewer) {
-        closeViewer();
-    }
+    emit viewerMustClose();
     setStatus(QStringLiteral("Idle"));
-    if (repaintNow) {
-        repaintNow();
-    }
+    emit repaintNeeded();
     makeFolderCurrent();
     if (files::exists(m_appDir, kResults)) {
         files::remove(m_appDir, kResults);
@@ -126,31 +122,30 @@ void RunCycle::butRunFortran_Click()
         files::remove(m_appDir, kInput);
     }
     QString reason;
-    if (!WriteEngineInputFile(&reason)) {
+    if (!writeEngineInputFile(&reason)) {
         // Never run the engine on a partial batch whose results would then be
         // shown as the whole batch's.
         // An earlier poll still ticking would wait for results that never come.
-        setInterval(m_timer1, 0);
-        MessageBox::error(QStringLiteral("The engine input file could not be written.") +
-                          QLatin1String(kCrLf) +
-                          files::problemLine(files::resolve(m_appDir, kInput), reason));
+        setInterval(m_pollTimer, 0);
+        emit runFailed(runmessages::withDetail(runmessages::kInputNotWritten,
+                                               files::problemLine(files::resolve(m_appDir, kInput), reason)));
         setStatus(QStringLiteral("Idle"));
         setPointer(Pointer::Arrow);
         return;
     }
     setPointer(Pointer::Busy);
-    setInterval(m_timer2, 300);
+    setInterval(m_engineTimer, 300);
 }
 
-bool RunCycle::WriteEngineInputFile(QString* reason)
+bool RunCycle::writeEngineInputFile(QString* reason)
 {
     return files::writeLines(files::resolve(m_appDir, kInput), m_batch.commandLines(), reason);
 }
 
-void RunCycle::Timer2_Timer()
+void RunCycle::callEngine()
 {
     makeFolderCurrent();
-    setInterval(m_timer2, 0);
+    setInterval(m_engineTimer, 0);
     if (m_engine) {
         return;
     }
@@ -161,10 +156,10 @@ void RunCycle::startEngine()
 {
     const QString library = DoseEngine::libraryPath(m_appDir);
     if (!QFileInfo(library).isFile()) {
-        abandonRun(kEngineNotLoaded + QLatin1String(kCrLf) +
-                   files::problemLine(library, QFileInfo::exists(library)
-                                                   ? QStringLiteral("not a regular file")
-                                                   : QString::fromLocal8Bit(std::strerror(ENOENT))));
+        abandonRun(runmessages::withDetail(
+            runmessages::kEngineNotLoaded,
+            files::problemLine(library, QFileInfo::exists(library) ? QStringLiteral("not a regular file")
+                                                                   : QString::fromLocal8Bit(std::strerror(ENOENT)))));
         return;
     }
     m_engine = new QProcess(this);
@@ -175,7 +170,7 @@ void RunCycle::startEngine()
             // No host, no engine: as if the library could not be loaded.
             const QString reason = files::problemLine(m_hostPath, m_engine->errorString());
             releaseEngine();
-            abandonRun(kEngineNotLoaded + QLatin1String(kCrLf) + reason);
+            abandonRun(runmessages::withDetail(runmessages::kEngineNotLoaded, reason));
         }
     });
     m_cancelled = false;
@@ -217,18 +212,15 @@ void RunCycle::engineEnded(int exitCode, QProcess::ExitStatus exitStatus)
     releaseEngine();
     QString failure;
     if (cancelled) {
-        failure = QStringLiteral("The dose engine was stopped.");
+        failure = runmessages::kEngineCancelled;
     } else if (exitStatus == QProcess::CrashExit) {
-        failure = QStringLiteral("The dose engine stopped unexpectedly (signal %1).").arg(exitCode);
+        failure = runmessages::engineCrashed(exitCode);
     } else if (exitCode == enginehost::kExitCannotLoad) {
-        failure = kEngineNotLoaded;
-        if (!hostSays.isEmpty()) {
-            failure += QLatin1String(kCrLf) + hostSays;
-        }
+        failure = runmessages::withDetail(runmessages::kEngineNotLoaded, hostSays);
     } else if (exitCode != 0) {
-        failure = QStringLiteral("The dose engine stopped unexpectedly (exit code %1).").arg(exitCode);
+        failure = runmessages::engineFailed(exitCode);
     } else if (!files::exists(m_appDir, kResults)) {
-        failure = QStringLiteral("The dose engine finished without writing results.") + engineErrorLines();
+        failure = runmessages::noResults(engineErrorLines());
     }
     if (!failure.isEmpty()) {
         // Whatever an engine that did not finish left behind is not the batch's results.
@@ -237,7 +229,7 @@ void RunCycle::engineEnded(int exitCode, QProcess::ExitStatus exitStatus)
         abandonRun(failure);
         return;
     }
-    setInterval(m_timer1, 1);
+    setInterval(m_pollTimer, 1);
     files::remove(m_appDir, kErrors);
 }
 
@@ -274,22 +266,20 @@ QString RunCycle::engineErrorLines() const
 // window is ready for the next run with the batch as it was.
 void RunCycle::abandonRun(const QString& message)
 {
-    setInterval(m_timer1, 0);
+    setInterval(m_pollTimer, 0);
     setStatus(QStringLiteral("Idle"));
     setPointer(Pointer::Arrow);
-    MessageBox::error(message);
+    emit runFailed(message);
 }
 
-void RunCycle::Timer1_Timer()
+void RunCycle::pollResults()
 {
     if (files::exists(m_appDir, kResults)) {
-        if (loadViewer) {
-            loadViewer();
-        }
+        emit resultsReady();
         files::remove(m_appDir, kInput);
         setStatus(QStringLiteral("Finished"));
         setPointer(Pointer::Arrow);
-        setInterval(m_timer1, 0);
+        setInterval(m_pollTimer, 0);
     } else {
         setStatus(QStringLiteral("Running"));
     }

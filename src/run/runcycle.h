@@ -4,7 +4,6 @@
 #include <QProcess>
 #include <QString>
 #include <QTimer>
-#include <functional>
 
 namespace kvor {
 
@@ -12,9 +11,11 @@ class BatchModel;
 
 // The run of a batch: "Run" writes the engine input file, a timer tick 300 ms
 // later starts the dose engine in its host process, and once that has ended a
-// 1 ms poll finds the results file and hands it to the result-set viewer. An
-// engine that crashes, ends with an error, is cancelled or writes no results
-// is reported in words and the cycle goes back to "Idle".
+// 1 ms poll finds the results file and says that results are ready. An empty
+// batch, an input file that cannot be written, or an engine that crashes, ends
+// with an error, is cancelled or writes no results is reported in words
+// (runFailed) and the cycle goes back to "Idle". It shows nothing itself: the
+// window layer connects its signals.
 class RunCycle : public QObject
 {
     Q_OBJECT
@@ -44,21 +45,33 @@ public:
 
     QString status() const { return m_status; }
     Pointer pointer() const { return m_pointer; }
-    QTimer* timer1() { return &m_timer1; }
-    QTimer* timer2() { return &m_timer2; }
+    // The timer whose tick starts the engine (objectName "Timer2") and the
+    // one that polls for its results (objectName "Timer1").
+    QTimer* engineTimer() { return &m_engineTimer; }
+    QTimer* pollTimer() { return &m_pollTimer; }
 
-    void butRunFortran_Click();
-    bool WriteEngineInputFile(QString* reason = nullptr);
-    void Timer2_Timer();
-    void Timer1_Timer();
-
-    // Set by the window layer: close an open result-set viewer, load it on the
-    // results, and repaint the main window at once with the focus on it.
-    std::function<void()> closeViewer;
-    std::function<void()> loadViewer;
-    std::function<void()> repaintNow;
+    // Answers butRunFortran: writes the input file and arms the engine timer.
+    void runBatch();
+    bool writeEngineInputFile(QString* reason = nullptr);
+    // Answers the engine timer's tick.
+    void callEngine();
+    // Answers the poll timer's tick.
+    void pollResults();
 
 signals:
+    // A run begins: a result-set viewer still open shows the last run's
+    // results and must close, before the status goes back to "Idle".
+    void viewerMustClose();
+    // The status is "Idle" again at the start of a run: the main window shows
+    // it at once, with the focus on it.
+    void repaintNeeded();
+    // The results file is there; the cycle removes the input file and says
+    // "Finished" once this has been handled.
+    void resultsReady();
+    // The run ends, or never began, for the reason in `message`; the window
+    // shows it.
+    void runFailed(const QString& message);
+
     void statusChanged(const QString& status);
     void pointerChanged(kvor::RunCycle::Pointer pointer);
     // The window takes no input while the engine runs and offers Cancel once
@@ -79,8 +92,8 @@ private:
 
     QString m_appDir;
     const BatchModel& m_batch;
-    QTimer m_timer1;
-    QTimer m_timer2;
+    QTimer m_pollTimer;
+    QTimer m_engineTimer;
     QString m_status = QStringLiteral("Idle");
     Pointer m_pointer = Pointer::Default;
     QString m_hostPath;

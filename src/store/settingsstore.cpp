@@ -2,8 +2,9 @@
 
 #include "common/files.h"
 #include "common/folderlock.h"
-#include "common/messagebox.h"
+#include "common/workingfiles.h"
 #include "request/batch.h"
+#include "store/storemessages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,8 +15,6 @@
 #include <optional>
 
 namespace kvor {
-
-const char* const SettingsStore::kFileName = "KVORDOSE.INI";
 
 namespace {
 
@@ -248,26 +247,18 @@ SettingsStore::SettingsStore(const QString& appDir) : m_appDir(appDir) {}
 
 QString SettingsStore::settingsPath() const
 {
-    return files::resolve(m_appDir, QString::fromLatin1(kFileName));
+    return files::resolve(m_appDir, QString::fromLatin1(workingfiles::kSettings));
 }
 
-bool SettingsStore::FileExists(const QString& path)
-{
-    return kvor::FileExists(path);
-}
-
-bool SettingsStore::ReadSettingsFile()
+Status SettingsStore::readSettingsFile()
 {
     const QString path = settingsPath();
     if (!FileExists(path)) {
-        return false;
+        return Status::failure();
     }
     // Until a read has come to its end, a rewrite could lose what it did not reach.
     m_recordsUnread = true;
-    auto fail = [] {
-        MessageBox::error(QStringLiteral("Could not read the KVORDOSE.INI file"));
-        return false;
-    };
+    auto fail = [] { return Status::failure(storemessages::kCannotRead); };
     QFile file(path);
     if (!files::openForReading(file)) {
         return fail();
@@ -337,7 +328,7 @@ bool SettingsStore::ReadSettingsFile()
     // read, taken as 0, before records): they are not shown, and a rewrite
     // from memory would drop them.
     m_recordsUnread = !in.restIsBlank();
-    return true;
+    return {};
 }
 
 QByteArray SettingsStore::header(int count) const
@@ -409,47 +400,37 @@ bool SettingsStore::buildText(QByteArray& out, const QVector<StoredBatch>& rows,
 // The new text goes to a new file beside the old one, which it replaces only
 // when it is complete: a failure at any point leaves the old file as it was. A
 // link in the file's place is replaced, never written through.
-bool SettingsStore::replaceFile(const QByteArray& text) const
+Status SettingsStore::replaceFile(const QByteArray& text) const
 {
     // The running program holds its folder's lock from start to end, so
     // nothing else writes the file between its read and this write; here the
     // lock is shared. Anything else writing the folder's files holds it too.
     FolderLock lock(m_appDir);
     if (lock.tryLock(200) == FolderLock::Result::HeldElsewhere) {
-        MessageBox::error(QStringLiteral("Could not overwrite the KVORDOSE.INI file"));
-        return false;
+        return Status::failure(storemessages::kCannotOverwrite);
     }
     const QString path = settingsPath();
     const QFileInfo old(path);
     if (old.exists() && (!old.isFile() || !old.isWritable())) {
-        MessageBox::error(QStringLiteral("Could not overwrite the KVORDOSE.INI file"));
-        return false;
+        return Status::failure(storemessages::kCannotOverwrite);
     }
     bool oldInTheWay = false;
     if (!files::replaceFile(path, text, &oldInTheWay)) {
-        MessageBox::error(oldInTheWay ? QStringLiteral("Could not overwrite the KVORDOSE.INI file")
-                                      : QStringLiteral("Could not create the KVORDOSE.INI file"));
-        return false;
+        return Status::failure(oldInTheWay ? storemessages::kCannotOverwrite : storemessages::kCannotCreate);
     }
-    return true;
+    return {};
 }
 
-SettingsStore::WriteResult SettingsStore::writeRows(const QVector<StoredBatch>& rows,
-                                                    const NewRecord* added) const
+// Each writer refuses, before building anything, to rewrite a file whose
+// records were left unread, and fails without a message of its own when a
+// block is too long to be written back.
+Status SettingsStore::writeSettingsFile()
 {
-    if (m_recordsUnread) {
-        return WriteResult::RecordsUnread;
-    }
     QByteArray text;
-    if (!buildText(text, rows, added)) {
-        return WriteResult::TooLong;
+    if (m_recordsUnread || !buildText(text, m_rows.mid(0, m_count), nullptr)) {
+        return Status::failure();
     }
-    return replaceFile(text) ? WriteResult::Written : WriteResult::Failed;
-}
-
-bool SettingsStore::WriteSettingsFile()
-{
-    return writeRows(m_rows.mid(0, m_count), nullptr) == WriteResult::Written;
+    return replaceFile(text);
 }
 
 QString SettingsStore::unstorableCharacters(const QString& text)
@@ -468,11 +449,33 @@ QString SettingsStore::unstorableCharacters(const QString& text)
     return found;
 }
 
-bool SettingsStore::SaveCurrentBatch(const QString& comment, const BatchModel& batch)
+Status SettingsStore::checkNewBatch(const QString& comment, const BatchModel& batch) const
 {
+    // The comment as typed, blanks and all.
+    if (comment.isEmpty()) {
+        return Status::failure(storemessages::kCommentMissing);
+    }
+    if (const QString unstorable = unstorableCharacters(comment); !unstorable.isEmpty()) {
+        return Status::failure(storemessages::commentUnstorable(unstorable));
+    }
+    if (comments().contains(comment)) {
+        return Status::failure(storemessages::commentTaken(comment));
+    }
+    if (batch.viewerLines().isEmpty()) {
+        // A record without a single pair cannot be read back and would make
+        // every stored batch unreachable.
+        return Status::failure(storemessages::kBatchEmpty);
+    }
+    return {};
+}
+
+Status SettingsStore::saveCurrentBatch(const QString& comment, const BatchModel& batch)
+{
+    const QString failed =
+        m_recordsUnread ? storemessages::savingFailedWithUnreadRecords() : storemessages::kSavingFailed;
     // As "?" two different comments could come back as one.
     if (m_count >= kMaxCount || !unstorableCharacters(comment).isEmpty()) {
-        return false;
+        return Status::failure(failed);
     }
     const QStringList& commands = batch.commandLines();
     const QStringList& viewers = batch.viewerLines();
@@ -489,57 +492,54 @@ bool SettingsStore::SaveCurrentBatch(const QString& comment, const BatchModel& b
     }
     record.body += u'#' + crLf;
 
-    if (writeRows(m_rows.mid(0, m_count), &record) != WriteResult::Written) {
-        return false;
+    QByteArray text;
+    if (m_recordsUnread || !buildText(text, m_rows.mid(0, m_count), &record)) {
+        return Status::failure(failed);
+    }
+    Status written = replaceFile(text);
+    if (!written) {
+        return written.addReason(failed);
     }
     m_rows.resize(m_count);
     m_rows.append(kept);
     ++m_count;
-    return true;
+    return {};
 }
 
-bool SettingsStore::LoadStoredBatch(int n, BatchModel& batch) const
+Status SettingsStore::loadStoredBatch(int n, BatchModel& batch) const
 {
     if (n < 1 || n > m_count || n > m_rows.size()) {
-        return false;
+        return Status::failure();
     }
     const StoredBatch& row = m_rows[n - 1];
     if (row.commands.size() > kMaxBlockLength || row.viewers.size() > kMaxBlockLength) {
-        return false;
+        return Status::failure();
     }
     batch.replace(splitBlock(row.commands), splitBlock(row.viewers));
-    return true;
+    return {};
 }
 
-bool SettingsStore::DeleteStoredBatch(int n)
+Status SettingsStore::deleteStoredBatch(int n)
 {
     if (n < 1 || n > m_count || n > m_rows.size()) {
-        return false;
+        return Status::failure();
+    }
+    if (m_recordsUnread) {
+        return Status::failure(storemessages::savingFailedWithUnreadRecords());
     }
     QVector<StoredBatch> rows = m_rows.mid(0, m_count);
     rows.removeAt(n - 1);
-    switch (writeRows(rows, nullptr)) {
-    case WriteResult::Written:
-        m_rows = rows;
-        m_count = static_cast<int>(rows.size());
-        return true;
-    case WriteResult::Failed:
-        MessageBox::error(QStringLiteral("Error during saving of batch file information"));
-        return false;
-    case WriteResult::RecordsUnread:
-        MessageBox::error(savingErrorWithUnreadRecords());
-        return false;
-    case WriteResult::TooLong:
-        break;
+    QByteArray text;
+    if (!buildText(text, rows, nullptr)) {
+        return Status::failure();
     }
-    return false;
-}
-
-QString SettingsStore::savingErrorWithUnreadRecords()
-{
-    return QStringLiteral("Error during saving of batch file information") + QLatin1String(kCrLf) +
-           QStringLiteral(
-               "The KVORDOSE.INI file holds batches that could not be read and was left as it is.");
+    Status written = replaceFile(text);
+    if (!written) {
+        return written.addReason(storemessages::kSavingFailed);
+    }
+    m_rows = rows;
+    m_count = static_cast<int>(rows.size());
+    return {};
 }
 
 StoredBatch SettingsStore::batch(int n) const

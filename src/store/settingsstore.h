@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -19,8 +21,8 @@ struct StoredBatch
 
 // The settings file KVORDOSE.INI of the application folder and the batches
 // stored in it, held in memory between a read of the file and the next one.
-// Every procedure answers true or false; the messages about the file itself
-// are shown here, those about the user's action by the dialogs.
+// It shows nothing: every operation returns its outcome, a failure with the
+// messages (storemessages.h) for the dialog to show in order.
 class SettingsStore
 {
 public:
@@ -28,29 +30,32 @@ public:
     static constexpr int kMaxCount = 32767;
     static constexpr int kMaxBlockLength = 32767;
 
-    static const char* const kFileName;
-
     explicit SettingsStore(const QString& appDir);
 
     const QString& appDir() const { return m_appDir; }
     // The settings file in any letter case; KVORDOSE.INI when there is none.
     QString settingsPath() const;
 
-    // The file can be opened for reading.
-    static bool FileExists(const QString& path);
-
-    // Reads the header and as many records as the header's count gives. False
-    // without a message when the file is missing; false after "Could not read
+    // Reads the header and as many records as the header's count gives. A
+    // failure without a message when the file is missing; with "Could not read
     // the KVORDOSE.INI file" when it cannot be read completely.
-    bool ReadSettingsFile();
+    Status readSettingsFile();
 
-    // Rewrites the file from memory (header and every stored batch).
-    bool WriteSettingsFile();
+    // Rewrites the file from memory (header and every stored batch). A failure
+    // names the file's trouble; without a message when records were left
+    // unread or a block is too long to be written back.
+    Status writeSettingsFile();
+
+    // Whether `comment` and `batch` may be stored as a new batch: a comment is
+    // given, the file can hold it and no stored batch has it yet, and the batch
+    // holds at least one pair. A failure has the one message that says why.
+    Status checkNewBatch(const QString& comment, const BatchModel& batch) const;
 
     // Appends the batch of the main window under `comment` and rewrites the
     // file. The count grows only when the file was written. A comment with
-    // unstorable characters is refused before anything is written.
-    bool SaveCurrentBatch(const QString& comment, const BatchModel& batch);
+    // unstorable characters is refused before anything is written. A failure
+    // ends with the saving-failure message.
+    Status saveCurrentBatch(const QString& comment, const BatchModel& batch);
 
     // The characters of `text` that the file cannot hold (it is Latin-1),
     // each once, in order; empty when it can be stored as it is.
@@ -60,16 +65,17 @@ public:
     // count that could not be read before records). No writer then touches
     // the file: a rewrite from memory would lose them.
     bool recordsUnread() const { return m_recordsUnread; }
-    // The save-failure message with its second line for that case.
-    static QString savingErrorWithUnreadRecords();
 
     // Puts stored batch n (1-based) back into the main window's lists,
-    // replacing what they held. Nothing changes when it fails.
-    bool LoadStoredBatch(int n, BatchModel& batch) const;
+    // replacing what they held. Nothing changes when it fails (without a
+    // message: the dialog has its own).
+    Status loadStoredBatch(int n, BatchModel& batch) const;
 
     // Removes stored batch n (1-based) and rewrites the file. Memory changes
-    // only when the file was written.
-    bool DeleteStoredBatch(int n);
+    // only when the file was written. A failure to write ends with the
+    // saving-failure message; a block too long to be written back fails
+    // without one.
+    Status deleteStoredBatch(int n);
 
     int count() const { return m_count; }
     int loadSplashScreen() const { return m_loadSplashScreen; }
@@ -82,14 +88,6 @@ public:
     static QStringList splitBlock(const QString& block);
 
 private:
-    enum class WriteResult
-    {
-        Written,
-        TooLong,
-        Failed,
-        RecordsUnread
-    };
-
     // A batch being saved: its comment and its record body as written.
     struct NewRecord
     {
@@ -100,8 +98,7 @@ private:
     QByteArray header(int count) const;
     static bool appendRecord(QByteArray& out, const StoredBatch& record);
     bool buildText(QByteArray& out, const QVector<StoredBatch>& rows, const NewRecord* added) const;
-    bool replaceFile(const QByteArray& text) const;
-    WriteResult writeRows(const QVector<StoredBatch>& rows, const NewRecord* added) const;
+    Status replaceFile(const QByteArray& text) const;
 
     QString m_appDir;
     int m_count = 0;

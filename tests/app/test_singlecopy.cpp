@@ -112,11 +112,12 @@ private slots:
 
         // Nor can this process write the settings file while the other copy runs.
         SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
+        QVERIFY(store.readSettingsFile());
         BatchModel batch;
         batch.append("H-3 INGT", "Hydrogen (H-3), Ingestion");
-        QVERIFY(!store.SaveCurrentBatch("mine", batch));
-        QCOMPARE(MessageBox::takeShown().at(0).text, QString("Could not overwrite the KVORDOSE.INI file"));
+        const Status refused = store.saveCurrentBatch("mine", batch);
+        QVERIFY(!refused);
+        QCOMPARE(refused.reasons().at(0), QString("Could not overwrite the KVORDOSE.INI file"));
         QCOMPARE(snapshot(dir.path()).value("KVORDOSE.INI"), kSettings);
 
         // A copy that ends normally releases the folder.
@@ -124,7 +125,7 @@ private slots:
         QVERIFY(first.process.waitForFinished(5000));
         QCOMPARE(first.process.exitCode(), 0);
         QVERIFY(!QFile::exists(dir.filePath("KVORDOSE.LCK")));
-        QVERIFY(store.SaveCurrentBatch("mine", batch));
+        QVERIFY(store.saveCurrentBatch("mine", batch));
     }
 
     // The lock of a copy that died is stale: the next copy takes it over.

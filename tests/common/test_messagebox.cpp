@@ -42,6 +42,26 @@ private slots:
         QCOMPARE(MessageBox::shown().at(0).title, MessageBox::applicationTitle());
         QCOMPARE(MessageBox::shown().at(0).icon, MessageBox::NoIcon);
     }
+
+    // A failure is told reason by reason, each an error box over its window;
+    // a failure without reasons shows nothing.
+    void failuresAreShownReasonByReason()
+    {
+        QObject window;
+        kvor::Status failure = kvor::Status::failure("Could not create the KVORDOSE.INI file");
+        failure.addReason("Error during saving of batch file information");
+        MessageBox::error(failure, &window);
+        MessageBox::error(kvor::Status::failure(), &window);
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].text, QString("Could not create the KVORDOSE.INI file"));
+        QCOMPARE(shown[1].text, QString("Error during saving of batch file information"));
+        for (const auto& box : shown) {
+            QCOMPARE(box.title, QString("Error"));
+            QCOMPARE(box.icon, MessageBox::Exclamation);
+            QCOMPARE(box.parent.data(), &window);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMessageBox)

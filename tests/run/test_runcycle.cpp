@@ -40,6 +40,30 @@ QStringList names(const QString& dir)
 {
     return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+// A run cycle on a folder of its own, run by the engine host, whose failures
+// are shown as the main window shows them: through the facade, parented to
+// the window.
+struct RunRig
+{
+    explicit RunRig(const char* engine = nullptr)
+    {
+        if (engine) {
+            installEngine(dir.path(), engine);
+        }
+        run.setHostPath(ENGINE_HOST);
+        QObject::connect(&run, &RunCycle::runFailed, &window, [this](const QString& message) {
+            failures.append(message);
+            MessageBox::error(message, &window);
+        });
+    }
+
+    QTemporaryDir dir;
+    BatchModel batch;
+    RunCycle run{dir.path(), batch};
+    QObject window;
+    QStringList failures;
+};
 } // namespace
 
 class TestRunCycle : public QObject
@@ -53,78 +77,71 @@ private slots:
 
     void emptyBatchTouchesNothing()
     {
-        QTemporaryDir dir;
+        RunRig rig;
+        auto& [dir, batch, run, window, failures] = rig;
         write(dir.filePath("KVORDOSE.OUT"), "old");
-        BatchModel batch;
-        RunCycle run(dir.path(), batch);
-        run.setHostPath(ENGINE_HOST);
-        run.butRunFortran_Click();
+        run.runBatch();
+        QCOMPARE(failures, QStringList{"The Batch File is Empty !"});
         const auto shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, QString("The Batch File is Empty !"));
         QCOMPARE(shown[0].title, QString("Error"));
         QCOMPARE(shown[0].icon, MessageBox::Exclamation);
+        QCOMPARE(shown[0].parent.data(), &window);
         QCOMPARE(readAll(dir.filePath("KVORDOSE.OUT")), QByteArray("old"));
         QCOMPARE(names(dir.path()), QStringList{"KVORDOSE.OUT"});
-        QVERIFY(!run.timer2()->isActive());
+        QVERIFY(!run.engineTimer()->isActive());
         QCOMPARE(run.pointer(), RunCycle::Pointer::Default);
     }
 
     void inputFileHoldsTheLinesExactly()
     {
-        QTemporaryDir dir;
-        BatchModel batch;
+        RunRig rig;
+        auto& [dir, batch, run, window, failures] = rig;
         batch.append("Co-60 INHL INGT SIZE(1.0) OCCU TEN UNIT(SV) FULL", "a");
         batch.append(" leading blank kept", "b");
         batch.append("I-131 NINHL INGT ENVI AGE(A) FIVE UNIT(GY) PART", "c");
-        RunCycle run(dir.path(), batch);
-        run.setHostPath(ENGINE_HOST);
-        run.butRunFortran_Click();
+        run.runBatch();
         QCOMPARE(readAll(dir.filePath("KVORDOSE.IN")),
                  QByteArray("Co-60 INHL INGT SIZE(1.0) OCCU TEN UNIT(SV) FULL\r\n leading blank kept\r\n"
                             "I-131 NINHL INGT ENVI AGE(A) FIVE UNIT(GY) PART\r\n"));
         QCOMPARE(run.status(), QString("Idle"));
         QCOMPARE(run.pointer(), RunCycle::Pointer::Busy);
-        QVERIFY(run.timer2()->isActive());
-        QCOMPARE(run.timer2()->interval(), 300);
+        QVERIFY(run.engineTimer()->isActive());
+        QCOMPARE(run.engineTimer()->interval(), 300);
 
         // A smaller second batch truncates the file.
         batch.replace({"H-3 NINHL INGT ENVI AGE(A) TEN UNIT(SV) FULL"}, {"x"});
-        run.butRunFortran_Click();
+        run.runBatch();
         QCOMPARE(readAll(dir.filePath("KVORDOSE.IN")),
                  QByteArray("H-3 NINHL INGT ENVI AGE(A) TEN UNIT(SV) FULL\r\n"));
     }
 
     void staleResultsInAnyCaseAreDeletedFirst()
     {
-        QTemporaryDir dir;
+        RunRig rig;
+        auto& [dir, batch, run, window, failures] = rig;
         write(dir.filePath("kvordose.out"), "stale");
         write(dir.filePath("Kvordose.In"), "stale input");
-        BatchModel batch;
         batch.append("Co-60", "Cobalt");
-        RunCycle run(dir.path(), batch);
-        run.setHostPath(ENGINE_HOST);
-        run.butRunFortran_Click();
+        run.runBatch();
         QCOMPARE(names(dir.path()), QStringList{"KVORDOSE.IN"});
     }
 
     void finishedRun()
     {
-        QTemporaryDir dir;
-        installEngine(dir.path(), ENGINE_RESULTS);
-        BatchModel batch;
+        RunRig rig(ENGINE_RESULTS);
+        auto& [dir, batch, run, window, failures] = rig;
         batch.append("Co-60 INHL INGT SIZE(1.0) OCCU TEN UNIT(SV) FULL", "Cobalt");
-        RunCycle run(dir.path(), batch);
-        run.setHostPath(ENGINE_HOST);
         int viewerLoads = 0;
         int viewerCloses = 0;
-        run.loadViewer = [&] {
+        connect(&run, &RunCycle::resultsReady, this, [&] {
             ++viewerLoads;
             QVERIFY(QFile::exists(QDir(dir.path()).filePath("KVORDOSE.OUT")));
-        };
-        run.closeViewer = [&] { ++viewerCloses; };
+        });
+        connect(&run, &RunCycle::viewerMustClose, this, [&] { ++viewerCloses; });
         QSignalSpy statuses(&run, &RunCycle::statusChanged);
-        run.butRunFortran_Click();
+        run.runBatch();
         QCOMPARE(viewerCloses, 1);
         QTest::qWait(100);
         QCOMPARE(run.status(), QString("Idle")); // the engine is not called before 300 ms
@@ -132,7 +149,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(run.status(), QString("Finished"), 5000);
         QCOMPARE(viewerLoads, 1);
         QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
-        QVERIFY(!run.timer1()->isActive() && !run.timer2()->isActive());
+        QVERIFY(!run.pollTimer()->isActive() && !run.engineTimer()->isActive());
         QCOMPARE(readAll(dir.filePath("seen.in")),
                  QByteArray("Co-60 INHL INGT SIZE(1.0) OCCU TEN UNIT(SV) FULL\r\n"));
         QCOMPARE(names(dir.path()), (QStringList{"KVORDOSE.OUT", "libreadcd.so", "seen.in"}));
@@ -146,28 +163,25 @@ private slots:
     // An engine that returns without results says so instead of leaving "Running" for ever.
     void engineWithoutResultsSaysSoAndAnotherEngineFinishes()
     {
-        QTemporaryDir dir;
-        installEngine(dir.path(), ENGINE_SILENT);
-        BatchModel batch;
+        RunRig rig(ENGINE_SILENT);
+        auto& [dir, batch, run, window, failures] = rig;
         batch.append("Co-60", "Cobalt");
-        RunCycle run(dir.path(), batch);
-        run.setHostPath(ENGINE_HOST);
-        run.butRunFortran_Click();
+        run.runBatch();
         QTRY_COMPARE_WITH_TIMEOUT(MessageBox::shown().size(), 1, 5000);
         QCOMPARE(MessageBox::shown().at(0).text,
                  QString("The dose engine finished without writing results.\r\n\r\nno errors"));
         QCOMPARE(MessageBox::shown().at(0).title, QString("Error"));
         QCOMPARE(run.status(), QString("Idle"));
         QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
-        QVERIFY(!run.timer1()->isActive() && !run.timer2()->isActive());
+        QVERIFY(!run.pollTimer()->isActive() && !run.engineTimer()->isActive());
         QCOMPARE(names(dir.path()), (QStringList{"KVORDOSE.IN", "libreadcd.so", "seen.in"}));
         MessageBox::reset();
 
         // The next Run, with another engine dropped in, finishes as usual.
         installEngine(dir.path(), ENGINE_RESULTS);
-        run.butRunFortran_Click();
+        run.runBatch();
         QTRY_COMPARE_WITH_TIMEOUT(run.status(), QString("Finished"), 5000);
-        QVERIFY(!run.timer1()->isActive());
+        QVERIFY(!run.pollTimer()->isActive());
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
@@ -192,16 +206,13 @@ private slots:
         QFETCH(QString, engine);
         QFETCH(bool, cancel);
         QFETCH(QString, message);
-        QTemporaryDir dir;
-        installEngine(dir.path(), qPrintable(engine));
-        BatchModel batch;
+        RunRig rig(qPrintable(engine));
+        auto& [dir, batch, run, window, failures] = rig;
         batch.append("Co-60 INHL", "Cobalt");
         batch.append("I-131 INGT", "Iodine");
-        RunCycle run(dir.path(), batch);
-        run.setHostPath(ENGINE_HOST);
         QSignalSpy running(&run, &RunCycle::engineRunningChanged);
         QSignalSpy cancellable(&run, &RunCycle::cancelAvailableChanged);
-        run.butRunFortran_Click();
+        run.runBatch();
         QVERIFY(running.wait(2000));
         QCOMPARE(running.at(0).at(0).toBool(), true);
         QVERIFY(run.engineRunning());
@@ -210,7 +221,7 @@ private slots:
             QVERIFY(cancellable.wait(RunCycle::kCancelDelayMs + 2000));
             QVERIFY(run.cancelAvailable());
             QVERIFY(run.engineRunning());
-            run.butRunFortran_Click(); // ignored while the engine runs
+            run.runBatch(); // ignored while the engine runs
             QVERIFY(MessageBox::shown().isEmpty());
             run.cancelEngine();
         }
@@ -222,7 +233,7 @@ private slots:
         QCOMPARE(running.last().at(0).toBool(), false);
         QCOMPARE(run.status(), QString("Idle"));
         QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
-        QVERIFY(!run.timer1()->isActive() && !run.timer2()->isActive());
+        QVERIFY(!run.pollTimer()->isActive() && !run.engineTimer()->isActive());
         QCOMPARE(batch.commandLines(), (QStringList{"Co-60 INHL", "I-131 INGT"}));
         QCOMPARE(batch.viewerLines(), (QStringList{"Cobalt", "Iodine"}));
         QCOMPARE(names(dir.path()), (QStringList{"KVORDOSE.IN", "libreadcd.so", "seen.in"}));
@@ -240,17 +251,15 @@ private slots:
     void engineThatCannotBeLoaded()
     {
         QFETCH(QString, engine);
-        QTemporaryDir dir;
+        RunRig rig;
+        auto& [dir, batch, run, window, failures] = rig;
         if (engine == "garbage") {
             write(dir.filePath("libreadcd.so"), "this is not a library");
         } else if (!engine.isEmpty()) {
             installEngine(dir.path(), qPrintable(engine));
         }
-        BatchModel batch;
         batch.append("Co-60", "Cobalt");
-        RunCycle run(dir.path(), batch);
-        run.setHostPath(ENGINE_HOST);
-        run.butRunFortran_Click();
+        run.runBatch();
         QTRY_COMPARE_WITH_TIMEOUT(MessageBox::shown().size(), 1, 5000);
         // The fixed first line, then which file and why, in the system's words.
         const QString text = MessageBox::shown().at(0).text;
@@ -260,26 +269,23 @@ private slots:
         QCOMPARE(MessageBox::shown().at(0).icon, MessageBox::Exclamation);
         QCOMPARE(run.status(), QString("Idle"));
         QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
-        QVERIFY(!run.timer1()->isActive() && !run.timer2()->isActive());
+        QVERIFY(!run.pollTimer()->isActive() && !run.engineTimer()->isActive());
     }
 
     void inputFileThatCannotBeWrittenStopsTheRun()
     {
-        QTemporaryDir dir;
-        installEngine(dir.path(), ENGINE_RESULTS);
+        RunRig rig(ENGINE_RESULTS);
+        auto& [dir, batch, run, window, failures] = rig;
         QVERIFY(QDir(dir.path()).mkdir("KVORDOSE.IN")); // a folder where the file must go
-        BatchModel batch;
         batch.append("Co-60", "Cobalt");
-        RunCycle run(dir.path(), batch);
-        run.setHostPath(ENGINE_HOST);
-        run.butRunFortran_Click();
+        run.runBatch();
         QCOMPARE(MessageBox::shown().size(), 1);
         QCOMPARE(MessageBox::shown().at(0).text, QString("The engine input file could not be written.\r\n") +
                                                      dir.filePath("KVORDOSE.IN") + ": Is a directory");
         QCOMPARE(MessageBox::shown().at(0).icon, MessageBox::Exclamation);
         QCOMPARE(run.status(), QString("Idle"));
         QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
-        QVERIFY(!run.timer2()->isActive());
+        QVERIFY(!run.engineTimer()->isActive());
         QTest::qWait(400);
         QVERIFY(!QFile::exists(dir.filePath("seen.in"))); // the engine was not called
     }
@@ -287,22 +293,19 @@ private slots:
     // A failed write after an engine that wrote no results leaves nothing ticking.
     void failedWriteAfterAnEngineWithoutResults()
     {
-        QTemporaryDir dir;
-        installEngine(dir.path(), ENGINE_SILENT);
-        BatchModel batch;
+        RunRig rig(ENGINE_SILENT);
+        auto& [dir, batch, run, window, failures] = rig;
         batch.append("Co-60", "Cobalt");
-        RunCycle run(dir.path(), batch);
-        run.setHostPath(ENGINE_HOST);
-        run.butRunFortran_Click();
+        run.runBatch();
         QTRY_COMPARE_WITH_TIMEOUT(MessageBox::shown().size(), 1, 5000);
         MessageBox::reset();
         QVERIFY(QFile::remove(dir.filePath("KVORDOSE.IN")));
         QVERIFY(QDir(dir.path()).mkdir("KVORDOSE.IN"));
-        run.butRunFortran_Click();
+        run.runBatch();
         QCOMPARE(MessageBox::shown().size(), 1);
         QCOMPARE(MessageBox::shown().at(0).text, QString("The engine input file could not be written.\r\n") +
                                                      dir.filePath("KVORDOSE.IN") + ": Is a directory");
-        QVERIFY(!run.timer1()->isActive() && !run.timer2()->isActive());
+        QVERIFY(!run.pollTimer()->isActive() && !run.engineTimer()->isActive());
         QTest::qWait(50);
         QCOMPARE(run.status(), QString("Idle"));
         QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
@@ -312,18 +315,15 @@ private slots:
     // library search would try first are never loaded.
     void onlyTheLibraryInTheFolderRuns()
     {
-        QTemporaryDir dir;
-        installEngine(dir.path(), ENGINE_RESULTS);
+        RunRig rig(ENGINE_RESULTS);
+        auto& [dir, batch, run, window, failures] = rig;
         for (const char* sub :
              {"haswell", "x86_64", "tls", "glibc-hwcaps/x86-64-v2", "glibc-hwcaps/x86-64-v3"}) {
             QVERIFY(QDir(dir.path()).mkpath(sub));
             QVERIFY(QFile::copy(ENGINE_SEGFAULT, QDir(dir.filePath(sub)).filePath("libreadcd.so")));
         }
-        BatchModel batch;
         batch.append("Co-60", "Cobalt");
-        RunCycle run(dir.path(), batch);
-        run.setHostPath(ENGINE_HOST);
-        run.butRunFortran_Click();
+        run.runBatch();
         QTRY_COMPARE_WITH_TIMEOUT(run.status(), QString("Finished"), 5000);
         QVERIFY(MessageBox::shown().isEmpty());
     }
@@ -331,30 +331,25 @@ private slots:
     // A FIFO in the input file's place is not written through (nor waited on).
     void fifoAsTheInputFileStopsTheRun()
     {
-        QTemporaryDir dir;
-        installEngine(dir.path(), ENGINE_RESULTS);
+        RunRig rig(ENGINE_RESULTS);
+        auto& [dir, batch, run, window, failures] = rig;
         QVERIFY(mkfifo(QFile::encodeName(dir.filePath("KVORDOSE.IN")).constData(), 0644) == 0);
-        BatchModel batch;
         batch.append("Co-60", "Cobalt");
-        RunCycle run(dir.path(), batch);
-        run.setHostPath(ENGINE_HOST);
-        run.butRunFortran_Click();
+        run.runBatch();
         QCOMPARE(MessageBox::shown().size(), 1);
         QCOMPARE(MessageBox::shown().at(0).text, QString("The engine input file could not be written.\r\n") +
                                                      dir.filePath("KVORDOSE.IN") + ": not a regular file");
-        QVERIFY(!run.timer2()->isActive());
+        QVERIFY(!run.engineTimer()->isActive());
         QVERIFY(!QFileInfo(dir.filePath("KVORDOSE.IN")).isFile());
     }
 
     void missingHostIsAnEngineThatCannotBeLoaded()
     {
-        QTemporaryDir dir;
-        installEngine(dir.path(), ENGINE_RESULTS);
-        BatchModel batch;
+        RunRig rig(ENGINE_RESULTS);
+        auto& [dir, batch, run, window, failures] = rig;
         batch.append("Co-60", "Cobalt");
-        RunCycle run(dir.path(), batch);
         run.setHostPath(dir.filePath("no-such-host"));
-        run.butRunFortran_Click();
+        run.runBatch();
         QTRY_COMPARE_WITH_TIMEOUT(MessageBox::shown().size(), 1, 5000);
         const QString text = MessageBox::shown().at(0).text;
         QVERIFY2(text.startsWith("The dose engine could not be loaded.\r\n"), qPrintable(text));

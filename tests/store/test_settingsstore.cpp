@@ -38,6 +38,7 @@ void fill(BatchModel& batch, const QStringList& pairs)
     }
 }
 
+// The store shows nothing itself; what its failures say is in their reasons.
 QStringList messages()
 {
     QStringList out;
@@ -51,6 +52,25 @@ const QString kReadError = "Could not read the KVORDOSE.INI file";
 const QString kCreateError = "Could not create the KVORDOSE.INI file";
 const QString kOverwriteError = "Could not overwrite the KVORDOSE.INI file";
 const QString kSavingError = "Error during saving of batch file information";
+const QString kSavingErrorWithUnreadRecords =
+    "Error during saving of batch file information\r\nThe KVORDOSE.INI "
+    "file holds batches that could not be read and was left as it is.";
+
+// A folder of its own with a store on it.
+struct StoreRig
+{
+    QTemporaryDir dir;
+    SettingsStore store{dir.path()};
+
+    // Writes `text` as the settings file and has the store read it.
+    Status load(const QByteArray& text)
+    {
+        if (!writeFile(dir.filePath("KVORDOSE.INI"), text)) {
+            return Status::failure(QStringLiteral("the test could not write the file"));
+        }
+        return store.readSettingsFile();
+    }
+};
 
 } // namespace
 
@@ -59,6 +79,8 @@ class TestSettingsStore : public QObject
     Q_OBJECT
 private slots:
     void init() { MessageBox::reset(); }
+    // No box is ever shown by the store: the dialogs show its reasons.
+    void cleanup() { QVERIFY(MessageBox::shown().isEmpty()); }
 
     void startupFileReadsEmptyAndIsRewrittenBlankFree()
     {
@@ -67,14 +89,14 @@ private slots:
         const QString lower = dir.filePath("kvordose.ini");
         QVERIFY(writeFile(lower, kStartupFile));
         SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
+        QVERIFY(store.readSettingsFile());
         QCOMPARE(store.loadSplashScreen(), 0);
         QCOMPARE(store.count(), 0);
         QVERIFY(store.comments().isEmpty());
 
         BatchModel batch;
         fill(batch, {"Co-60 INHL", "Cobalt (Co-60), Inhalation", "H-3 INGT", "Hydrogen (H-3), Ingestion"});
-        QVERIFY(store.SaveCurrentBatch("my batch", batch));
+        QVERIFY(store.saveCurrentBatch("my batch", batch));
         QCOMPARE(store.count(), 1);
         QCOMPARE(entries(dir.path()), QStringList{"kvordose.ini"});
         QCOMPARE(readFile(lower), header(1) +
@@ -86,11 +108,13 @@ private slots:
 
     void newFileIsNamedInCapitals()
     {
-        QTemporaryDir dir;
-        SettingsStore store(dir.path());
-        QVERIFY(!store.ReadSettingsFile()); // missing: no message
+        StoreRig rig;
+        auto& [dir, store] = rig;
+        const Status missing = store.readSettingsFile();
+        QVERIFY(!missing);
+        QVERIFY(missing.reasons().isEmpty()); // missing: no message
         QVERIFY(messages().isEmpty());
-        QVERIFY(store.WriteSettingsFile());
+        QVERIFY(store.writeSettingsFile());
         QCOMPARE(entries(dir.path()), QStringList{"KVORDOSE.INI"});
         QCOMPARE(readFile(ini(dir)), header(0) + "\r\n");
     }
@@ -142,41 +166,36 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(int, flag);
         QFETCH(int, count);
-        QTemporaryDir dir;
         QByteArray text = kTwoRecords;
         text.replace("LoadSplashScreen=False", flagLine).replace("NumStoredBatchFiles=2", countLine);
-        QVERIFY(writeFile(ini(dir), text));
-        SettingsStore store(dir.path());
-        QCOMPARE(store.ReadSettingsFile(), ok);
+        StoreRig rig;
+        const Status read = rig.load(text);
+        const SettingsStore& store = rig.store;
+        QCOMPARE(read.ok(), ok);
         if (!ok) {
-            QCOMPARE(messages(), QStringList{kReadError});
+            QCOMPARE(read.reasons(), QStringList{kReadError});
             return;
         }
-        QVERIFY(messages().isEmpty());
+        QVERIFY(read.reasons().isEmpty());
         QCOMPARE(store.loadSplashScreen(), flag);
         QCOMPARE(store.count(), count);
         QCOMPARE(store.comments(), QStringList({"first", "second"}).mid(0, count));
     }
 
-    void readFailureMessageHasTitleAndIcon()
+    // Its title and icon, as the dialogs show it: test_storedialogs.
+    void readFailureGivesItsReason()
     {
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), header(1)));
-        SettingsStore store(dir.path());
-        QVERIFY(!store.ReadSettingsFile());
-        const auto shown = MessageBox::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, kReadError);
-        QCOMPARE(shown[0].title, QString("Error"));
-        QCOMPARE(shown[0].icon, MessageBox::Exclamation);
+        StoreRig rig;
+        const Status read = rig.load(header(1));
+        QVERIFY(!read);
+        QCOMPARE(read.reasons(), QStringList{kReadError});
     }
 
     void recordsBecomeBlocks()
     {
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kTwoRecords));
-        SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
+        StoreRig rig;
+        QVERIFY(rig.load(kTwoRecords));
+        auto& [dir, store] = rig;
         QCOMPARE(store.count(), 2);
         const StoredBatch first = store.batch(1);
         QCOMPARE(first.comment, QString("first"));
@@ -198,28 +217,27 @@ private slots:
             QVERIFY(writeFile(ini(dir), kTwoRecords.left(length)));
             SettingsStore store(dir.path());
             const bool expected = length >= complete || (length > countLine && length <= number);
-            QVERIFY2(store.ReadSettingsFile() == expected, qPrintable(QString::number(length)));
-            QCOMPARE(messages(), expected ? QStringList{} : QStringList{kReadError});
+            const Status read = store.readSettingsFile();
+            QVERIFY2(read.ok() == expected, qPrintable(QString::number(length)));
+            QCOMPARE(read.reasons(), expected ? QStringList{} : QStringList{kReadError});
         }
     }
 
     void lineFeedOnlyFileFails()
     {
-        QTemporaryDir dir;
         QByteArray text = kTwoRecords;
-        QVERIFY(writeFile(ini(dir), text.replace("\r\n", "\n")));
-        SettingsStore store(dir.path());
-        QVERIFY(!store.ReadSettingsFile());
-        QCOMPARE(messages(), QStringList{kReadError});
+        StoreRig rig;
+        const Status read = rig.load(text.replace("\r\n", "\n"));
+        QVERIFY(!read);
+        QCOMPARE(read.reasons(), QStringList{kReadError});
     }
 
     void hugeFileWithoutLineEndsFails()
     {
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), header(5) + QByteArray(50 * 1024 * 1024, '\x01')));
-        SettingsStore store(dir.path());
-        QVERIFY(!store.ReadSettingsFile());
-        QCOMPARE(messages(), QStringList{kReadError});
+        StoreRig rig;
+        const Status read = rig.load(header(5) + QByteArray(50 * 1024 * 1024, '\x01'));
+        QVERIFY(!read);
+        QCOMPARE(read.reasons(), QStringList{kReadError});
     }
 
     void hashCases_data()
@@ -243,47 +261,47 @@ private slots:
         QFETCH(QByteArray, records);
         QFETCH(QStringList, commands);
         QFETCH(QStringList, viewers);
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), header(1) + records + "\r\n"));
-        SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
+        StoreRig rig;
+        QVERIFY(rig.load(header(1) + records + "\r\n"));
+        auto& [dir, store] = rig;
         BatchModel batch;
-        QVERIFY(store.LoadStoredBatch(1, batch));
+        QVERIFY(store.loadStoredBatch(1, batch));
         QCOMPARE(batch.commandLines(), commands);
         QCOMPARE(batch.viewerLines(), viewers);
     }
 
     void loadingReplacesTheBatchAndSelectsTheFirstPair()
     {
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kTwoRecords));
-        SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
+        StoreRig rig;
+        QVERIFY(rig.load(kTwoRecords));
+        auto& [dir, store] = rig;
         BatchModel batch;
         fill(batch, {"a", "A", "b", "B", "c", "C"});
         batch.setRunEnabled(false);
-        QVERIFY(store.LoadStoredBatch(1, batch));
+        QVERIFY(store.loadStoredBatch(1, batch));
         QCOMPARE(batch.commandLines(), QStringList({"Co-60 INHL", "H-3 INGT"}));
         QCOMPARE(batch.viewerLines(),
                  QStringList({"Cobalt (Co-60), Inhalation", "Hydrogen (H-3), Ingestion"}));
         QCOMPARE(batch.commandSelection(), 0);
         QCOMPARE(batch.viewerSelection(), 0);
         QVERIFY(!batch.runEnabled()); // the dialog enables the controls, not the store
-        QVERIFY(!store.LoadStoredBatch(3, batch));
-        QVERIFY(!store.LoadStoredBatch(0, batch));
+        for (int outside : {3, 0}) {
+            const Status loaded = store.loadStoredBatch(outside, batch);
+            QVERIFY(!loaded);
+            QVERIFY(loaded.reasons().isEmpty()); // the dialog has its own message
+        }
         QCOMPARE(batch.commandLines().size(), 2);
         QVERIFY(messages().isEmpty());
     }
 
     void savingAppendsAfterTheOldRecords()
     {
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kTwoRecords));
-        SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
+        StoreRig rig;
+        QVERIFY(rig.load(kTwoRecords));
+        auto& [dir, store] = rig;
         BatchModel batch;
         fill(batch, {"Sr-90 INGT", "Strontium (Sr-90), Ingestion"});
-        QVERIFY(store.SaveCurrentBatch("  third  ", batch));
+        QVERIFY(store.saveCurrentBatch("  third  ", batch));
         QByteArray expected = kTwoRecords;
         expected.chop(2);
         expected.replace("NumStoredBatchFiles=2", "NumStoredBatchFiles=3");
@@ -293,20 +311,58 @@ private slots:
         QCOMPARE(store.comments(), QStringList({"first", "second", "  third  "}));
         // Memory matches what a fresh read of the file gives.
         SettingsStore fresh(dir.path());
-        QVERIFY(fresh.ReadSettingsFile());
+        QVERIFY(fresh.readSettingsFile());
         QCOMPARE(fresh.batch(3).commands, store.batch(3).commands);
         QCOMPARE(fresh.batch(3).viewers, store.batch(3).viewers);
     }
 
+    // The rules for a new batch, in the order they are checked; each failure
+    // has its one message and writes nothing.
+    void newBatchRules_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<bool>("pairs");
+        QTest::addColumn<QString>("message"); // empty: may be stored
+        QTest::newRow("empty comment") << "" << true << "You must enter an identifying comment for the batch";
+        QTest::newRow("empty comment, empty batch")
+            << "" << false << "You must enter an identifying comment for the batch";
+        QTest::newRow("outside Latin-1")
+            << "costs \u20ac 5" << true
+            << "The identifying comment cannot be stored: \u20ac is not in the Latin-1 character set of "
+               "KVORDOSE.INI.";
+        QTest::newRow("taken") << "second" << true << "The filename second already exists";
+        QTest::newRow("taken, empty batch") << "second" << false << "The filename second already exists";
+        QTest::newRow("empty batch") << "third" << false << "The Batch File is Empty !";
+        QTest::newRow("other case") << "Second" << true << "";
+        QTest::newRow("blanks only") << "   " << true << "";
+        QTest::newRow("Latin-1 beyond ASCII") << "Caf\u00e9 \u00b5Sv" << true << "";
+    }
+    void newBatchRules()
+    {
+        QFETCH(QString, comment);
+        QFETCH(bool, pairs);
+        QFETCH(QString, message);
+        StoreRig rig;
+        QVERIFY(rig.load(kTwoRecords));
+        BatchModel batch;
+        if (pairs) {
+            batch.append("Sr-90 INGT", "Strontium (Sr-90), Ingestion");
+        }
+        const Status checked = rig.store.checkNewBatch(comment, batch);
+        QCOMPARE(checked.ok(), message.isEmpty());
+        QCOMPARE(checked.reasons(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(readFile(ini(rig.dir)), kTwoRecords);
+        QCOMPARE(rig.store.count(), 2);
+    }
+
     void savingAShorterCommandListWritesEmptyCommandLines()
     {
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kStartupFile));
-        SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
+        StoreRig rig;
+        QVERIFY(rig.load(kStartupFile));
+        auto& [dir, store] = rig;
         BatchModel batch;
         batch.replace({"c1"}, {"v1", "v2"});
-        QVERIFY(store.SaveCurrentBatch("x", batch));
+        QVERIFY(store.saveCurrentBatch("x", batch));
         QCOMPARE(readFile(ini(dir)), header(1) + record("x", {"c1", "v1", "", "v2"}) + "\r\n");
     }
 
@@ -329,12 +385,11 @@ private slots:
         QFETCH(QByteArray, before);
         QFETCH(int, n);
         QFETCH(QByteArray, after);
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), before));
-        SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
+        StoreRig rig;
+        QVERIFY(rig.load(before));
+        auto& [dir, store] = rig;
         const int count = store.count();
-        QVERIFY(store.DeleteStoredBatch(n));
+        QVERIFY(store.deleteStoredBatch(n));
         QCOMPARE(readFile(ini(dir)), after);
         QCOMPARE(store.count(), count - 1);
         QVERIFY(messages().isEmpty());
@@ -347,12 +402,11 @@ private slots:
         const QByteArray records = record("  spaced comment ", {"Co-60  INHL ", " (Co-60),", "", ""}) +
                                    record("Caf\xe9 \xff", {"x", "bare\nline feed", "y\tz", "\x01\x7f"}) +
                                    record("", {"c", "v"});
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), "[KVORDOSE]\r\nLoadSplashScreen = True\r\nNumStoredBatchFiles=3\r\n" +
-                                        records + "\r\n"));
-        SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
-        QVERIFY(store.WriteSettingsFile());
+        StoreRig rig;
+        QVERIFY(rig.load("[KVORDOSE]\r\nLoadSplashScreen = True\r\nNumStoredBatchFiles=3\r\n" + records +
+                         "\r\n"));
+        auto& [dir, store] = rig;
+        QVERIFY(store.writeSettingsFile());
         QCOMPARE(readFile(ini(dir)), header(3) + records + "\r\n");
     }
 
@@ -371,26 +425,25 @@ private slots:
     {
         QFETCH(QByteArray, countLine);
         QFETCH(int, countRead);
-        QTemporaryDir dir;
         QByteArray text = kTwoRecords;
         text.replace("NumStoredBatchFiles=2", countLine);
-        QVERIFY(writeFile(ini(dir), text));
-        SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
+        StoreRig rig;
+        QVERIFY(rig.load(text));
+        auto& [dir, store] = rig;
         QCOMPARE(store.count(), countRead);
         QVERIFY(store.recordsUnread());
         BatchModel batch;
         fill(batch, {"Sr-90 INGT", "Strontium (Sr-90), Ingestion"});
-        QVERIFY(!store.SaveCurrentBatch("third", batch));
-        QVERIFY(messages().isEmpty()); // the dialog says why
-        QVERIFY(!store.WriteSettingsFile());
-        QVERIFY(!store.DeleteStoredBatch(1));
-        if (countRead > 0) {
-            QCOMPARE(
-                messages(),
-                QStringList{"Error during saving of batch file information\r\nThe KVORDOSE.INI file holds "
-                            "batches that could not be read and was left as it is."});
-        }
+        const Status saved = store.saveCurrentBatch("third", batch);
+        QVERIFY(!saved);
+        QCOMPARE(saved.reasons(), QStringList{kSavingErrorWithUnreadRecords});
+        const Status written = store.writeSettingsFile();
+        QVERIFY(!written);
+        QVERIFY(written.reasons().isEmpty());
+        const Status deleted = store.deleteStoredBatch(1);
+        QVERIFY(!deleted);
+        QCOMPARE(deleted.reasons(),
+                 countRead > 0 ? QStringList{kSavingErrorWithUnreadRecords} : QStringList{});
         QCOMPARE(readFile(ini(dir)), text);
         QCOMPARE(store.count(), countRead);
         QCOMPARE(batch.commandLines(), QStringList{"Sr-90 INGT"});
@@ -408,14 +461,13 @@ private slots:
     void closingLinesAreNotRecords()
     {
         QFETCH(QByteArray, text);
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), text));
-        SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
+        StoreRig rig;
+        QVERIFY(rig.load(text));
+        auto& [dir, store] = rig;
         QVERIFY(!store.recordsUnread());
         BatchModel batch;
         batch.append("c", "v");
-        QVERIFY(store.SaveCurrentBatch("new one", batch));
+        QVERIFY(store.saveCurrentBatch("new one", batch));
     }
 
     void blockLengthLimit_data()
@@ -432,34 +484,39 @@ private slots:
         QFETCH(bool, fits);
         const QByteArray longLine(lineLength, 'L');
         for (int longCommand = 0; longCommand < 2; ++longCommand) {
-            QTemporaryDir dir;
             const QByteArray text =
                 header(2) + record("long", {longCommand ? longLine : "c", longCommand ? "v" : longLine}) +
                 record("short", {"c", "v"}) + "\r\n";
-            QVERIFY(writeFile(ini(dir), text));
-            SettingsStore store(dir.path());
-            QVERIFY(store.ReadSettingsFile());
+            StoreRig rig;
+            QVERIFY(rig.load(text));
+            auto& [dir, store] = rig;
             BatchModel batch;
             batch.append("mine", "Mine");
-            QCOMPARE(store.LoadStoredBatch(1, batch), fits);
+            const Status loaded = store.loadStoredBatch(1, batch);
+            QCOMPARE(loaded.ok(), fits);
             if (!fits) {
                 QCOMPARE(batch.commandLines(), QStringList{"mine"});
             }
             BatchModel other;
             other.append("o", "O");
-            QCOMPARE(store.SaveCurrentBatch("new", other), fits);
-            QCOMPARE(store.DeleteStoredBatch(2), fits);
+            const Status saved = store.saveCurrentBatch("new", other);
+            QCOMPARE(saved.ok(), fits);
+            const Status deleted = store.deleteStoredBatch(2);
+            QCOMPARE(deleted.ok(), fits);
             if (!fits) {
                 QCOMPARE(readFile(ini(dir)), text);
                 QCOMPARE(store.count(), 2);
             }
+            // Nothing about the file itself: only that saving failed.
+            QVERIFY(loaded.reasons().isEmpty());
+            QCOMPARE(saved.reasons(), fits ? QStringList{} : QStringList{kSavingError});
+            QVERIFY(deleted.reasons().isEmpty());
             QVERIFY(messages().isEmpty());
         }
     }
 
     void countLimit()
     {
-        QTemporaryDir dir;
         QByteArray text = header(32767);
         const QByteArray one = record("", {"c", "v"});
         text.reserve(text.size() + one.size() * 32767);
@@ -467,13 +524,15 @@ private slots:
             text += one;
         }
         text += "\r\n";
-        QVERIFY(writeFile(ini(dir), text));
-        SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
+        StoreRig rig;
+        QVERIFY(rig.load(text));
+        auto& [dir, store] = rig;
         QCOMPARE(store.count(), 32767);
         BatchModel batch;
         batch.append("c", "v");
-        QVERIFY(!store.SaveCurrentBatch("one too many", batch));
+        const Status saved = store.saveCurrentBatch("one too many", batch);
+        QVERIFY(!saved);
+        QCOMPARE(saved.reasons(), QStringList{kSavingError});
         QCOMPARE(store.count(), 32767);
         QVERIFY(readFile(ini(dir)) == text);
     }
@@ -482,36 +541,36 @@ private slots:
     // file behind, and the count true, so that the next save works.
     void failedSaveKeepsFileAndCount()
     {
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kTwoRecords));
-        SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
+        StoreRig rig;
+        QVERIFY(rig.load(kTwoRecords));
+        auto& [dir, store] = rig;
         BatchModel batch;
         fill(batch, {"Sr-90 INGT", "Strontium (Sr-90), Ingestion"});
+        Status saved;
         {
             FileSizeLimit limit(16);
             QVERIFY(limit.active());
-            QVERIFY(!store.SaveCurrentBatch("third", batch));
+            saved = store.saveCurrentBatch("third", batch);
         }
-        QCOMPARE(messages(), QStringList{kCreateError});
+        QVERIFY(!saved);
+        QCOMPARE(saved.reasons(), QStringList({kCreateError, kSavingError}));
         QCOMPARE(readFile(ini(dir)), kTwoRecords);
         QCOMPARE(entries(dir.path()), QStringList{"KVORDOSE.INI"});
         QCOMPARE(store.count(), 2);
         QCOMPARE(store.comments(), QStringList({"first", "second"}));
 
-        QVERIFY(store.SaveCurrentBatch("third", batch));
+        QVERIFY(store.saveCurrentBatch("third", batch));
         QCOMPARE(store.count(), 3);
         SettingsStore fresh(dir.path());
-        QVERIFY(fresh.ReadSettingsFile());
+        QVERIFY(fresh.readSettingsFile());
         QCOMPARE(fresh.comments(), QStringList({"first", "second", "third"}));
     }
 
     void fileThatCannotBeReplacedIsKept()
     {
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kTwoRecords));
-        SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
+        StoreRig rig;
+        QVERIFY(rig.load(kTwoRecords));
+        auto& [dir, store] = rig;
         BatchModel batch;
         batch.append("c", "v");
         {
@@ -519,10 +578,12 @@ private slots:
             if (!locked.active()) {
                 QSKIP("the file system cannot make a file immutable");
             }
-            QVERIFY(!store.SaveCurrentBatch("third", batch));
-            QCOMPARE(messages(), QStringList{kOverwriteError});
-            QVERIFY(!store.DeleteStoredBatch(1));
-            QCOMPARE(messages(), QStringList({kOverwriteError, kSavingError}));
+            const Status saved = store.saveCurrentBatch("third", batch);
+            QVERIFY(!saved);
+            QCOMPARE(saved.reasons(), QStringList({kOverwriteError, kSavingError}));
+            const Status deleted = store.deleteStoredBatch(1);
+            QVERIFY(!deleted);
+            QCOMPARE(deleted.reasons(), QStringList({kOverwriteError, kSavingError}));
         }
         QCOMPARE(readFile(ini(dir)), kTwoRecords);
         QCOMPARE(entries(dir.path()), QStringList{"KVORDOSE.INI"});
@@ -532,33 +593,34 @@ private slots:
 
     void failedDeletionChangesNothing()
     {
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kTwoRecords));
-        SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
+        StoreRig rig;
+        QVERIFY(rig.load(kTwoRecords));
+        auto& [dir, store] = rig;
+        Status deleted;
         {
             FileSizeLimit limit(16);
             QVERIFY(limit.active());
-            QVERIFY(!store.DeleteStoredBatch(1));
+            deleted = store.deleteStoredBatch(1);
         }
-        QCOMPARE(messages(), QStringList({kCreateError, kSavingError}));
+        QVERIFY(!deleted);
+        QCOMPARE(deleted.reasons(), QStringList({kCreateError, kSavingError}));
         QCOMPARE(readFile(ini(dir)), kTwoRecords);
         QCOMPARE(store.count(), 2);
         QCOMPARE(store.comments(), QStringList({"first", "second"}));
-        QVERIFY(store.DeleteStoredBatch(1));
+        QVERIFY(store.deleteStoredBatch(1));
         QCOMPARE(store.comments(), QStringList{"second"});
     }
 
     void folderInPlaceOfTheFileIsNotOverwritten()
     {
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kTwoRecords));
-        SettingsStore store(dir.path());
-        QVERIFY(store.ReadSettingsFile());
+        StoreRig rig;
+        QVERIFY(rig.load(kTwoRecords));
+        auto& [dir, store] = rig;
         QVERIFY(QFile::remove(ini(dir)));
         QVERIFY(QDir(dir.path()).mkdir("KVORDOSE.INI"));
-        QVERIFY(!store.WriteSettingsFile());
-        QCOMPARE(messages(), QStringList{kOverwriteError});
+        const Status written = store.writeSettingsFile();
+        QVERIFY(!written);
+        QCOMPARE(written.reasons(), QStringList{kOverwriteError});
         QVERIFY(QFileInfo(ini(dir)).isDir());
         QCOMPARE(store.count(), 2);
     }
@@ -567,9 +629,10 @@ private slots:
     {
         QTemporaryDir dir;
         SettingsStore store(dir.filePath("no/such/folder"));
-        QVERIFY(!store.ReadSettingsFile());
-        QVERIFY(!store.WriteSettingsFile());
-        QCOMPARE(messages(), QStringList{kCreateError});
+        QVERIFY(!store.readSettingsFile());
+        const Status written = store.writeSettingsFile();
+        QVERIFY(!written);
+        QCOMPARE(written.reasons(), QStringList{kCreateError});
     }
 };
 

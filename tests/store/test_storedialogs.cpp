@@ -86,9 +86,44 @@ std::unique_ptr<StoredBatchDialogBase> makeDialog(StoredBatchDialog which, const
     return nullptr;
 }
 
+// The save dialog over the two stored batches, loaded and shown.
+struct SaveRig
+{
+    QTemporaryDir dir;
+    BatchModel batch;
+    SaveBatchFileDialog dialog{dir.path(), batch};
+
+    // `pair`: the command and viewer line in the main window's batch, or none.
+    bool open(const QStringList& pair)
+    {
+        if (!writeFile(ini(dir), kTwoRecords)) {
+            return false;
+        }
+        if (!pair.isEmpty()) {
+            batch.append(pair[0], pair[1]);
+        }
+        if (!dialog.load()) {
+            return false;
+        }
+        dialog.show();
+        return true;
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(kvor::ui::StoredBatchDialog)
+
+namespace {
+// A row for each of the three dialogs, in column "which".
+void rowPerDialog()
+{
+    QTest::addColumn<StoredBatchDialog>("which");
+    QTest::newRow("select") << StoredBatchDialog::Select;
+    QTest::newRow("save") << StoredBatchDialog::Save;
+    QTest::newRow("delete") << StoredBatchDialog::Delete;
+}
+} // namespace
 
 class TestStoreDialogs : public QObject
 {
@@ -192,6 +227,25 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // The store's reason and the dialog's own word, each an error box over the dialog.
+    void readFailureIsShownOverTheDialog()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(ini(dir), kTwoRecords.left(80)));
+        BatchModel batch;
+        SelectBatchFileDialog dialog(dir.path(), batch);
+        QVERIFY(!dialog.load());
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].text, QString("Could not read the KVORDOSE.INI file"));
+        QCOMPARE(shown[1].text, kReadError);
+        for (const auto& box : shown) {
+            QCOMPARE(box.title, QString("Error"));
+            QCOMPARE(box.icon, MessageBox::Exclamation);
+            QCOMPARE(box.parent.data(), &dialog);
+        }
+    }
+
     void entryPointShowsTheDialogModally_data()
     {
         QTest::addColumn<StoredBatchDialog>("which");
@@ -286,13 +340,9 @@ private slots:
     {
         QFETCH(QString, comment);
         QFETCH(QString, message);
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kTwoRecords));
-        BatchModel batch;
-        batch.append("Sr-90 INGT", "Strontium (Sr-90), Ingestion");
-        SaveBatchFileDialog dialog(dir.path(), batch);
-        QVERIFY(dialog.load());
-        dialog.show();
+        SaveRig rig;
+        QVERIFY(rig.open({"Sr-90 INGT", "Strontium (Sr-90), Ingestion"}));
+        auto& [dir, batch, dialog] = rig;
         auto* text = child<QLineEdit>(&dialog, "txtFileName");
         QVERIFY(text);
         QTest::keyClicks(text, comment);
@@ -318,12 +368,9 @@ private slots:
     // A record without pairs could not be read back: nothing is written.
     void emptyBatchIsNotSaved()
     {
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kTwoRecords));
-        BatchModel batch;
-        SaveBatchFileDialog dialog(dir.path(), batch);
-        QVERIFY(dialog.load());
-        dialog.show();
+        SaveRig rig;
+        QVERIFY(rig.open({}));
+        auto& [dir, batch, dialog] = rig;
         QTest::keyClicks(child<QLineEdit>(&dialog, "txtFileName"), "third");
         clickButton(&dialog, "cmdSave");
         const auto shown = MessageBox::takeShown();
@@ -337,13 +384,9 @@ private slots:
     // After a failed write the same dialog saves on true figures.
     void saveAgainAfterAFailedWrite()
     {
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kTwoRecords));
-        BatchModel batch;
-        batch.append("Sr-90 INGT", "Strontium (Sr-90), Ingestion");
-        SaveBatchFileDialog dialog(dir.path(), batch);
-        QVERIFY(dialog.load());
-        dialog.show();
+        SaveRig rig;
+        QVERIFY(rig.open({"Sr-90 INGT", "Strontium (Sr-90), Ingestion"}));
+        auto& [dir, batch, dialog] = rig;
         QTest::keyClicks(child<QLineEdit>(&dialog, "txtFileName"), "third");
         {
             FileSizeLimit limit(16);
@@ -411,6 +454,9 @@ private slots:
             FileSizeLimit limit(16);
             QVERIFY(limit.active());
             clickEntry(&dialog, 1);
+        }
+        for (const auto& box : MessageBox::shown()) {
+            QCOMPARE(box.parent.data(), &dialog);
         }
         QCOMPARE(messages(),
                  QStringList({"Are you sure ?", "Could not create the KVORDOSE.INI file",
@@ -488,13 +534,9 @@ private slots:
     {
         QFETCH(QString, comment);
         QFETCH(QString, named);
-        QTemporaryDir dir;
-        QVERIFY(writeFile(ini(dir), kTwoRecords));
-        BatchModel batch;
-        batch.append("Sr-90 INGT", "Strontium (Sr-90), Ingestion");
-        SaveBatchFileDialog dialog(dir.path(), batch);
-        QVERIFY(dialog.load());
-        dialog.show();
+        SaveRig rig;
+        QVERIFY(rig.open({"Sr-90 INGT", "Strontium (Sr-90), Ingestion"}));
+        auto& [dir, batch, dialog] = rig;
         child<QLineEdit>(&dialog, "txtFileName")->setText(comment);
         clickButton(&dialog, "cmdSave");
         const auto shown = MessageBox::takeShown();
@@ -513,13 +555,7 @@ private slots:
     }
 
     // A FIFO in the settings file's place is never opened: no dialog waits on it.
-    void fifoAsTheSettingsFileHangsNothing_data()
-    {
-        QTest::addColumn<StoredBatchDialog>("which");
-        QTest::newRow("select") << StoredBatchDialog::Select;
-        QTest::newRow("save") << StoredBatchDialog::Save;
-        QTest::newRow("delete") << StoredBatchDialog::Delete;
-    }
+    void fifoAsTheSettingsFileHangsNothing_data() { rowPerDialog(); }
     void fifoAsTheSettingsFileHangsNothing()
     {
         QFETCH(StoredBatchDialog, which);
@@ -533,13 +569,7 @@ private slots:
         QCOMPARE(batch.commandLines(), QStringList{"mine"});
     }
 
-    void emptyStoreListsNothing_data()
-    {
-        QTest::addColumn<StoredBatchDialog>("which");
-        QTest::newRow("select") << StoredBatchDialog::Select;
-        QTest::newRow("save") << StoredBatchDialog::Save;
-        QTest::newRow("delete") << StoredBatchDialog::Delete;
-    }
+    void emptyStoreListsNothing_data() { rowPerDialog(); }
     void emptyStoreListsNothing()
     {
         QFETCH(StoredBatchDialog, which);

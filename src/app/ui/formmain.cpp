@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "app/ui/enginerunning.h"
+#include "common/messagebox.h"
 #include "common/ui/windows.h"
 #include "help/ui/helpwindows.h"
 #include "request/linewords.h"
@@ -161,10 +162,22 @@ FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent)
     connect(m_run, &RunCycle::statusChanged, m_status, &QLabel::setText);
     connect(m_run, &RunCycle::pointerChanged, this, &FormMain::showPointer);
     new EngineRunningDialog(*m_run, this);
-    m_run->repaintNow = [this] {
+    connect(m_run, &RunCycle::repaintNeeded, this, [this] {
         activateWindow();
         repaint();
-    };
+    });
+    connect(m_run, &RunCycle::runFailed, this,
+            [this](const QString& message) { MessageBox::error(message, this); });
+    connect(m_run, &RunCycle::viewerMustClose, this, [this] {
+        if (m_hooks.closeResultViewer) {
+            m_hooks.closeResultViewer();
+        }
+    });
+    connect(m_run, &RunCycle::resultsReady, this, [this] {
+        if (m_hooks.loadResultViewer) {
+            m_hooks.loadResultViewer();
+        }
+    });
     showEnabled();
 }
 
@@ -178,8 +191,6 @@ FormMain::~FormMain()
 void FormMain::setHooks(const Hooks& hooks)
 {
     m_hooks = hooks;
-    m_run->closeViewer = m_hooks.closeResultViewer;
-    m_run->loadViewer = m_hooks.loadResultViewer;
 }
 
 void FormMain::buildMenus()
@@ -444,7 +455,7 @@ QWidget* FormMain::buildRun()
     layout->addWidget(tag, 1, 0);
     layout->addWidget(m_status, 1, 1);
     layout->setRowStretch(2, 1);
-    connect(m_run_button, &QPushButton::clicked, this, [this] { m_run->butRunFortran_Click(); });
+    connect(m_run_button, &QPushButton::clicked, this, [this] { m_run->runBatch(); });
     m_run_button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     return run;
 }

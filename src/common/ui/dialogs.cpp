@@ -92,8 +92,9 @@ SaveFileState& saveFileState()
 void installMessageBoxPresenter()
 {
     kvor::MessageBox::setPresenter([](const kvor::MessageBox::Shown& shown) {
+        auto* parent = qobject_cast<QWidget*>(shown.parent.data());
         QMessageBox box(toIcon(shown.icon), shown.title, shown.text, QMessageBox::NoButton,
-                        QApplication::activeWindow());
+                        parent ? parent : QApplication::activeWindow());
         box.setObjectName(QStringLiteral("MessageBox"));
         QMessageBox::StandardButtons buttons;
         for (auto b : shown.buttons) {

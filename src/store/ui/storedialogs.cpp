@@ -3,6 +3,7 @@
 #include "common/messagebox.h"
 #include "common/ui/windows.h"
 #include "request/batch.h"
+#include "store/storemessages.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,8 +16,6 @@
 
 namespace kvor::ui {
 namespace {
-
-const char kReadError[] = "Error during read of stored Batch file data in KVORDOSE.INI file";
 
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
 {
@@ -68,14 +67,14 @@ StoredBatchDialogBase::StoredBatchDialogBase(const QString& name, const QString&
     m_list->setObjectName(QStringLiteral("lstDisplayBatchNames"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_cancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), this);
-    connect(m_cancel, &QPushButton::clicked, this, &StoredBatchDialogBase::cmdCancel_Click);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool StoredBatchDialogBase::load()
 {
     m_list->clear();
-    if (!m_store.ReadSettingsFile()) {
-        MessageBox::error(QString::fromLatin1(kReadError));
+    if (const Status read = m_store.readSettingsFile(); !read) {
+        showFailure(read, storemessages::kBatchesUnreadable);
         return false;
     }
     m_list->addItems(m_store.comments());
@@ -83,9 +82,12 @@ bool StoredBatchDialogBase::load()
     return true;
 }
 
-void StoredBatchDialogBase::cmdCancel_Click()
+void StoredBatchDialogBase::showFailure(const Status& failure, const QString& closing)
 {
-    reject();
+    MessageBox::error(failure, this);
+    if (!closing.isEmpty()) {
+        MessageBox::error(closing, this);
+    }
 }
 
 void StoredBatchDialogBase::chooseEntries()
@@ -116,14 +118,14 @@ SelectBatchFileDialog::SelectBatchFileDialog(const QString& appDir, BatchModel& 
     chooseEntries();
 }
 
-void SelectBatchFileDialog::lstDisplayBatchNames_Click()
+void SelectBatchFileDialog::loadChosenBatch()
 {
     const int row = m_list->currentRow();
     if (row < 0) {
         return;
     }
-    if (!m_store.LoadStoredBatch(row + 1, m_batch)) {
-        MessageBox::error(QString::fromLatin1(kReadError));
+    if (const Status loaded = m_store.loadStoredBatch(row + 1, m_batch); !loaded) {
+        showFailure(loaded, storemessages::kBatchesUnreadable);
         return;
     }
     accept();
@@ -142,7 +144,7 @@ SaveBatchFileDialog::SaveBatchFileDialog(const QString& appDir, const BatchModel
     // Enter saves, unless the focus is on Cancel; Esc cancels.
     save->setDefault(true);
     m_cancel->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, &SaveBatchFileDialog::cmdSave_Click);
+    connect(save, &QPushButton::clicked, this, &SaveBatchFileDialog::saveBatch);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeLabel(QStringLiteral("lblFileNameBox"),
@@ -163,34 +165,15 @@ SaveBatchFileDialog::SaveBatchFileDialog(const QString& appDir, const BatchModel
     m_fileName->setFocus();
 }
 
-void SaveBatchFileDialog::cmdSave_Click()
+void SaveBatchFileDialog::saveBatch()
 {
-    const QString text = m_fileName->text(); // as typed, blanks and all
-    if (text.isEmpty()) {
-        MessageBox::error(QStringLiteral("You must enter an identifying comment for the batch"));
-        return;
+    const QString comment = m_fileName->text();
+    Status saved = m_store.checkNewBatch(comment, m_batch);
+    if (saved) {
+        saved = m_store.saveCurrentBatch(comment, m_batch);
     }
-    if (const QString bad = SettingsStore::unstorableCharacters(text); !bad.isEmpty()) {
-        MessageBox::error(QStringLiteral("The identifying comment cannot be stored: ") + bad +
-                          QStringLiteral(" is not in the Latin-1 character set of KVORDOSE.INI."));
-        return;
-    }
-    for (int n = 1; n <= m_store.count(); ++n) {
-        if (m_store.comment(n) == text) {
-            MessageBox::error(QStringLiteral("The filename ") + text + QStringLiteral(" already exists"));
-            return;
-        }
-    }
-    if (m_batch.viewerLines().isEmpty()) {
-        // A record without a single pair cannot be read back and would make
-        // every stored batch unreachable.
-        MessageBox::error(QStringLiteral("The Batch File is Empty !"));
-        return;
-    }
-    if (!m_store.SaveCurrentBatch(text, m_batch)) {
-        MessageBox::error(m_store.recordsUnread()
-                              ? SettingsStore::savingErrorWithUnreadRecords()
-                              : QStringLiteral("Error during saving of batch file information"));
+    if (!saved) {
+        showFailure(saved, QString());
         return;
     }
     accept();
@@ -204,22 +187,21 @@ DelBatchFileDialog::DelBatchFileDialog(const QString& appDir, QWidget* parent)
     chooseEntries();
 }
 
-void DelBatchFileDialog::lstDisplayBatchNames_Click()
+void DelBatchFileDialog::deleteChosenBatch()
 {
     const int row = m_list->currentRow();
     if (row < 0) {
         return;
     }
     const auto answer =
-        MessageBox::show(QStringLiteral("Are you sure ?"), QStringLiteral("Confirm Delete"),
-                         MessageBox::Question, {MessageBox::Yes, MessageBox::No}, MessageBox::No);
+        MessageBox::show(storemessages::kConfirmDeletion, storemessages::kConfirmDeletionTitle,
+                         MessageBox::Question, {MessageBox::Yes, MessageBox::No}, MessageBox::No, this);
     if (answer != MessageBox::Yes) {
         reject();
         return;
     }
-    if (!m_store.DeleteStoredBatch(row + 1)) {
-        MessageBox::error(
-            QStringLiteral("Error during deletion of stored Batch file data in KVORDOSE.INI file"));
+    if (const Status deleted = m_store.deleteStoredBatch(row + 1); !deleted) {
+        showFailure(deleted, storemessages::kDeletionFailed);
         return;
     }
     accept();

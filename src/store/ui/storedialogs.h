@@ -30,19 +30,17 @@ void openStoredBatchDialog(StoredBatchDialog which, const QString& appDir, kvor:
                            QWidget* parent);
 
 // What the three dialogs share: the store read afresh on opening and the list
-// of the stored batches' comments.
+// of the stored batches' comments. The store decides; the dialogs show its
+// failures, parented to themselves, and close when it has done its part.
 class StoredBatchDialogBase : public QDialog
 {
     Q_OBJECT
 public:
     // The load step: reads the settings file and fills the list. False after
-    // the read-failure message; the dialog is then not to be shown.
+    // the read-failure messages; the dialog is then not to be shown.
     bool load();
 
     SettingsStore& store() { return m_store; }
-
-public slots:
-    void cmdCancel_Click();
 
 protected:
     StoredBatchDialogBase(const QString& name, const QString& caption, const QString& appDir,
@@ -53,6 +51,9 @@ protected:
     void chooseEntries();
     virtual void entryChosen() {}
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The reasons of the store's failure, then `closing`, the dialog's own
+    // word on what did not happen.
+    void showFailure(const Status& failure, const QString& closing);
 
     QListWidget* m_list = nullptr;
     QPushButton* m_cancel = nullptr;
@@ -67,10 +68,11 @@ public:
     SelectBatchFileDialog(const QString& appDir, kvor::BatchModel& batch, QWidget* parent = nullptr);
 
 public slots:
-    void lstDisplayBatchNames_Click();
+    // Answers a click on an entry of lstDisplayBatchNames.
+    void loadChosenBatch();
 
 protected:
-    void entryChosen() override { lstDisplayBatchNames_Click(); }
+    void entryChosen() override { loadChosenBatch(); }
 
 private:
     kvor::BatchModel& m_batch;
@@ -84,7 +86,8 @@ public:
     SaveBatchFileDialog(const QString& appDir, const kvor::BatchModel& batch, QWidget* parent = nullptr);
 
 public slots:
-    void cmdSave_Click();
+    // Answers cmdSave.
+    void saveBatch();
 
 private:
     const kvor::BatchModel& m_batch;
@@ -99,10 +102,11 @@ public:
     explicit DelBatchFileDialog(const QString& appDir, QWidget* parent = nullptr);
 
 public slots:
-    void lstDisplayBatchNames_Click();
+    // Answers a click on an entry of lstDisplayBatchNames.
+    void deleteChosenBatch();
 
 protected:
-    void entryChosen() override { lstDisplayBatchNames_Click(); }
+    void entryChosen() override { deleteChosenBatch(); }
 };
 
 } // namespace kvor::ui
