@@ -349,7 +349,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(MessageBox::shown().isEmpty());
-        QVERIFY(dialog.store().ReadSettingsFile());
+        QVERIFY(dialog.store().readSettingsFile().ok());
         QCOMPARE(dialog.store().comments(), QStringList{"typed at once"});
     }
 

@@ -180,7 +180,7 @@ private slots:
             kvor::ui::SaveBatchFileDialog save(appDir, form->model().batch(), form);
             QVERIFY(save.load());
             save.findChild<QLineEdit*>("txtFileName")->setText("installed batch");
-            save.cmdSave_Click();
+            save.saveBatch();
             QCOMPARE(save.result(), int(QDialog::Accepted));
         }
         form->mnuExit_Click();
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(names->count(), 1);
         QCOMPARE(names->item(0)->text(), QString("installed batch"));
         names->setCurrentRow(0);
-        select.lstDisplayBatchNames_Click();
+        select.loadChosenBatch();
         QCOMPARE(again.model().batch().commandLines(),
                  QStringList{"Co-60 INHL INGT SIZE(1.0) ENVI AGE(A) TEN UNIT(SV) FULL"});
     }
