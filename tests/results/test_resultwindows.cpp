@@ -14,7 +14,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <QTableWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -113,17 +114,20 @@ private slots:
         QCOMPARE(in<QLabel>(w, "lblNuclideName")->font().pointSizeF(), 9.75);
         QCOMPARE(in<QLabel>(w, "lblLine1")->font().pointSizeF(), 8.25);
 
-        auto* grid = in<QTableWidget>(w, "Grid1");
-        QCOMPARE(grid->columnCount(), 4);
-        QCOMPARE(grid->rowCount(), 4);
-        QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("  2.00E-09"));
-        QCOMPARE(grid->item(3, 0)->text(), QStringLiteral(" Effective dose") + QString(13, ' '));
-        QCOMPARE(grid->columnWidth(0), 167);
-        QCOMPARE(grid->columnWidth(3), 80);
+        // The heading row and the row labels are the view's header sections;
+        // grid cell (r, c) is the model's item (r - 1, c - 1).
+        auto* grid = in<QTableView>(w, "Grid1");
+        const QAbstractItemModel* table = grid->model();
+        QCOMPARE(table->columnCount() + 1, 4);
+        QCOMPARE(table->rowCount() + 1, 4);
+        QCOMPARE(table->index(0, 1).data().toString(), QStringLiteral("  2.00E-09"));
+        QCOMPARE(table->headerData(2, Qt::Vertical).toString(), QStringLiteral(" Effective dose") + QString(13, ' '));
+        QCOMPARE(table->headerData(1, Qt::Horizontal).toString(), QStringLiteral("    HEAD 2"));
+        QCOMPARE(grid->verticalHeader()->width(), 167);
+        QCOMPARE(grid->columnWidth(2), 80);
         QCOMPARE(grid->property("fixedRows").toInt(), 1);
         QCOMPARE(grid->property("fixedCols").toInt(), 1);
-        QVERIFY(!(grid->item(0, 2)->flags() & Qt::ItemIsSelectable));
-        QVERIFY(grid->item(1, 2)->flags() & Qt::ItemIsSelectable);
+        QVERIFY(table->flags(table->index(0, 1)) & Qt::ItemIsSelectable);
 
         QVERIFY(!in<QToolButton>(w, "cmdPrev")->isEnabled());
         QVERIFY(in<QToolButton>(w, "cmdNext")->isEnabled());
@@ -272,19 +276,34 @@ private slots:
     {
         QWidget* w = load(crlf(fixtures::sets(1)));
         QWidget* client = in<QWidget>(w, "client");
-        auto* grid = in<QTableWidget>(w, "Grid1");
+        auto* grid = in<QTableView>(w, "Grid1");
         w->resize(800, 600);
         settle();
         const double W = client->width();
         const double H = client->height();
-        QCOMPARE(grid->geometry(), QRect(qRound(0.02 * W), qRound(0.02 * H + 52), qRound(W - 0.04 * W),
-                                         qRound(H - 1.8 * 25 - 52)));
-        QCOMPARE(in<QWidget>(w, "Picture1")->geometry().bottom(), client->height() - 1);
-        const QRect before = grid->geometry();
-        w->resize(800, 60);
+        const QRect g(grid->mapTo(client, QPoint(0, 0)), grid->size());
+        const QRect strip = in<QWidget>(w, "Picture1")->geometry();
+        // 2 % of the width either side, 2 % of the height under the title
+        // lines, 1.8 button heights (the strip and 0.8 more) below.
+        QCOMPARE(g.left(), qRound(0.02 * W));
+        QCOMPARE(qRound(W) - 1 - g.right(), qRound(0.02 * W));
+        QCOMPARE(g.top() - in<QLabel>(w, "lblLine3")->geometry().bottom() - 1, qRound(0.02 * H));
+        QCOMPARE(strip.top() - g.bottom() - 1, qRound(0.8 * 25));
+        QCOMPARE(strip.height(), 25);
+        QCOMPARE(strip.bottom(), client->height() - 1);
+
+        // However small it is made, the title lines and the toolbar show whole.
+        w->resize(200, 60);
         settle();
-        QVERIFY(client->height() - 1.8 * 25 - 52 <= 0);
-        QCOMPARE(grid->geometry(), before);
+        QVERIFY(w->width() >= w->minimumWidth() && w->height() >= w->minimumHeight());
+        for (const char* name : {"lblNuclideName", "lblLine1", "lblLine2", "lblLine3", "Command2", "Command3",
+                                 "Command4", "Command5", "lblResultSetNumbers", "Command1", "cmdSave", "cmdClose",
+                                 "cmdFindSet"}) {
+            auto* control = in<QWidget>(w, name);
+            const QRect r(control->mapTo(client, QPoint(0, 0)), control->size());
+            QVERIFY2(control->isVisible() && client->rect().contains(r), name);
+        }
+        QVERIFY(grid->height() > 0);
     }
 
     void printsEveryCopyOnItsOwnPage()

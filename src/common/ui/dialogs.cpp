@@ -3,6 +3,7 @@
 #include "common/messagebox.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QList>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -71,6 +72,18 @@ PrintState& printState()
     static PrintState s;
     return s;
 }
+
+struct FileState
+{
+    QList<FileDialog::Script> scripts;
+    int shown = 0;
+};
+
+FileState& fileState()
+{
+    static FileState s;
+    return s;
+}
 } // namespace
 
 void installMessageBoxPresenter()
@@ -132,6 +145,50 @@ int PrintDialog::timesShown()
 void PrintDialog::reset()
 {
     printState() = PrintState{};
+}
+
+bool FileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& start,
+                                 const QStringList& filters, const QString& defaultSuffix, QString& path,
+                                 int& filter)
+{
+    FileState& s = fileState();
+    ++s.shown;
+    if (!s.scripts.isEmpty()) {
+        const Script script = s.scripts.takeFirst();
+        if (!script.accept) {
+            return false;
+        }
+        path = script.path;
+        filter = script.filter;
+        return true;
+    }
+    QFileDialog dialog(parent, caption, start);
+    dialog.setObjectName(QStringLiteral("FileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    path = dialog.selectedFiles().constFirst();
+    filter = std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+    return true;
+}
+
+void FileDialog::scriptNext(const Script& script)
+{
+    fileState().scripts.append(script);
+}
+
+int FileDialog::timesShown()
+{
+    return fileState().shown;
+}
+
+void FileDialog::reset()
+{
+    fileState() = FileState{};
 }
 
 } // namespace kvor::ui
