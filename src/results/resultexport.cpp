@@ -7,7 +7,9 @@
 #include <QHash>
 #include <QSaveFile>
 #include <algorithm>
+#include <array>
 #include <set>
+#include <string>
 
 namespace kvor::results {
 namespace {
@@ -25,8 +27,25 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+// What a byte asks of a CSV field: quotes around it, or two bytes in UTF-8.
+enum : unsigned char
+{
+    kQuote = 1,
+    kHigh = 2
+};
+constexpr std::array<unsigned char, 256> kByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (int c = 0x80; c < 0x100; ++c) {
+        kinds[static_cast<size_t>(c)] = kHigh;
+    }
+    for (const char c : {',', '"', '\r', '\n'}) {
+        kinds[static_cast<size_t>(c)] = kQuote;
+    }
+    return kinds;
+}();
+
 // The trimmed bytes of [p, p + n) as one CSV field in UTF-8.
-void appendField(QByteArray& out, const char* p, qsizetype n)
+void appendField(std::string& out, const char* p, qsizetype n)
 {
     while (n > 0 && isBlank(*p)) {
         ++p;
@@ -35,37 +54,35 @@ void appendField(QByteArray& out, const char* p, qsizetype n)
     while (n > 0 && isBlank(p[n - 1])) {
         --n;
     }
-    bool quote = false;
-    bool plain = true;
+    unsigned char kinds = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(p[i]);
-        quote = quote || c == ',' || c == '"' || c == '\r' || c == '\n';
-        plain = plain && c < 0x80;
+        kinds |= kByteKinds[static_cast<unsigned char>(p[i])];
     }
-    if (!quote && plain) {
-        out.append(p, n);
+    if (kinds == 0) {
+        out.append(p, static_cast<size_t>(n));
         return;
     }
+    const bool quote = kinds & kQuote;
     if (quote) {
-        out.append('"');
+        out.push_back('"');
     }
     for (qsizetype i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(p[i]);
         if (c == '"') {
             out.append("\"\"", 2);
         } else if (c < 0x80) {
-            out.append(static_cast<char>(c));
+            out.push_back(static_cast<char>(c));
         } else {
-            out.append(static_cast<char>(0xC0 | (c >> 6)));
-            out.append(static_cast<char>(0x80 | (c & 0x3F)));
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
     }
     if (quote) {
-        out.append('"');
+        out.push_back('"');
     }
 }
 
-void appendField(QByteArray& out, const QByteArray& bytes)
+void appendField(std::string& out, const QByteArray& bytes)
 {
     appendField(out, bytes.constData(), bytes.size());
 }
@@ -236,12 +253,20 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return ExportStatus::NoResultsFile;
     }
-    // The sets are counted again: the export stands for the file as it is now.
-    const CountOutcome counted = countSets(file, 1 << 20);
-    const int count = counted.count;
-    if (counted.failed && count < kMaxSetCount) {
-        return ExportStatus::ResultsChanged;
+    // Without the viewer's index of this very file the sets are counted
+    // again: the export stands for the file as it is now.
+    CountOutcome counted;
+    if (m_index && m_index->size == stamp.size && m_index->modifiedMs == stamp.modifiedMs) {
+        counted.index = *m_index;
+        counted.count = static_cast<int>(m_index->afterSetEnd.size());
+    } else {
+        counted = countSets(file, 1 << 20);
+        if (counted.failed && counted.count < kMaxSetCount) {
+            return ExportStatus::ResultsChanged;
+        }
     }
+    const SetIndex& index = counted.index;
+    const int count = counted.count;
     if (last < 0 || last > count) {
         last = count;
     }
@@ -258,8 +283,10 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
     };
 
     // First the headings, so that the columns are known before any row.
-    SetReader headings(file, counted.index);
+    // Small blocks: only the first lines of each set are wanted here.
+    SetReader headings(file, index, 2048);
     SetBuffer buffer;
+    QByteArray lastHeading;
     HeadingColumns columns;
     QByteArray labelHeading;
     for (int k = first; k <= last; ++k) {
@@ -269,7 +296,10 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
         if (k == first) {
             labelHeading = slice(buffer[6], 0, kLabelChars).trimmed();
         }
-        columns.columnsOf(buffer[6], true);
+        if (buffer[6] != lastHeading) {
+            lastHeading = buffer[6];
+            columns.columnsOf(lastHeading, true);
+        }
         if (!tick()) {
             return ExportStatus::Cancelled;
         }
@@ -278,16 +308,17 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
         }
     }
     m_bytesRead += headings.bytesRead();
+    lastHeading.clear();
 
     QSaveFile out(m_target);
     if (!out.open(QIODevice::WriteOnly)) {
         return ExportStatus::WriteError;
     }
-    QByteArray text;
+    std::string text;
     text.reserve(1 << 21);
     const auto flush = [&] {
-        const bool ok = out.write(text) == text.size();
-        text.resize(0);
+        const bool ok = out.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+        text.clear();
         return ok;
     };
     const QByteArrayList& names = columns.names();
@@ -299,7 +330,7 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
     }
     text += "\r\n";
 
-    SetReader sets(file, counted.index);
+    SetReader sets(file, index);
     QList<qsizetype> at(names.size());
     for (int k = first; k <= last; ++k) {
         if (sets.read(k, buffer) != ReadOutcome::Ok) {
@@ -313,8 +344,19 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
         if (edSlot == kSetSlots) {
             return ExportStatus::ParseError;
         }
-        const QList<int> map = columns.columnsOf(heading, false);
-        QByteArray head = QByteArray::number(k);
+        // Sets of one request share their heading line: the columns found for
+        // the previous set stand.
+        if (heading != lastHeading) {
+            lastHeading = heading;
+            const QList<int> map = columns.columnsOf(heading, false);
+            std::fill(at.begin(), at.end(), -1);
+            for (int c = 0; c < map.size(); ++c) {
+                if (map[c] >= 0) {
+                    at[map[c]] = valueStart(c + 1);
+                }
+            }
+        }
+        std::string head = std::to_string(k);
         for (int i = 1; i <= 4; ++i) {
             head += ',';
             appendField(head, buffer[static_cast<size_t>(i)]);
@@ -325,14 +367,8 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
             text += ',';
             appendField(text, line.constData(), std::min(line.size(), kLabelChars));
             // Each value into its heading's column, the others left empty.
-            std::fill(at.begin(), at.end(), -1);
-            for (int c = 0; c < map.size(); ++c) {
-                if (map[c] >= 0) {
-                    at[map[c]] = valueStart(c + 1);
-                }
-            }
             for (const qsizetype start : std::as_const(at)) {
-                text += ',';
+                text.push_back(',');
                 if (start >= 0 && start < line.size()) {
                     appendField(text, line.constData() + start, std::min(kValueChars, line.size() - start));
                 }
@@ -340,7 +376,7 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
             text += "\r\n";
         }
         ++m_setsWritten;
-        if (text.size() >= (1 << 20) && !flush()) {
+        if (text.size() >= (size_t(1) << 20) && !flush()) {
             return ExportStatus::WriteError;
         }
         if (!tick()) {

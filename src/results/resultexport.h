@@ -46,6 +46,9 @@ public:
 
     CsvExport(QString resultsPath, QString target);
 
+    // The positions of the sets found by counting this file, if at hand.
+    void useIndex(const SetIndex* index) { m_index = index; }
+
     // `first` and `last` are set numbers; last = -1 exports up to the last set.
     ExportStatus run(int first, int last, const Progress& progress = {});
 
@@ -56,6 +59,7 @@ public:
 private:
     QString m_resultsPath;
     QString m_target;
+    const SetIndex* m_index = nullptr;
     qint64 m_bytesRead = 0;
     int m_setsWritten = 0;
 };

@@ -65,6 +65,8 @@ public:
     const ResultSetFilterModel& setFilter() const { return *m_setFilter; }
 
     QString resultsPath() const;
+    // The positions of the sets found by counting, while the file is unchanged.
+    const SetIndex* setIndex() const { return validIndex(resultsPath()); }
 
     // Test and benchmark knobs: the block size of file reads, and whether the
     // set index built while counting is used.

@@ -683,6 +683,7 @@ void FrmResultTables::exportSets()
     }
     const bool currentOnly = filter == 1;
     results::CsvExport exporter(m_model.resultsPath(), target);
+    exporter.useIndex(m_model.setIndex());
     results::ExportStatus status;
     {
         Progress progress(this, QStringLiteral("Exporting…"));
