@@ -306,14 +306,17 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     m_sets->setWordWrap(false);
     m_sets->verticalHeader()->hide();
     compactRows(m_sets);
-    m_sets->horizontalHeader()->setStretchLastSection(true);
     m_sets->horizontalHeader()->setSortIndicatorShown(true);
     m_sets->horizontalHeader()->setSectionsClickable(true);
     m_sets->setSortingEnabled(true);
     m_sets->sortByColumn(results::ResultSetListModel::SetColumn, Qt::AscendingOrder);
-    const int setColumnWidths[] = {50, 230, 200, 230, 200};
-    for (int c = 0; c < 5; ++c) {
-        m_sets->setColumnWidth(c, setColumnWidths[c]);
+    // The number and the dose keep their room; the four lines share the rest,
+    // so the dose stays in sight however narrow the window.
+    m_sets->horizontalHeader()->setStretchLastSection(false);
+    m_sets->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    for (const int c : {int(results::ResultSetListModel::SetColumn), int(results::ResultSetListModel::EffectiveDoseColumn)}) {
+        m_sets->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
+        m_sets->setColumnWidth(c, c == results::ResultSetListModel::SetColumn ? 50 : 100);
     }
     setsLayout->addWidget(m_sets, 1);
     m_setsPane->hide();
@@ -426,7 +429,7 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     m_client->installEventFilter(this);
     // The grid keeps a heading and a few rows at the smallest size; the title
     // lines and the toolbar always show.
-    m_grid->setMinimumHeight(m_grid->horizontalHeader()->sizeHint().height() +
+    m_grid->setMinimumHeight(m_grid->horizontalHeader()->fontMetrics().height() + 6 +
                              3 * m_grid->verticalHeader()->defaultSectionSize() + 2 * m_grid->frameWidth());
     m_grid->setMinimumWidth(px(kLabelColumnTwips) + px(kValueColumnTwips));
     applyMargins();
@@ -439,7 +442,10 @@ QSize FrmResultTables::defaultSize() const
     const int scroll = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int gridWidth =
         px(kLabelColumnTwips) + kDefaultValueColumns * px(kValueColumnTwips) + 2 * m_grid->frameWidth() + scroll;
-    const int gridHeight = m_grid->horizontalHeader()->sizeHint().height() +
+    // The heading row has no size of its own until it has sections.
+    const int headerHeight = std::max(m_grid->horizontalHeader()->sizeHint().height(),
+                                      m_grid->horizontalHeader()->fontMetrics().height() + 6);
+    const int gridHeight = headerHeight +
                            kDefaultTableRows * m_grid->verticalHeader()->defaultSectionSize() +
                            2 * m_grid->frameWidth() + 2;
     int titles = 2;
@@ -622,7 +628,9 @@ void FrmResultTables::paintCorner(QWidget* corner)
     option.text = m_model.table().cornerText().trimmed();
     option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     option.position = QStyleOptionHeader::OnlyOneSection;
-    option.state |= QStyle::State_Raised;
+    // The corner takes no clicks, but its text reads like the other headings.
+    option.state |= QStyle::State_Raised | QStyle::State_Enabled;
+    option.palette.setCurrentColorGroup(QPalette::Active);
     QStylePainter painter(corner);
     painter.drawControl(QStyle::CE_Header, option);
 }
