@@ -29,6 +29,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace kvor;
 
@@ -88,6 +89,16 @@ long peakRssKb()
     return -1;
 }
 
+// Processor time (user and system) of this process so far, in ms: what a
+// job costs when other processes share the machine.
+double cpuMillis()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 template <class F> double millis(F&& f)
 {
     QElapsedTimer t;
@@ -114,13 +125,16 @@ int exportOnly(const QString& path, const QString& under)
     results::CsvExport exporter(path, dir.filePath("all.csv"));
     exporter.useIndex(viewer.setIndex());
     QElapsedTimer t;
+    const double cpuBefore = cpuMillis();
     t.start();
     const results::ExportStatus status = exporter.run(1, -1);
     const double ms = t.nsecsElapsed() / 1e6;
+    const double cpu = cpuMillis() - cpuBefore;
     const double mb = QFileInfo(path).size() / 1e6;
-    std::printf("CSV export of all sets into %s: %d sets, %.0f ms, %.0f MB/s of results, %.1f MB of CSV, status %d, "
-                "peak resident memory %ld kB\n",
-                qPrintable(QFileInfo(dir.path()).absolutePath()), exporter.setsWritten(), ms, mb / (ms / 1e3), QFileInfo(dir.filePath("all.csv")).size() / 1e6,
+    std::printf("CSV export of all sets into %s: %d sets, %.0f ms, %.0f MB/s of results (processor time %.0f ms, "
+                "%.0f MB/s), %.1f MB of CSV, status %d, peak resident memory %ld kB\n",
+                qPrintable(QFileInfo(dir.path()).absolutePath()), exporter.setsWritten(), ms, mb / (ms / 1e3), cpu,
+                mb / (cpu / 1e3), QFileInfo(dir.filePath("all.csv")).size() / 1e6,
                 static_cast<int>(status), peakRssKb());
     return status == results::ExportStatus::Written ? 0 : 1;
 }
