@@ -131,8 +131,7 @@ private slots:
         MessageBox::reset();
         PrintDialog::reset();
         FileDialog::reset();
-        QDir(m_settings.path()).removeRecursively();
-        QDir().mkpath(m_settings.path());
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName()).clear();
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.filePath("out"));
     }
@@ -401,6 +400,24 @@ private slots:
         QVERIFY(grid->rowHeight(0) <= grid->fontMetrics().height() + 6);
     }
 
+    void opensBesideTheMainWindow()
+    {
+        QWidget main;
+        main.setObjectName("FormMain");
+        main.setGeometry(0, 0, 200, 150);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        fixtures::write(resultsPath(), crlf(fixtures::sets(1)));
+        loadResultViewer(m_dir.path(), &main);
+        QWidget* w = viewer();
+        QVERIFY(w);
+        const QRect area = w->screen()->availableGeometry();
+        // Right of it where there is room; never off the screen.
+        QVERIFY(w->geometry().left() > main.geometry().left());
+        QVERIFY(area.contains(w->frameGeometry().topLeft()));
+        QVERIFY(w->frameGeometry().right() <= area.right() + 1);
+    }
+
     void remembersSizeAndPlace()
     {
         QWidget* w = load(crlf(fixtures::sets(1)));
@@ -582,7 +599,12 @@ private slots:
         QCOMPARE(viewer->selectedSets(), (QList<int>{1, 2, 3}));
         click(w, "Command5");
         QCOMPARE(text(w, "lblResultSetNumbers"), QStringLiteral("Result 3 of 3"));
-        QCOMPARE(viewer->selectedSets(), QList<int>{3});
+        QCOMPARE(viewer->selectedSets(), (QList<int>{1, 2, 3}));
+        QCOMPARE(list->model()->index(list->currentIndex().row(), 0).data().toInt(), 3);
+        list->selectionModel()->select(list->model()->index(2, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        click(w, "Command2");
+        QCOMPARE(viewer->selectedSets(), QList<int>{1});
         QCOMPARE(messages(), QStringList{});
     }
 

@@ -471,11 +471,15 @@ void FrmResultTables::applyMargins()
 
 void FrmResultTables::placeWindow()
 {
+    QScreen* s = m_mainWindow ? m_mainWindow->screen() : screen();
     const QByteArray saved = settings().value(QLatin1String(kGeometryKey)).toByteArray();
     if (!saved.isEmpty() && restoreGeometry(saved)) {
+        // Saved on a larger screen, perhaps: keep it on this one.
+        if (s && !s->availableGeometry().contains(frameGeometry())) {
+            fitOnScreen(this, false);
+        }
         return;
     }
-    QScreen* s = m_mainWindow ? m_mainWindow->screen() : screen();
     if (!s) {
         return;
     }
@@ -489,7 +493,7 @@ void FrmResultTables::placeWindow()
     // Beside the main window, on the side with more room, overlapping it only
     // as far as the screen is too narrow.
     const QRect main = m_mainWindow->frameGeometry();
-    const int w = frameGeometry().width();
+    const int w = frameGeometry().width() + (isVisible() ? 0 : 8);
     const int rightRoom = area.right() - main.right();
     const int leftRoom = main.left() - area.left();
     int x = rightRoom >= leftRoom ? std::min(main.right() + 1, area.right() + 1 - w)
@@ -580,8 +584,10 @@ void FrmResultTables::followCurrentSetInList()
     }
     m_followingList = true;
     const QModelIndex index = m_model.setFilter().index(row, 0);
-    m_sets->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                         QItemSelectionModel::Rows);
+    // Several sets chosen for comparing stay chosen; a single one follows.
+    const bool several = m_sets->selectionModel()->selectedRows().size() > 1;
+    m_sets->selectionModel()->setCurrentIndex(
+        index, several ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_sets->scrollTo(index);
     m_followingList = false;
 }
