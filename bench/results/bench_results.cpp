@@ -192,8 +192,11 @@ int main(int argc, char** argv)
         const double previous = millis([&] { model.GoPrevious(); });
         model.setUseIndex(false);
         const double lastScanning = millis([&] { model.GoLast(); });
-        std::printf("model: >> %.2f ms, < %.2f ms (>> reading from the start of the file: %.1f ms)\n", last,
-                    previous, lastScanning);
+        model.setUseIndex(true);
+        const double list = millis([&] { model.loadSetList(); });
+        std::printf("model: >> %.2f ms, < %.2f ms (>> reading from the start of the file: %.1f ms); reading the "
+                    "list of sets %.1f ms\n",
+                    last, previous, lastScanning, list);
     }
 
     // The window, as the user drives it.

@@ -222,28 +222,26 @@ namespace {
 // of gap lines.
 bool seekSet(BlockReader& reader, int k, const SetIndex* index)
 {
-    if (!reader.seek(0)) {
-        return false;
-    }
     if (k == 1) {
-        return true;
+        return reader.seek(0);
     }
     qint64 toSkip = k > 1 ? k - 1 : 0;
+    qint64 from = 0;
     if (toSkip > 0 && index) {
         const auto known = static_cast<qint64>(index->afterSetEnd.size());
         if (toSkip <= known) {
-            if (!reader.seek(index->afterSetEnd[static_cast<size_t>(toSkip - 1)])) {
-                return false;
-            }
+            from = index->afterSetEnd[static_cast<size_t>(toSkip - 1)];
             toSkip = 0;
         } else if (index->complete) {
             return false; // fewer sets than k - 1
         } else if (known > 0) {
-            if (!reader.seek(index->afterSetEnd.back())) {
-                return false;
-            }
+            from = index->afterSetEnd.back();
             toSkip -= known;
         }
+    }
+    // One seek only: a place inside the block in hand costs no read.
+    if (!reader.seek(from)) {
+        return false;
     }
     if (!skipItems(reader, toSkip, true)) {
         return false;
@@ -332,8 +330,11 @@ bool SetReader::readSummary(int k, std::array<QByteArray, 4>& lines, QByteArray&
     qint64 searchEnd = last;
     qint64 lineStart = 0;
     QByteArray chunk;
+    // Lines are short; a long one is searched in ever larger steps.
+    qint64 step = 512;
     while (searchEnd > 0) {
-        const qint64 from = std::max<qint64>(0, searchEnd - 4096);
+        const qint64 from = std::max<qint64>(0, searchEnd - step);
+        step = std::min<qint64>(step * 2, 1 << 20);
         if (!reader.readAt(from, static_cast<qsizetype>(searchEnd - from), chunk)) {
             return false;
         }
