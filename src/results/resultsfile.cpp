@@ -34,6 +34,11 @@ public:
         }
         m_base += m_len;
         m_pos = m_len = 0;
+        // Someone else may have read from the device since the last block.
+        if (m_device.pos() != m_base && !m_device.seek(m_base)) {
+            m_error = true;
+            return false;
+        }
         const qint64 n = m_device.read(m_buffer.data(), m_buffer.size());
         if (n < 0) {
             m_error = true;
