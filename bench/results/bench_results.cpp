@@ -23,8 +23,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
 #include <QProcess>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -131,11 +131,12 @@ int exportOnly(const QString& path, const QString& under)
     const double ms = t.nsecsElapsed() / 1e6;
     const double cpu = cpuMillis() - cpuBefore;
     const double mb = QFileInfo(path).size() / 1e6;
-    std::printf("CSV export of all sets into %s: %d sets, %.0f ms, %.0f MB/s of results (processor time %.0f ms, "
-                "%.0f MB/s), %.1f MB of CSV, status %d, peak resident memory %ld kB\n",
-                qPrintable(QFileInfo(dir.path()).absolutePath()), exporter.setsWritten(), ms, mb / (ms / 1e3), cpu,
-                mb / (cpu / 1e3), QFileInfo(dir.filePath("all.csv")).size() / 1e6,
-                static_cast<int>(status), peakRssKb());
+    std::printf(
+        "CSV export of all sets into %s: %d sets, %.0f ms, %.0f MB/s of results (processor time %.0f ms, "
+        "%.0f MB/s), %.1f MB of CSV, status %d, peak resident memory %ld kB\n",
+        qPrintable(QFileInfo(dir.path()).absolutePath()), exporter.setsWritten(), ms, mb / (ms / 1e3), cpu,
+        mb / (cpu / 1e3), QFileInfo(dir.filePath("all.csv")).size() / 1e6, static_cast<int>(status),
+        peakRssKb());
     return status == results::ExportStatus::Written ? 0 : 1;
 }
 
@@ -144,7 +145,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 3 && QByteArray(argv[1]) == "--export-only") {
         QCoreApplication core(argc, argv);
-        return exportOnly(QString::fromLocal8Bit(argv[2]), argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+        return exportOnly(QString::fromLocal8Bit(argv[2]),
+                          argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
     }
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -194,9 +196,10 @@ int main(int argc, char** argv)
         const double lastScanning = millis([&] { model.GoLast(); });
         model.setUseIndex(true);
         const double list = millis([&] { model.loadSetList(); });
-        std::printf("model: >> %.2f ms, < %.2f ms (>> reading from the start of the file: %.1f ms); reading the "
-                    "list of sets %.1f ms\n",
-                    last, previous, lastScanning, list);
+        std::printf(
+            "model: >> %.2f ms, < %.2f ms (>> reading from the start of the file: %.1f ms); reading the "
+            "list of sets %.1f ms\n",
+            last, previous, lastScanning, list);
     }
 
     // The window, as the user drives it.
@@ -257,19 +260,20 @@ int main(int argc, char** argv)
             }
             std::printf("printing the whole file to PDF: %.0f ms, %d pages, %.1f pages/s, %.1f MB of PDF, "
                         "peak resident %ld kB\n",
-                        printing, pages, pages / (printing / 1e3), QFileInfo(dir.filePath("print.pdf")).size() / 1e6,
-                        peakRssKb());
+                        printing, pages, pages / (printing / 1e3),
+                        QFileInfo(dir.filePath("print.pdf")).size() / 1e6, peakRssKb());
             QFile::remove(dir.filePath("print.pdf"));
         }
     }
     ui::unloadResultViewer();
     std::printf("viewer: opening %.1f ms, >> %.2f ms, < %.2f ms (medians of %lld)\n", median(opening),
                 median(toLast), median(back), static_cast<long long>(opening.size()));
-    std::printf("list of sets: opening %.1f ms (worst %.1f); one filter keystroke %.2f ms (worst %.2f, %d sets "
-                "left); choosing a set %.2f ms (worst %.2f)\n",
-                median(listOpening), *std::max_element(listOpening.begin(), listOpening.end()), median(keystrokes),
-                *std::max_element(keystrokes.begin(), keystrokes.end()), listed, median(choosing),
-                *std::max_element(choosing.begin(), choosing.end()));
+    std::printf(
+        "list of sets: opening %.1f ms (worst %.1f); one filter keystroke %.2f ms (worst %.2f, %d sets "
+        "left); choosing a set %.2f ms (worst %.2f)\n",
+        median(listOpening), *std::max_element(listOpening.begin(), listOpening.end()), median(keystrokes),
+        *std::max_element(keystrokes.begin(), keystrokes.end()), listed, median(choosing),
+        *std::max_element(choosing.begin(), choosing.end()));
     std::fflush(stdout);
     // Once onto the disk (the CSV is synced to it before it replaces the
     // target), once into memory where there is such a file system: the

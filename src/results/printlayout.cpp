@@ -10,7 +10,8 @@ bool isBlank(const QByteArray& line)
 }
 } // namespace
 
-PageFlow::PageFlow(int linesPerPage, Sink sink) : m_linesPerPage(std::max(1, linesPerPage)), m_sink(std::move(sink))
+PageFlow::PageFlow(int linesPerPage, Sink sink)
+    : m_linesPerPage(std::max(1, linesPerPage)), m_sink(std::move(sink))
 {
 }
 

@@ -98,7 +98,8 @@ QByteArray slice(const QByteArray& line, qsizetype from, qsizetype n)
 int valueColumns(const QByteArray& heading)
 {
     int k = 0;
-    for (qsizetype w = kLabelChars; w + kValueChars <= heading.size() && k < kMaxValueColumns; w += kValueChars) {
+    for (qsizetype w = kLabelChars; w + kValueChars <= heading.size() && k < kMaxValueColumns;
+         w += kValueChars) {
         ++k;
     }
     return k;
@@ -318,7 +319,8 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
     std::string text;
     text.reserve(1 << 21);
     const auto flush = [&] {
-        const bool ok = out.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+        const bool ok =
+            out.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
         text.clear();
         return ok;
     };

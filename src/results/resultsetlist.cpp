@@ -15,7 +15,8 @@ bool lastEffectiveDose(const QByteArray& effectiveDoseLine, QString& text, doubl
     const qsizetype columns = std::min<qsizetype>(
         kMaxValueColumns, (effectiveDoseLine.size() - kFirstValueAt + kValueChars - 1) / kValueChars);
     for (qsizetype c = columns - 1; c >= 0; --c) {
-        const QByteArray field = effectiveDoseLine.mid(kFirstValueAt + c * kValueChars, kValueChars).trimmed();
+        const QByteArray field =
+            effectiveDoseLine.mid(kFirstValueAt + c * kValueChars, kValueChars).trimmed();
         bool ok = false;
         const double v = field.toDouble(&ok);
         if (ok && !field.isEmpty()) {
@@ -66,7 +67,8 @@ int ResultSetListModel::rowOfSet(int number) const
 {
     // Rows are in set order, numbered from 1.
     const int row = number - 1;
-    return row >= 0 && row < static_cast<int>(m_sets.size()) && m_sets[static_cast<size_t>(row)].number == number
+    return row >= 0 && row < static_cast<int>(m_sets.size()) &&
+                   m_sets[static_cast<size_t>(row)].number == number
                ? row
                : -1;
 }
@@ -97,7 +99,8 @@ QVariant ResultSetListModel::data(const QModelIndex& index, int role) const
             return s.lines[static_cast<size_t>(index.column() - TitleColumn)];
         }
     }
-    if (role == Qt::TextAlignmentRole && (index.column() == SetColumn || index.column() == EffectiveDoseColumn)) {
+    if (role == Qt::TextAlignmentRole &&
+        (index.column() == SetColumn || index.column() == EffectiveDoseColumn)) {
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     }
     return {};

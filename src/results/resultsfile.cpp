@@ -1,7 +1,6 @@
 #include "results/resultsfile.h"
 
 #include <QIODevice>
-
 #include <algorithm>
 #include <limits>
 
@@ -261,7 +260,8 @@ ReadOutcome readLines(BlockReader& reader, SetBuffer& buffer, int lastSlot)
         if (!reader.readLine(buffer[static_cast<size_t>(slot)])) {
             return ReadOutcome::ParseError;
         }
-        if (isEffectiveDoseLine(buffer[static_cast<size_t>(slot)]) || (slot == lastSlot && lastSlot < kSetSlots - 1)) {
+        if (isEffectiveDoseLine(buffer[static_cast<size_t>(slot)]) ||
+            (slot == lastSlot && lastSlot < kSetSlots - 1)) {
             return ReadOutcome::Ok;
         }
     }

@@ -21,8 +21,9 @@ QByteArrayList mixedSets()
 {
     const auto set = [](const QByteArray& title, const QByteArray& line2, const QByteArrayList& heads,
                         const QByteArrayList& values, const QByteArrayList& dose) {
-        QByteArrayList lines{title, "Subject: Adult Worker", line2, "Unit: Sv/Bq", "Source",
-                             fixtures::tableLine(" Organ / tissue", heads)};
+        QByteArrayList lines{title,    "Subject: Adult Worker",
+                             line2,    "Unit: Sv/Bq",
+                             "Source", fixtures::tableLine(" Organ / tissue", heads)};
         lines << fixtures::tableLine(" Lungs", values) << fixtures::tableLine(" Thyroid", values);
         lines << fixtures::effectiveDose(dose);
         return lines;
@@ -126,8 +127,9 @@ private slots:
         const ResultSetListModel& list = model.setList();
         QCOMPARE(list.rowCount(), 4);
         QCOMPARE(column(list, ResultSetListModel::SetColumn), (QStringList{"1", "2", "3", "4"}));
-        QCOMPARE(column(list, ResultSetListModel::TitleColumn),
-                 (QStringList{"Nuclide: Co-60", "Nuclide: I-131, \"type F\"", "Nuclide: Cs-137", "Nuclide: H-3"}));
+        QCOMPARE(
+            column(list, ResultSetListModel::TitleColumn),
+            (QStringList{"Nuclide: Co-60", "Nuclide: I-131, \"type F\"", "Nuclide: Cs-137", "Nuclide: H-3"}));
         QCOMPARE(list.index(3, ResultSetListModel::Line2Column).data().toString(),
                  QString::fromUtf8("Route: Ingestion café"));
         // The last period column that holds a value; none for an all-n/a set.
@@ -195,7 +197,8 @@ private slots:
         QCOMPARE(model.resultSetNumbers(), QStringLiteral("Result %1 of 4").arg(number));
         QCOMPARE(model.prevEnabled(), prev);
         QCOMPARE(model.nextEnabled(), next);
-        const QStringList titles{"Nuclide: Co-60", "Nuclide: I-131, \"type F\"", "Nuclide: Cs-137", "Nuclide: H-3"};
+        const QStringList titles{"Nuclide: Co-60", "Nuclide: I-131, \"type F\"", "Nuclide: Cs-137",
+                                 "Nuclide: H-3"};
         QCOMPARE(model.captions()[0], titles[number - 1]);
         QVERIFY(!model.goToSet(5));
         QVERIFY(!model.goToSet(0));
@@ -216,13 +219,13 @@ private slots:
         QTest::newRow("empty") << QByteArray() << 0 << int(ExportStatus::NoSets);
         QTest::newRow("binary") << binary << 0 << int(ExportStatus::NoSets);
         QTest::newRow("one 10 MB line") << QByteArray(10 << 20, 'x') << 0 << int(ExportStatus::NoSets);
-        QTest::newRow("10 MB title line") << crlf(fixtures::resultSet(QByteArray(10 << 20, 'T'), 1)) << 1
-                                          << int(ExportStatus::Written);
+        QTest::newRow("10 MB title line")
+            << crlf(fixtures::resultSet(QByteArray(10 << 20, 'T'), 1)) << 1 << int(ExportStatus::Written);
         QTest::newRow("no effective-dose line")
             << crlf({"TITLE", "A", "B", "C", "D", "LABEL HEADING                   HEAD 1"}) << 0
             << int(ExportStatus::NoSets);
-        QTest::newRow("effective dose items only") << QByteArray("Effective dose,Effective dose\r\n") << 0
-                                                   << int(ExportStatus::ParseError);
+        QTest::newRow("effective dose items only")
+            << QByteArray("Effective dose,Effective dose\r\n") << 0 << int(ExportStatus::ParseError);
     }
     void badFiles()
     {
@@ -233,8 +236,8 @@ private slots:
         MessageBox::takeShown();
         model.loadSetList();
         QCOMPARE(model.setList().rowCount(), listed);
-        for (const QString& line : model.setList().sets().empty() ? std::array<QString, 4>{}
-                                                                   : model.setList().sets()[0].lines) {
+        for (const QString& line :
+             model.setList().sets().empty() ? std::array<QString, 4>{} : model.setList().sets()[0].lines) {
             QVERIFY(line.size() <= 1024);
         }
         CsvExport exporter(resultsPath(), m_dir.filePath("out.csv"));
@@ -377,12 +380,14 @@ private slots:
         const GridData& grid = *model.grid();
         // Two cells in different rows and columns: their headings and row
         // labels, the cells between left empty; "n/a" kept.
-        QCOMPARE(cellsAsText(grid, {QPoint(2, 1), QPoint(1, 3)}),
-                 QStringLiteral("Organ / tissue\t50 years\tTo age 70\nLungs\t\tn/a\nEffective dose\t9.5E-10\t\n"));
+        QCOMPARE(
+            cellsAsText(grid, {QPoint(2, 1), QPoint(1, 3)}),
+            QStringLiteral("Organ / tissue\t50 years\tTo age 70\nLungs\t\tn/a\nEffective dose\t9.5E-10\t\n"));
         QCOMPARE(cellsAsText(grid, {}), QString());
         QCOMPARE(setAsText(model.captions(), grid).section('\n', 0, 5),
-                 QStringLiteral("Nuclide: I-131, \"type F\"\nSubject: Adult Worker\nRoute: Inhalation\nUnit: "
-                                "Sv/Bq\nOrgan / tissue\t50 years\tTo age 70\t1 day\nLungs\t5.0E-09\tn/a\t7.0E-11"));
+                 QStringLiteral(
+                     "Nuclide: I-131, \"type F\"\nSubject: Adult Worker\nRoute: Inhalation\nUnit: "
+                     "Sv/Bq\nOrgan / tissue\t50 years\tTo age 70\t1 day\nLungs\t5.0E-09\tn/a\t7.0E-11"));
     }
 
     void pagesKeepSetsWhole()

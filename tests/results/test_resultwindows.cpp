@@ -8,23 +8,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QProgressDialog>
-#include <QScrollBar>
-#include <QSettings>
-#include <QSignalSpy>
-#include <QTimer>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace kvor;
@@ -165,7 +165,8 @@ private slots:
         QCOMPARE(table->columnCount() + 1, 4);
         QCOMPARE(table->rowCount() + 1, 4);
         QCOMPARE(table->index(0, 1).data().toString(), QStringLiteral("  2.00E-09"));
-        QCOMPARE(table->headerData(2, Qt::Vertical).toString(), QStringLiteral(" Effective dose") + QString(13, ' '));
+        QCOMPARE(table->headerData(2, Qt::Vertical).toString(),
+                 QStringLiteral(" Effective dose") + QString(13, ' '));
         QCOMPARE(table->headerData(1, Qt::Horizontal).toString(), QStringLiteral("    HEAD 2"));
         QCOMPARE(grid->verticalHeader()->width(), 167);
         QCOMPARE(grid->columnWidth(2), 80);
@@ -340,9 +341,9 @@ private slots:
         w->resize(200, 60);
         settle();
         QVERIFY(w->width() >= w->minimumWidth() && w->height() >= w->minimumHeight());
-        for (const char* name : {"lblNuclideName", "lblLine1", "lblLine2", "lblLine3", "Command2", "Command3",
-                                 "Command4", "Command5", "lblResultSetNumbers", "Command1", "cmdSave", "cmdClose",
-                                 "cmdFindSet"}) {
+        for (const char* name :
+             {"lblNuclideName", "lblLine1", "lblLine2", "lblLine3", "Command2", "Command3", "Command4",
+              "Command5", "lblResultSetNumbers", "Command1", "cmdSave", "cmdClose", "cmdFindSet"}) {
             auto* control = in<QWidget>(w, name);
             const QRect r(control->mapTo(client, QPoint(0, 0)), control->size());
             QVERIFY2(control->isVisible() && client->rect().contains(r), name);
@@ -495,7 +496,8 @@ private slots:
         QApplication::clipboard()->clear();
         QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("LABEL HEADING\tHEAD 1\tHEAD 2\nROW LABEL 1\t\t2.00E-09\nEffective dose\t1.00E-09\t\n"));
+                 QStringLiteral(
+                     "LABEL HEADING\tHEAD 1\tHEAD 2\nROW LABEL 1\t\t2.00E-09\nEffective dose\t1.00E-09\t\n"));
 
         QStringList menu;
         for (const QAction* a : grid->actions()) {
@@ -505,12 +507,13 @@ private slots:
         QCOMPARE(menu, (QStringList{"&Copy", "Copy Set", "Export…"}));
         click(w, "Command4");
         trigger(w, "mnuCopySet");
-        QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("TITLE LINE OF SET 2\nDESCRIPTION LINE 1\nDESCRIPTION LINE 2\nDESCRIPTION LINE 3\n"
-                                "LABEL HEADING\tHEAD 1\tHEAD 2\tHEAD 3\n"
-                                "ROW LABEL 1\t1.00E-09\t2.00E-09\t3.00E-09\n"
-                                "ROW LABEL 2\t1.00E-09\t2.00E-09\t3.00E-09\n"
-                                "Effective dose\t1.00E-09\t2.00E-09\t3.00E-09\n"));
+        QCOMPARE(
+            QApplication::clipboard()->text(),
+            QStringLiteral("TITLE LINE OF SET 2\nDESCRIPTION LINE 1\nDESCRIPTION LINE 2\nDESCRIPTION LINE 3\n"
+                           "LABEL HEADING\tHEAD 1\tHEAD 2\tHEAD 3\n"
+                           "ROW LABEL 1\t1.00E-09\t2.00E-09\t3.00E-09\n"
+                           "ROW LABEL 2\t1.00E-09\t2.00E-09\t3.00E-09\n"
+                           "Effective dose\t1.00E-09\t2.00E-09\t3.00E-09\n"));
     }
 
     void exportsThroughTheFileDialog_data()
@@ -534,7 +537,8 @@ private slots:
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> records = file.readAll().split('\n');
-        QCOMPARE(records.first(), QByteArray("Set,Title,Line 1,Line 2,Line 3,LABEL HEADING,HEAD 1,HEAD 2,HEAD 3\r"));
+        QCOMPARE(records.first(),
+                 QByteArray("Set,Title,Line 1,Line 2,Line 3,LABEL HEADING,HEAD 1,HEAD 2,HEAD 3\r"));
         QStringList written;
         for (const QByteArray& r : records.mid(1)) {
             if (!r.isEmpty()) {
@@ -576,7 +580,8 @@ private slots:
         QTest::keyClicks(filter, "IODINE title");
         QCOMPARE(list->model()->rowCount(), 1);
         QSignalSpy selected(viewer, &FrmResultTables::selectedSetsChanged);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 1)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(0, 1)).center());
         QCOMPARE(text(w, "lblResultSetNumbers"), QStringLiteral("Result 2 of 3"));
         QCOMPARE(text(w, "lblNuclideName"), QStringLiteral("TITLE LINE OF SET 2 iodine"));
         QVERIFY(in<QToolButton>(w, "cmdPrev")->isEnabled() && in<QToolButton>(w, "cmdNext")->isEnabled());
@@ -658,8 +663,8 @@ private slots:
         timer.setInterval(5);
         connect(&timer, &QTimer::timeout, [&] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (auto* p = qobject_cast<QProgressDialog*>(top); p && p->objectName() == "ProgressDialog" &&
-                                                                   p->isVisible() && !cancelled) {
+                if (auto* p = qobject_cast<QProgressDialog*>(top);
+                    p && p->objectName() == "ProgressDialog" && p->isVisible() && !cancelled) {
                     cancelled = true;
                     p->cancel();
                 }

@@ -33,8 +33,8 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -216,14 +216,14 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
 
     // Moving among the sets takes Alt with the keys that move inside the grid,
     // which the grid leaves alone.
-    connect(windowAction(this, "actionFirstSet", QKeySequence(Qt::ALT | Qt::Key_Home)), &QAction::triggered, this,
-            [this] { navigate(&results::ResultViewerModel::GoFirst); });
-    connect(windowAction(this, "actionPreviousSet", QKeySequence(Qt::ALT | Qt::Key_Left)), &QAction::triggered,
-            this, [this] { navigate(&results::ResultViewerModel::GoPrevious); });
-    connect(windowAction(this, "actionNextSet", QKeySequence(Qt::ALT | Qt::Key_Right)), &QAction::triggered, this,
-            [this] { navigate(&results::ResultViewerModel::GoNext); });
-    connect(windowAction(this, "actionLastSet", QKeySequence(Qt::ALT | Qt::Key_End)), &QAction::triggered, this,
-            [this] { navigate(&results::ResultViewerModel::GoLast); });
+    connect(windowAction(this, "actionFirstSet", QKeySequence(Qt::ALT | Qt::Key_Home)), &QAction::triggered,
+            this, [this] { navigate(&results::ResultViewerModel::GoFirst); });
+    connect(windowAction(this, "actionPreviousSet", QKeySequence(Qt::ALT | Qt::Key_Left)),
+            &QAction::triggered, this, [this] { navigate(&results::ResultViewerModel::GoPrevious); });
+    connect(windowAction(this, "actionNextSet", QKeySequence(Qt::ALT | Qt::Key_Right)), &QAction::triggered,
+            this, [this] { navigate(&results::ResultViewerModel::GoNext); });
+    connect(windowAction(this, "actionLastSet", QKeySequence(Qt::ALT | Qt::Key_End)), &QAction::triggered,
+            this, [this] { navigate(&results::ResultViewerModel::GoLast); });
     connect(windowAction(this, "actionPrint", QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
             &FrmResultTables::PrintResults);
     // Escape closes as the window's own close control does: the file stays.
@@ -242,8 +242,10 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     imageButton(m_client, "cmdEnd", Qt::RightArrow, 4560, 5880);
     auto* cmdStart = m_client->findChild<QToolButton*>(QStringLiteral("cmdStart"));
     auto* cmdEnd = m_client->findChild<QToolButton*>(QStringLiteral("cmdEnd"));
-    connect(cmdStart, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoFirst); });
-    connect(m_prev, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoPrevious); });
+    connect(cmdStart, &QToolButton::clicked, this,
+            [this] { navigate(&results::ResultViewerModel::GoFirst); });
+    connect(m_prev, &QToolButton::clicked, this,
+            [this] { navigate(&results::ResultViewerModel::GoPrevious); });
     connect(m_next, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoNext); });
     connect(cmdEnd, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoLast); });
 
@@ -314,7 +316,8 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     // so the dose stays in sight however narrow the window.
     m_sets->horizontalHeader()->setStretchLastSection(false);
     m_sets->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    for (const int c : {int(results::ResultSetListModel::SetColumn), int(results::ResultSetListModel::EffectiveDoseColumn)}) {
+    for (const int c : {int(results::ResultSetListModel::SetColumn),
+                        int(results::ResultSetListModel::EffectiveDoseColumn)}) {
         m_sets->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
         m_sets->setColumnWidth(c, c == results::ResultSetListModel::SetColumn ? 50 : 100);
     }
@@ -440,13 +443,12 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
 QSize FrmResultTables::defaultSize() const
 {
     const int scroll = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int gridWidth =
-        px(kLabelColumnTwips) + kDefaultValueColumns * px(kValueColumnTwips) + 2 * m_grid->frameWidth() + scroll;
+    const int gridWidth = px(kLabelColumnTwips) + kDefaultValueColumns * px(kValueColumnTwips) +
+                          2 * m_grid->frameWidth() + scroll;
     // The heading row has no size of its own until it has sections.
     const int headerHeight = std::max(m_grid->horizontalHeader()->sizeHint().height(),
                                       m_grid->horizontalHeader()->fontMetrics().height() + 6);
-    const int gridHeight = headerHeight +
-                           kDefaultTableRows * m_grid->verticalHeader()->defaultSectionSize() +
+    const int gridHeight = headerHeight + kDefaultTableRows * m_grid->verticalHeader()->defaultSectionSize() +
                            2 * m_grid->frameWidth() + 2;
     int titles = 2;
     for (const QLabel* label : m_titles) {
@@ -455,7 +457,8 @@ QSize FrmResultTables::defaultSize() const
     const int stripHeight = px(kStripHeight);
     // The layout rule's margins are fractions of the whole; solve for it.
     const int width = qCeil(gridWidth / 0.96);
-    const int height = qCeil((menuBar()->sizeHint().height() + titles + gridHeight + 1.8 * stripHeight) / 0.98);
+    const int height =
+        qCeil((menuBar()->sizeHint().height() + titles + gridHeight + 1.8 * stripHeight) / 0.98);
     return QSize(width, height);
 }
 
@@ -586,8 +589,9 @@ void FrmResultTables::followCurrentSetInList()
     const QModelIndex index = m_model.setFilter().index(row, 0);
     // Several sets chosen for comparing stay chosen; a single one follows.
     const bool several = m_sets->selectionModel()->selectedRows().size() > 1;
-    m_sets->selectionModel()->setCurrentIndex(
-        index, several ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_sets->selectionModel()->setCurrentIndex(index, several ? QItemSelectionModel::NoUpdate
+                                                             : QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
     m_sets->scrollTo(index);
     m_followingList = false;
 }
@@ -688,7 +692,8 @@ void FrmResultTables::copySet()
 
 void FrmResultTables::exportSets()
 {
-    const QStringList filters{QStringLiteral("CSV, all sets (*.csv)"), QStringLiteral("CSV, current set (*.csv)")};
+    const QStringList filters{QStringLiteral("CSV, all sets (*.csv)"),
+                              QStringLiteral("CSV, current set (*.csv)")};
     QString target;
     int filter = 0;
     if (!FileDialog::getSaveFileName(this, QStringLiteral("Export"), QDir(m_appDir).filePath("results.csv"),
