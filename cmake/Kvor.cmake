@@ -36,10 +36,13 @@ function(kvor_embed_lines output input name ns)
         VERBATIM)
 endfunction()
 
-# kvor_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [SECONDS n])
-# A libFuzzer target (clang only), run by CTest for a bounded time.
+# kvor_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [SECONDS n] [CORPUS dir] [MAX_LEN bytes])
+# A libFuzzer target (clang only), run by CTest for a bounded time. New inputs go to a
+# corpus folder in the build tree; CORPUS names a folder of seed inputs in the sources,
+# read as a second corpus and never written. MAX_LEN lets inputs grow past what the
+# seeds alone would allow (libFuzzer otherwise keeps to the largest seed's length).
 function(kvor_add_fuzzer name)
-    cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SECONDS;CORPUS;MAX_LEN" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_SECONDS)
         set(ARG_SECONDS 30)
     endif()
@@ -50,8 +53,18 @@ function(kvor_add_fuzzer name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
     set(corpus "${CMAKE_BINARY_DIR}/fuzz/${name}-corpus")
     file(MAKE_DIRECTORY "${corpus}")
-    add_test(NAME ${name}
-             COMMAND ${name} -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 -timeout=10 "${corpus}")
+    set(options -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 -timeout=10)
+    if(ARG_MAX_LEN)
+        list(APPEND options -max_len=${ARG_MAX_LEN})
+    endif()
+    set(seeds)
+    if(ARG_CORPUS)
+        get_filename_component(seeds "${ARG_CORPUS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        if(NOT IS_DIRECTORY "${seeds}")
+            message(FATAL_ERROR "kvor_add_fuzzer(${name}): no seed folder ${seeds}")
+        endif()
+    endif()
+    add_test(NAME ${name} COMMAND ${name} ${options} "${corpus}" ${seeds})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
         TIMEOUT 600)

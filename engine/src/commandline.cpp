@@ -118,6 +118,40 @@ private:
         return false;
     }
 
+    // The words a list keyword's messages are made of.
+    struct ListWords
+    {
+        const char* keyword;  // "SIZE"
+        const char* missing;  // said when an element is empty
+        const char* noun;     // "The aerosol size "
+        const char* notKnown; // " is not one of the ten sizes."
+    };
+
+    // A parenthesised list of distinct elements, each turned into its index by `indexOf`
+    // (negative when the element is not one of the list's own).
+    template<typename IndexOf>
+    bool readIndexList(std::vector<int>& out, IndexOf indexOf, const ListWords& words, std::string& why)
+    {
+        while (true) {
+            const std::string_view token = element();
+            const int index = indexOf(token);
+            if (index < 0) {
+                if (token.empty())
+                    return fail(why, words.missing);
+                return fail(why, words.noun + printable(token, 20) + words.notKnown);
+            }
+            if (std::find(out.begin(), out.end(), index) != out.end())
+                return fail(why, words.noun + std::string(token) + " is named twice.");
+            out.push_back(index);
+            bool closed = false;
+            if (!separator(closed)) {
+                if (!closed)
+                    return fail(why, std::string(words.keyword) + "(...) is not closed by a parenthesis.");
+                return true;
+            }
+        }
+    }
+
     bool readSizes(Request& r, std::string& why)
     {
         if (accept("ALL)")) {
@@ -125,52 +159,30 @@ private:
                 r.sizes.push_back(i);
             return true;
         }
-        while (true) {
-            const std::string_view token = element();
+        const auto indexOf = [](std::string_view token) {
             const auto it = std::find(kSizeTokens.begin(), kSizeTokens.end(), token);
-            if (it == kSizeTokens.end()) {
-                if (token.empty())
-                    return fail(why, "An aerosol size is missing in SIZE(...).");
-                return fail(why,
-                            "The aerosol size " + printable(token, 20) + " is not one of the ten sizes.");
-            }
-            const int index = static_cast<int>(it - kSizeTokens.begin());
-            if (std::find(r.sizes.begin(), r.sizes.end(), index) != r.sizes.end())
-                return fail(why, "The aerosol size " + std::string(token) + " is named twice.");
-            r.sizes.push_back(index);
-            bool closed = false;
-            if (!separator(closed)) {
-                if (!closed)
-                    return fail(why, "SIZE(...) is not closed by a parenthesis.");
-                return true;
-            }
-        }
+            return it == kSizeTokens.end() ? -1 : static_cast<int>(it - kSizeTokens.begin());
+        };
+        return readIndexList(r.sizes, indexOf,
+                             {"SIZE", "An aerosol size is missing in SIZE(...).", "The aerosol size ",
+                              " is not one of the ten sizes."},
+                             why);
     }
 
     bool readAges(Request& r, std::string& why)
     {
         if (accept(")"))
             return true; // no age selected
-        while (true) {
-            const std::string_view token = element();
-            const auto it = token.size() == 1 ? std::find(kAgeLetters.begin(), kAgeLetters.end(), token[0])
-                                              : kAgeLetters.end();
-            if (it == kAgeLetters.end()) {
-                if (token.empty())
-                    return fail(why, "An age letter is missing in AGE(...).");
-                return fail(why, "The age " + printable(token, 20) + " is not one of A Y J C I B.");
-            }
-            const int index = static_cast<int>(it - kAgeLetters.begin());
-            if (std::find(r.ages.begin(), r.ages.end(), index) != r.ages.end())
-                return fail(why, "The age " + std::string(token) + " is named twice.");
-            r.ages.push_back(index);
-            bool closed = false;
-            if (!separator(closed)) {
-                if (!closed)
-                    return fail(why, "AGE(...) is not closed by a parenthesis.");
-                return true;
-            }
-        }
+        const auto indexOf = [](std::string_view token) {
+            if (token.size() != 1)
+                return -1;
+            const auto it = std::find(kAgeLetters.begin(), kAgeLetters.end(), token[0]);
+            return it == kAgeLetters.end() ? -1 : static_cast<int>(it - kAgeLetters.begin());
+        };
+        return readIndexList(r.ages, indexOf,
+                             {"AGE", "An age letter is missing in AGE(...).", "The age ",
+                              " is not one of A Y J C I B."},
+                             why);
     }
 
     bool readFlags(bool* flags, int count, const char* keyword, std::string& why)

@@ -50,15 +50,6 @@ int sizeIndex(std::string_view text)
     return -1;
 }
 
-int routeKey(std::string_view route, std::string_view size)
-{
-    if (equalsNoCase(route, "ingestion"))
-        return kIngestionKey;
-    if (equalsNoCase(route, "inhalation"))
-        return sizeIndex(size);
-    return -1;
-}
-
 int periodIndex(std::string_view text)
 {
     for (int i = 0; i < kPeriodCount; ++i) {
@@ -68,9 +59,97 @@ int periodIndex(std::string_view text)
     return -1;
 }
 
-constexpr int kKeyFields = 8; // nuclide to period
+constexpr std::array<std::string_view, 8> kKeyColumns = {"nuclide", "subject", "route", "amad",
+                                                         "type",    "form",    "f1",    "period"};
+constexpr int kKeyFields = static_cast<int>(kKeyColumns.size());
+
+// Table text quoted in a reason: short, and without what would break a results line.
+std::string quoted(std::string_view s)
+{
+    return "'" + printable(s, 12) + "'";
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The bounds a coefficient must lie within, as powers of ten. No intake of one becquerel
+// can give a dose of a sievert: the largest published coefficients stay below 0.1 Sv/Bq
+// (alpha emitters on bone surfaces), so anything above 1 Sv/Bq is a damaged cell, not a
+// dose. At the other end the smallest are about 1E-17 Sv/Bq; a value below 1E-30 is
+// a damaged exponent rather than a coefficient anyone would tabulate.
+constexpr int kLargestPower = 0;   // at most 1 Sv/Bq
+constexpr int kSmallestPower = -30; // at least 1E-30 Sv/Bq
 
 } // namespace
+
+const char* DoseTable::valueProblem(std::string_view cell)
+{
+    // The table's form: a mantissa of digits with an optional decimal fraction, "E", a sign
+    // and two exponent digits (3.0E-10). Nothing else passes, so that a cell cut short,
+    // merged or mistyped never reads as a coefficient.
+    constexpr const char* kNotTheForm = "is not a number of the form 1.2E-09";
+    if (cell.empty())
+        return nullptr;
+    // Nearly every cell of the table reads d.dE-dd with a leading digit other than 0;
+    // it is decided here at a glance, the general reading below gives the same answer.
+    if (cell.size() == 7 && cell[0] >= '1' && cell[0] <= '9' && cell[1] == '.' && isDigit(cell[2]) &&
+        cell[3] == 'E' && cell[4] == '-' && isDigit(cell[5]) && isDigit(cell[6])) {
+        const int exponent = (cell[5] - '0') * 10 + (cell[6] - '0');
+        if (exponent > 0 && -exponent >= kSmallestPower)
+            return nullptr;
+    }
+    if (cell.front() == '-')
+        return "is negative";
+    const std::size_t n = cell.size();
+    std::size_t i = 0;
+    while (i < n && isDigit(cell[i]))
+        ++i;
+    const std::size_t intDigits = i;
+    std::size_t fractionDigits = 0;
+    if (intDigits > 0 && i < n && cell[i] == '.') {
+        ++i;
+        while (i < n && isDigit(cell[i]))
+            ++i;
+        fractionDigits = i - intDigits - 1;
+        if (fractionDigits == 0)
+            return kNotTheForm;
+    }
+    const std::size_t mantissaEnd = i;
+    if (intDigits == 0 || i + 4 != n || cell[i] != 'E' || (cell[i + 1] != '+' && cell[i + 1] != '-') ||
+        !isDigit(cell[i + 2]) || !isDigit(cell[i + 3]))
+        return kNotTheForm;
+    if (n > 10)
+        return "is longer than the 10 characters of a column";
+
+    // The first non-zero mantissa digit, its power of ten, and whether another follows:
+    // enough to place the value against the bounds without any rounding.
+    int power = 0;
+    char leading = '0';
+    bool nonZero = false;
+    bool moreNonZero = false;
+    for (std::size_t k = 0; k < mantissaEnd; ++k) {
+        if (cell[k] == '.' || cell[k] == '0')
+            continue;
+        if (nonZero) {
+            moreNonZero = true;
+            break;
+        }
+        nonZero = true;
+        leading = cell[k];
+        power = k < intDigits ? static_cast<int>(intDigits - 1 - k) : -static_cast<int>(k - intDigits);
+    }
+    if (!nonZero)
+        return "is zero";
+    const int exponent = (cell[i + 2] - '0') * 10 + (cell[i + 3] - '0');
+    const int order = power + (cell[i + 1] == '-' ? -exponent : exponent);
+    if (order > kLargestPower || (order == kLargestPower && (leading != '1' || moreNonZero)))
+        return "is above 1 Sv/Bq";
+    if (order < kSmallestPower)
+        return "is below 1E-30 Sv/Bq";
+    return nullptr;
+}
 
 std::uint32_t DoseTable::key(int nuclide, int subject, int route)
 {
@@ -79,22 +158,75 @@ std::uint32_t DoseTable::key(int nuclide, int subject, int route)
            static_cast<std::uint32_t>(route);
 }
 
+bool DoseTable::readHeader(const std::vector<std::string_view>& fields)
+{
+    const std::string expected = "not the expected header: ";
+    for (int i = 0; i < kKeyFields; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (k >= fields.size() || fields[k] != kKeyColumns[k]) {
+            unreadable_ = expected + "column " + std::to_string(i + 1) + " is " +
+                          (k < fields.size() ? quoted(fields[k]) : std::string("missing")) + " where " +
+                          std::string(kKeyColumns[k]) + " is expected";
+            return false;
+        }
+    }
+    // Organ columns are found by name, so that a larger table may order them its own way;
+    // but each must be there, once, and nothing else may be.
+    organColumn_.fill(-1);
+    columnOrgan_.assign(fields.size(), -1);
+    for (std::size_t i = kKeyFields; i < fields.size(); ++i) {
+        int organ = -1;
+        for (int o = 0; o < kOrganCount; ++o) {
+            if (fields[i] == kOrganNames[static_cast<std::size_t>(o)])
+                organ = o;
+        }
+        if (organ < 0) {
+            unreadable_ = expected + "column " + std::to_string(i + 1) + " " + quoted(fields[i]) +
+                          " is not an organ column";
+            return false;
+        }
+        if (organColumn_[static_cast<std::size_t>(organ)] >= 0) {
+            unreadable_ = expected + "the column " + std::string(kOrganNames[static_cast<std::size_t>(organ)]) +
+                          " appears twice";
+            return false;
+        }
+        organColumn_[static_cast<std::size_t>(organ)] = static_cast<int>(i);
+        columnOrgan_[i] = organ;
+    }
+    for (int o = 0; o < kOrganCount; ++o) {
+        if (organColumn_[static_cast<std::size_t>(o)] < 0) {
+            unreadable_ =
+                expected + "the column " + std::string(kOrganNames[static_cast<std::size_t>(o)]) + " is missing";
+            return false;
+        }
+    }
+    fieldCount_ = fields.size();
+    return true;
+}
+
 DoseTable::DoseTable(std::string text, const Catalogue& catalogue) : text_(std::move(text))
 {
     std::string_view all(text_);
     if (all.substr(0, 3) == "\xEF\xBB\xBF")
         all.remove_prefix(3);
-    for (int o = 0; o < kOrganCount; ++o)
-        organColumn_[static_cast<std::size_t>(o)] = kKeyFields + o;
+
+    // About 300 bytes a row: room for the index at once instead of growing it row by row.
+    const std::size_t expectedRows = text_.size() / 256 + 16;
+    forms_.reserve(expectedRows);
+    rows_.reserve(expectedRows);
+    rowLines_.reserve(expectedRows);
+    rowRefusal_.reserve(expectedRows);
 
     std::vector<std::string_view> fields;
     bool first = true;
+    std::size_t lineNumber = 0;
     std::string_view lastNuclideName;
     int lastNuclide = -1;
     while (!all.empty()) {
         const std::size_t end = all.find('\n');
         std::string_view line = all.substr(0, end);
         all.remove_prefix(end == std::string_view::npos ? all.size() : end + 1);
+        ++lineNumber;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (trimBlanks(line).empty())
@@ -103,39 +235,64 @@ DoseTable::DoseTable(std::string text, const Catalogue& catalogue) : text_(std::
         split(line, fields);
         if (first) {
             first = false;
-            if (equalsNoCase(trimBlanks(fields[0]), "nuclide")) {
-                // Organ columns are found by name, so that a table may order them its own way.
-                organColumn_.fill(-1);
-                for (std::size_t i = kKeyFields; i < fields.size(); ++i) {
-                    for (int o = 0; o < kOrganCount; ++o) {
-                        if (equalsNoCase(trimBlanks(fields[i]), kOrganNames[static_cast<std::size_t>(o)]) &&
-                            organColumn_[static_cast<std::size_t>(o)] < 0)
-                            organColumn_[static_cast<std::size_t>(o)] = static_cast<int>(i);
-                    }
+            if (!readHeader(fields)) {
+                unreadable_ = "line " + std::to_string(lineNumber) + ": " + unreadable_;
+                return;
+            }
+            continue;
+        }
+        ++dataRows_;
+
+        std::string problem;
+        if (fields.size() != fieldCount_)
+            problem = std::to_string(fields.size()) + " fields where the header has " +
+                      std::to_string(fieldCount_);
+
+        // The key is read whenever it is there, so that a row with a bad value still
+        // shows as its own set, saying why it holds no value.
+        int subject = -1, route = -1, period = -1;
+        std::string keyProblem;
+        if (fields.size() < static_cast<std::size_t>(kKeyFields)) {
+            keyProblem = "too few fields";
+        } else {
+            const std::string_view name = trimBlanks(fields[0]);
+            if (name != lastNuclideName) {
+                lastNuclideName = name;
+                lastNuclide = catalogue.find(name);
+            }
+            subject = subjectKey(trimBlanks(fields[1]));
+            const std::string_view routeText = trimBlanks(fields[2]);
+            if (equalsNoCase(routeText, "ingestion"))
+                route = kIngestionKey;
+            else if (equalsNoCase(routeText, "inhalation"))
+                route = sizeIndex(trimBlanks(fields[3]));
+            period = periodIndex(trimBlanks(fields[7]));
+            if (lastNuclide < 0)
+                keyProblem = "nuclide " + quoted(name) + " is not in the catalogue";
+            else if (subject < 0)
+                keyProblem = "subject " + quoted(trimBlanks(fields[1])) + " is not known";
+            else if (route < 0 && equalsNoCase(routeText, "inhalation"))
+                keyProblem = "aerosol size " + quoted(trimBlanks(fields[3])) + " is not one of the ten sizes";
+            else if (route < 0)
+                keyProblem = "route " + quoted(routeText) + " is not known";
+            else if (period < 0)
+                keyProblem = "period " + quoted(trimBlanks(fields[7])) + " is not known";
+        }
+        if (!keyProblem.empty()) {
+            refusals_.push_back({lineNumber, problem.empty() ? keyProblem : problem});
+            continue;
+        }
+
+        if (problem.empty()) {
+            for (std::size_t i = kKeyFields; i < fields.size(); ++i) {
+                if (const char* why = valueProblem(fields[i])) {
+                    problem = std::string(kOrganNames[static_cast<std::size_t>(columnOrgan_[i])]) + " value " +
+                              quoted(fields[i]) + " " + why;
+                    break;
                 }
-                continue;
             }
         }
-        if (fields.size() < kKeyFields) {
-            ++unusedRows_;
-            continue;
-        }
 
-        const std::string_view name = trimBlanks(fields[0]);
-        if (name != lastNuclideName) {
-            lastNuclideName = name;
-            lastNuclide = catalogue.find(name);
-        }
-        const int subject = subjectKey(trimBlanks(fields[1]));
-        const int route = routeKey(trimBlanks(fields[2]), trimBlanks(fields[3]));
-        const int period = periodIndex(trimBlanks(fields[7]));
-        if (lastNuclide < 0 || subject < 0 || route < 0 || period < 0) {
-            ++unusedRows_;
-            continue;
-        }
-
-        const auto row = static_cast<std::int32_t>(rows_.size());
-        rows_.push_back(line);
         const std::string_view type = trimBlanks(fields[4]);
         const std::string_view form = trimBlanks(fields[5]);
         const std::string_view f1 = trimBlanks(fields[6]);
@@ -153,12 +310,26 @@ DoseTable::DoseTable(std::string text, const Catalogue& catalogue) : text_(std::
             list.push_back(f);
             target = &list.back();
         }
-        // A second row for the same form and period adds nothing: the first one holds.
-        if (target->row[static_cast<std::size_t>(period)] < 0)
-            target->row[static_cast<std::size_t>(period)] = row;
-        else
-            ++unusedRows_;
+        // A second row for the same form and period could contradict the first: the
+        // first one holds and the second is reported.
+        const std::int32_t earlier = target->row[static_cast<std::size_t>(period)];
+        if (earlier >= 0) {
+            refusals_.push_back({lineNumber, "same key as line " + std::to_string(lineOf(earlier))});
+            continue;
+        }
+        const auto row = static_cast<std::int32_t>(rows_.size());
+        rows_.push_back(line);
+        rowLines_.push_back(lineNumber);
+        if (problem.empty()) {
+            rowRefusal_.push_back(-1);
+        } else {
+            rowRefusal_.push_back(static_cast<std::int32_t>(refusals_.size()));
+            refusals_.push_back({lineNumber, problem});
+        }
+        target->row[static_cast<std::size_t>(period)] = row;
     }
+    if (first)
+        unreadable_ = "is empty";
 }
 
 std::span<const DoseTable::Form> DoseTable::forms(int nuclide, int subject, int route) const
@@ -167,6 +338,12 @@ std::span<const DoseTable::Form> DoseTable::forms(int nuclide, int subject, int 
     if (it == forms_.end())
         return {};
     return it->second;
+}
+
+std::string_view DoseTable::rowProblem(std::int32_t row) const
+{
+    const std::int32_t i = rowRefusal_[static_cast<std::size_t>(row)];
+    return i < 0 ? std::string_view() : std::string_view(refusals_[static_cast<std::size_t>(i)].reason);
 }
 
 void DoseTable::splitRow(std::int32_t row, std::vector<std::string_view>& fields) const
@@ -179,7 +356,7 @@ std::string_view DoseTable::valueIn(const std::vector<std::string_view>& fields,
     const int column = organColumn_[static_cast<std::size_t>(organ)];
     if (column < 0 || static_cast<std::size_t>(column) >= fields.size())
         return {};
-    return trimBlanks(fields[static_cast<std::size_t>(column)]);
+    return fields[static_cast<std::size_t>(column)];
 }
 
 } // namespace kvor::engine

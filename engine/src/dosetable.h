@@ -20,9 +20,10 @@ inline constexpr int kIngestionKey = kSizeCount;
 // Subjects as the table keys them: the age indices 0..5, kWorkerKey for the adult worker.
 inline constexpr int kWorkerKey = kAgeCount;
 
-// The reference table of dose coefficients. The whole text is kept as read and indexed
-// once: for every nuclide, subject and route the table's forms (absorption type,
-// chemical form, f1) in table order, each with the row that holds each period.
+// The reference table of dose coefficients, read strictly: a number is only ever shown
+// from a row that passed every check. The whole text is kept as read and indexed once:
+// for every nuclide, subject and route the table's forms (absorption type, chemical form,
+// f1) in table order, each with the row that holds each period.
 class DoseTable
 {
 public:
@@ -34,28 +35,58 @@ public:
         std::array<std::int32_t, kPeriodCount> row; // -1: no row for that period
     };
 
-    // Takes the text of a table file: a header line naming the columns, then one line
-    // per row: nuclide, subject, route, aerosol size, type, form, f1, period, organ values.
+    // A line of the file that is not used, or whose values are not shown.
+    struct Refusal
+    {
+        std::size_t line; // 1-based line of the file
+        std::string reason;
+    };
+
+    // Takes the text of a table file: the header line naming the eight key columns
+    // nuclide, subject, route, amad, type, form, f1, period and then the organ columns
+    // (each organ once, in any order), then one line per row.
     DoseTable(std::string text, const Catalogue& catalogue);
 
+    // Empty when the table could be read; otherwise why none of its rows is used.
+    const std::string& unreadable() const { return unreadable_; }
+
     std::span<const Form> forms(int nuclide, int subject, int route) const;
+
+    // Empty when the row's values may be shown; otherwise why they are not (the row's
+    // key could be read, so the sets that would have used it still appear, without values).
+    std::string_view rowProblem(std::int32_t row) const;
+    std::size_t lineOf(std::int32_t row) const { return rowLines_[static_cast<std::size_t>(row)]; }
 
     // Splits a row into its fields (into scratch space the caller keeps between calls);
     // valueIn then gives the cell for an organ as the table writes it, empty when none.
     void splitRow(std::int32_t row, std::vector<std::string_view>& fields) const;
     std::string_view valueIn(const std::vector<std::string_view>& fields, int organ) const;
 
-    std::size_t rowCount() const { return rows_.size(); }
-    std::size_t unusedRows() const { return unusedRows_; }
+    // Lines after the header that are not blank: the table's rows as its description counts them.
+    std::size_t dataRows() const { return dataRows_; }
+    // Every line not used or not shown, in file order.
+    const std::vector<Refusal>& refusals() const { return refusals_; }
+    // The file's bytes as read.
+    std::string_view bytes() const { return text_; }
+
+    // Why a cell cannot be a value of the table, or nullptr when it can (empty: no value).
+    static const char* valueProblem(std::string_view cell);
 
 private:
     static std::uint32_t key(int nuclide, int subject, int route);
+    bool readHeader(const std::vector<std::string_view>& fields);
 
     std::string text_;
+    std::string unreadable_;
     std::vector<std::string_view> rows_;
+    std::vector<std::size_t> rowLines_;
+    std::vector<std::int32_t> rowRefusal_; // index into refusals_, -1 when the row is sound
     std::array<int, kOrganCount> organColumn_{};
+    std::vector<int> columnOrgan_; // per field of a row: the organ, -1 for a key field
+    std::size_t fieldCount_ = 0;
     std::unordered_map<std::uint32_t, std::vector<Form>> forms_;
-    std::size_t unusedRows_ = 0;
+    std::vector<Refusal> refusals_;
+    std::size_t dataRows_ = 0;
 };
 
 } // namespace kvor::engine

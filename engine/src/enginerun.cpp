@@ -3,6 +3,8 @@
 #include "catalogue.h"
 #include "dosetable.h"
 #include "resultwriter.h"
+#include "sha256.h"
+#include "tabledescription.h"
 #include "text.h"
 
 #include <cerrno>
@@ -132,6 +134,81 @@ struct Descriptor
     }
 };
 
+// Reads the reference table and its description, and says what a user must know about
+// them: on every set (notes) and in the error file (problems). The table's rows are
+// checked one by one whatever the description says: a table that differs from it may be
+// a larger one of the same columns, so a mismatch warns and refuses nothing.
+void loadTable(const std::string& folder, const Catalogue& catalogue, std::unique_ptr<DoseTable>& table,
+               TableNotes& notes, std::string& summary, std::vector<std::string>& problems)
+{
+    std::string text;
+    const auto tableName = findNamed(folder, kTableName);
+    if (!tableName || !readFile(folder + "/" + *tableName, text)) {
+        notes.unreadable = "dose.csv could not be read";
+        notes.source = "Source: none (dose.csv could not be read)";
+        problems.push_back("The reference table dose.csv could not be read in " + folder +
+                           ": no values are held.");
+        return;
+    }
+    const std::string path = folder + "/" + *tableName;
+    table = std::make_unique<DoseTable>(std::move(text), catalogue);
+    summary = "Reference table: " + path + " (" + std::to_string(table->dataRows()) + " rows)\r\n";
+
+    std::string checked;
+    std::string description;
+    const auto descriptionName = findNamed(folder, kDescriptionName);
+    if (!descriptionName || !readFile(folder + "/" + *descriptionName, description)) {
+        checked = "dosedata.txt was not found beside dose.csv";
+    } else {
+        std::string why;
+        if (const auto d = readTableDescription(description, why)) {
+            std::vector<std::string> differences;
+            if (d->table != kTableName)
+                differences.push_back("it describes " + printable(d->table, 30) + " instead");
+            if (d->rows != table->dataRows())
+                differences.push_back(std::to_string(d->rows) + " rows described and " +
+                                      std::to_string(table->dataRows()) + " read");
+            if (d->sha256 != sha256Hex(table->bytes()))
+                differences.push_back("its SHA-256 differs");
+            if (differences.empty()) {
+                notes.source = "Source: " + d->source;
+            } else {
+                std::string list;
+                for (const auto& diff : differences)
+                    list += (list.empty() ? "" : "; ") + diff;
+                problems.push_back("dose.csv does not match its description in dosedata.txt (" + list +
+                                   "): the table has been changed or damaged.");
+                notes.warning = "Warning: dose.csv changed or damaged";
+                notes.source = "Source: unknown (dose.csv is not the table described)";
+            }
+        } else {
+            checked = "dosedata.txt is garbled: " + why;
+        }
+    }
+    if (!checked.empty()) {
+        problems.push_back(checked + "; dose.csv cannot be checked and may be changed or damaged.");
+        notes.warning = "Warning: dose.csv may be changed or damaged";
+        notes.source = "Source: unknown (dose.csv has no readable description)";
+    }
+
+    if (!table->unreadable().empty()) {
+        notes.unreadable = "dose.csv " + table->unreadable();
+        notes.warning.clear(); // the set already says that it holds nothing from the table
+        problems.push_back("dose.csv " + table->unreadable() + "; no row is used.");
+        return;
+    }
+    // The first refusals say what is wrong; a thoroughly damaged table would otherwise
+    // bury everything else in the error file.
+    constexpr std::size_t kListed = 50;
+    const auto& refusals = table->refusals();
+    for (std::size_t i = 0; i < refusals.size() && i < kListed; ++i)
+        problems.push_back("dose.csv line " + std::to_string(refusals[i].line) + ": " + refusals[i].reason +
+                           "; the row is not used.");
+    if (refusals.size() > kListed)
+        problems.push_back("dose.csv: " + std::to_string(refusals.size() - kListed) +
+                           " more rows are not used (not listed).");
+}
+
 } // namespace
 
 void runInCurrentFolder(const std::string& tableFolder)
@@ -143,17 +220,9 @@ void runInCurrentFolder(const std::string& tableFolder)
         const Catalogue& catalogue = Catalogue::builtIn();
 
         std::unique_ptr<DoseTable> table;
-        std::string tableProblem;
-        {
-            std::string text;
-            const auto tableName = findNamed(tableFolder, kTableName);
-            if (tableName && readFile(tableFolder + "/" + *tableName, text)) {
-                table = std::make_unique<DoseTable>(std::move(text), catalogue);
-            } else {
-                tableProblem = "The reference table dose.csv could not be read: no values are held.";
-                problems.push_back(tableProblem + " (looked for in " + tableFolder + ")");
-            }
-        }
+        TableNotes notes;
+        std::string tableSummary;
+        loadTable(tableFolder, catalogue, table, notes, tableSummary, problems);
 
         std::string input;
         bool haveInput = false;
@@ -176,7 +245,7 @@ void runInCurrentFolder(const std::string& tableFolder)
         if (out.fd >= 0) {
             const int fd = out.fd;
             partialOpen = true;
-            ResultWriter writer(catalogue, table.get(), tableProblem,
+            ResultWriter writer(catalogue, table.get(), notes,
                                 [fd](std::string_view data) { return writeAll(fd, data); });
             if (haveInput) {
                 writer.writeInput(input);
@@ -192,7 +261,7 @@ void runInCurrentFolder(const std::string& tableFolder)
                 problems.emplace_back("The results file could not be written completely.");
                 // A short explanation may still fit where the whole results did not.
                 std::string notice;
-                ResultWriter small(catalogue, nullptr, "", [&notice](std::string_view data) {
+                ResultWriter small(catalogue, nullptr, {}, [&notice](std::string_view data) {
                     notice.append(data);
                     return true;
                 });
@@ -206,17 +275,10 @@ void runInCurrentFolder(const std::string& tableFolder)
             for (const auto& p : writer.problems())
                 problems.push_back(p);
             errText = "Command lines read: " + std::to_string(writer.commandLines()) + "\r\n" +
-                      "Result sets written: " + std::to_string(writer.setCount()) + "\r\n";
-            if (writer.unreadableCells() > 0)
-                problems.push_back(std::to_string(writer.unreadableCells()) +
-                                   " cells of the reference table are not numbers and read n/a.");
+                      "Result sets written: " + std::to_string(writer.setCount()) + "\r\n" + tableSummary;
         } else {
             problems.emplace_back("The results file could not be created in the current folder.");
         }
-        if (table && table->unusedRows() > 0)
-            problems.push_back(std::to_string(table->unusedRows()) +
-                               " rows of the reference table name no known nuclide or subject or route or "
-                               "size or period and were not used.");
     } catch (...) {
         if (partialOpen)
             ::unlink(kPartialName);

@@ -31,34 +31,19 @@ const std::array<std::string, kOrganCount>& organLabels()
     return labels;
 }
 
-// A table cell is shown only when it reads as a number in its 10 characters;
-// anything else would break the fixed columns or pass for a coefficient.
-bool showable(std::string_view v)
-{
-    if (v.empty() || v.size() > ResultWriter::kCellWidth)
-        return false;
-    bool digit = false;
-    for (char c : v) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-')
-            return false;
-    }
-    return digit;
-}
-
 std::string orDash(std::string_view s)
 {
-    return s.empty() ? std::string("-") : printable(s, 20);
+    return s.empty() ? std::string("-") : printable(s, 16);
 }
 
 } // namespace
 
-ResultWriter::ResultWriter(const Catalogue& catalogue, const DoseTable* table, std::string tableProblem,
-                           Sink sink)
-    : catalogue_(catalogue), table_(table), tableProblem_(printable(tableProblem, 100)),
-      sink_(std::move(sink)), periodFields_(kPeriodCount)
+ResultWriter::ResultWriter(const Catalogue& catalogue, const DoseTable* table, TableNotes notes, Sink sink)
+    : catalogue_(catalogue), table_(table), sink_(std::move(sink)), periodFields_(kPeriodCount)
 {
+    notes_.unreadable = printable(notes.unreadable, 110);
+    notes_.warning = notes.warning.empty() ? std::string() : "   " + printable(notes.warning, 50);
+    notes_.source = notes.source.empty() ? std::string("Source: unknown") : printable(notes.source, 100);
     buffer_.grow(kFlushSize + 64 * 1024);
     buffer_.clear();
 }
@@ -118,29 +103,32 @@ void ResultWriter::writeSet(const Request& r, int subject, int route, const Dose
 {
     const Nuclide& n = catalogue_.at(r.nuclide);
     line("Nuclide: " + n.name + "   Element: " + n.element + "   Half-life: " + n.halfLife);
-    if (subject == kWorkerKey)
-        line("Subject: Adult Worker");
-    else
-        line("Subject: Public   Age at intake: " + std::string(kAgeNames[static_cast<std::size_t>(subject)]));
+
+    std::string who = subject == kWorkerKey
+                          ? std::string("Subject: Adult Worker")
+                          : "Subject: Public   Age at intake: " + std::string(kAgeNames[static_cast<std::size_t>(subject)]);
     if (route == kIngestionKey)
-        line("Route: Ingestion");
+        line(who + "   Route: Ingestion");
     else
-        line("Route: Inhalation   Aerosol size (AMAD): " +
-             std::string(kSizeTokens[static_cast<std::size_t>(route)]) + " microns");
-    if (r.gray)
-        line("Quantity: Absorbed dose per unit intake   Unit: Gy/Bq   (no absorbed doses are held: n/a)");
-    else
-        line("Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq");
+        line(who + "   Route: Inhalation   AMAD: " + std::string(kSizeTokens[static_cast<std::size_t>(route)]) +
+             " microns");
+
     if (form) {
         line("Absorption type: " + orDash(form->type) + "   Chemical form: " + orDash(form->chemicalForm) +
              "   Gut transfer factor f1: " + orDash(form->f1));
-    } else if (!tableProblem_.empty()) {
-        line(tableProblem_);
-    } else if (route == kIngestionKey) {
-        line("No reference values are held for this subject and route.");
     } else {
-        line("No reference values are held for this subject and route at this aerosol size.");
+        line("Absorption type: -   Chemical form: -   Gut transfer factor f1: -");
     }
+
+    // No line longer than the widest table row (128 characters), so that a printout that
+    // fits the table fits the whole set; the warning about the table is never the part cut.
+    std::array<bool, kPeriodCount> held{};
+    std::string values = valueLine(r, route, form, held);
+    const std::size_t room = kLabelWidth + kPeriodCount * kCellWidth - notes_.warning.size();
+    if (values.size() > room)
+        values = values.substr(0, room - 3) + "...";
+    line(values + notes_.warning);
+    line(notes_.source);
 
     padded(kLabelHeading, kLabelWidth, false);
     for (int p = 0; p < kPeriodCount; ++p) {
@@ -149,21 +137,68 @@ void ResultWriter::writeSet(const Request& r, int subject, int route, const Dose
     }
     endLine();
 
-    // Split each period's row once; a gray request shows no table value at all.
-    std::array<bool, kPeriodCount> held{};
-    if (form && table_ && !r.gray) {
-        for (std::size_t p = 0; p < kPeriodCount; ++p) {
-            held[p] = r.periods[p] && form->row[p] >= 0;
-            if (held[p])
-                table_->splitRow(form->row[p], periodFields_[p]);
-        }
-    }
     for (int o = 0; o < kEffectiveDose; ++o) {
         if (r.organs[static_cast<std::size_t>(o)])
             organRow(r, o, held);
     }
     organRow(r, kEffectiveDose, held);
     endSet();
+}
+
+// Line 4: the quantity and unit of a set that shows values, otherwise why it shows none.
+// Marks the periods whose rows may be shown and splits those rows for organRow.
+std::string ResultWriter::valueLine(const Request& r, int route, const DoseTable::Form* form,
+                                    std::array<bool, kPeriodCount>& held)
+{
+    if (r.gray)
+        return "No values: absorbed doses (Gy/Bq) are not held";
+    if (!notes_.unreadable.empty() || !table_)
+        return "No values: " + notes_.unreadable;
+    if (!form) {
+        return route == kIngestionKey ? "No values: the table holds none for this subject and route"
+                                      : "No values: the table holds none for this subject and route at this "
+                                        "aerosol size";
+    }
+
+    bool anyRow = false;
+    std::int32_t refused = -1; // the first row asked for whose values are not shown
+    for (std::size_t p = 0; p < kPeriodCount; ++p) {
+        const std::int32_t row = form->row[p];
+        if (!r.periods[p] || row < 0)
+            continue;
+        anyRow = true;
+        if (table_->rowProblem(row).empty()) {
+            held[p] = true;
+            table_->splitRow(row, periodFields_[p]);
+        } else if (refused < 0) {
+            refused = row;
+        }
+    }
+    bool anyValue = false;
+    for (std::size_t p = 0; p < kPeriodCount && !anyValue; ++p) {
+        if (!held[p])
+            continue;
+        for (int o = kEffectiveDose; o >= 0 && !anyValue; --o) {
+            if ((o == kEffectiveDose || r.organs[static_cast<std::size_t>(o)]) &&
+                !table_->valueIn(periodFields_[p], o).empty())
+                anyValue = true;
+        }
+    }
+
+    std::string refusal;
+    if (refused >= 0) {
+        refusal = "dose.csv line " + std::to_string(table_->lineOf(refused)) + ": " +
+                  printable(table_->rowProblem(refused), 70);
+    }
+    if (anyValue) {
+        const std::string quantity = "Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq";
+        return refusal.empty() ? quantity : quantity + "   n/a in part: " + refusal;
+    }
+    if (!refusal.empty())
+        return "No values: " + refusal;
+    if (!anyRow)
+        return "No values: the table holds none for the periods asked";
+    return "No values: the table holds none for the organs asked";
 }
 
 void ResultWriter::organRow(const Request& r, int organ, const std::array<bool, kPeriodCount>& held)
@@ -179,11 +214,11 @@ void ResultWriter::organRow(const Request& r, int organ, const std::array<bool, 
             continue;
         std::string_view v = kNotAvailableCell;
         if (held[p]) {
+            // Every value of a row that may be shown passed the table's checks, so it
+            // fits its column; the test stays as the last guard of the fixed columns.
             const std::string_view value = table_->valueIn(periodFields_[p], organ);
-            if (showable(value))
+            if (!value.empty() && value.size() <= kCellWidth)
                 v = value;
-            else if (!value.empty())
-                ++unreadableCells_;
         }
         std::memset(out, ' ', kCellWidth - v.size());
         std::memcpy(out + kCellWidth - v.size(), v.data(), v.size());

@@ -14,11 +14,25 @@ namespace kvor::engine {
 
 class Catalogue;
 
-// Turns command lines into result sets in the layout the program's viewer reads:
-// a title line, three description lines, a line naming the form, the column heading
-// line, one row per organ and the effective-dose line last; four blank lines follow
-// every set; CR LF ends every line. No line of a set holds a comma or a double quote,
-// and only the last line of a set reads as an item beginning "Effective dose".
+// What is known about the reference table before any set is written.
+struct TableNotes
+{
+    // Why the table could not be read at all ("dose.csv could not be read"); empty when it could.
+    std::string unreadable;
+    // Said after the quantity and unit of every set when the table is not as described.
+    std::string warning;
+    // Where the values come from, in a few words: line 5 of every set.
+    std::string source;
+};
+
+// Turns command lines into result sets in the layout the program's viewer reads.
+// Lines 1 to 4 say everything that tells a set from the other sets of its request:
+// the nuclide; the subject and route; the absorption type, chemical form and f1; the
+// quantity and unit, or why the set holds no value. Line 5 names the source of the
+// values, then come the column heading line, one row per organ and the effective-dose
+// line last; four blank lines follow every set; CR LF ends every line. No line of a set
+// holds a comma or a double quote, and only the last line of a set reads as an item
+// beginning "Effective dose".
 // A growing byte buffer that hands out room to fill without clearing it first: the
 // results of a large batch run to a hundred megabytes, written through it in pieces.
 class TextBuffer
@@ -52,9 +66,9 @@ public:
     // Receives the results text in pieces; returns false when it cannot take them.
     using Sink = std::function<bool(std::string_view)>;
 
-    // `table` may be null: every cell then reads n/a and `tableProblem` says why on the
-    // form line of every set.
-    ResultWriter(const Catalogue& catalogue, const DoseTable* table, std::string tableProblem, Sink sink);
+    // `table` may be null: every cell then reads n/a and `notes.unreadable` says why on
+    // line 4 of every set.
+    ResultWriter(const Catalogue& catalogue, const DoseTable* table, TableNotes notes, Sink sink);
 
     // Writes the sets of every line of an engine input file, in order.
     void writeInput(std::string_view inputText);
@@ -72,7 +86,6 @@ public:
     int lineCount() const { return lines_; }
     // One text per problem met, for the error file.
     const std::vector<std::string>& problems() const { return problems_; }
-    std::size_t unreadableCells() const { return unreadableCells_; }
 
     static constexpr std::size_t kLabelWidth = 28;
     static constexpr std::size_t kCellWidth = 10;
@@ -83,12 +96,14 @@ private:
     void line(std::string_view text);
     void padded(std::string_view text, std::size_t width, bool right);
     void endLine();
+    std::string valueLine(const Request& r, int route, const DoseTable::Form* form,
+                          std::array<bool, kPeriodCount>& held);
     void organRow(const Request& r, int organ, const std::array<bool, kPeriodCount>& held);
     void endSet();
 
     const Catalogue& catalogue_;
     const DoseTable* table_;
-    std::string tableProblem_;
+    TableNotes notes_;
     Sink sink_;
     TextBuffer buffer_;
     bool failed_ = false;
@@ -96,7 +111,6 @@ private:
     int sets_ = 0;
     int lines_ = 0;
     std::vector<std::string> problems_;
-    std::size_t unreadableCells_ = 0;
     std::vector<std::vector<std::string_view>> periodFields_;
 };
 

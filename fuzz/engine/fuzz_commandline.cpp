@@ -12,58 +12,36 @@
 #include <string>
 #include <string_view>
 
+#include "layoutcheck.h"
+
 namespace {
 
 using namespace kvor::engine;
+using kvor::engine::fuzz::require;
+
+// Every organ column, so that the table is read; rows the reader refuses (a quoted cell,
+// too few fields) and a row of another period beside good ones.
+std::string smallTableText()
+{
+    std::string header = "nuclide,subject,route,amad,type,form,f1,period";
+    std::string good;
+    std::string quoted;
+    for (std::size_t o = 0; o < kOrganNames.size(); ++o) {
+        header += "," + std::string(kOrganNames[o]);
+        good += o == 18 ? "," : ",1.0E-09";
+        quoted += o == 21 ? ",\"1E-9\"" : ",7.1E-09";
+    }
+    return header + "\n" + "Co-60,Adult Worker,inhalation,5.0,M,,0.1,To age 70 years" + good + "\n" +
+           "Co-60,Adult Worker,inhalation,5.0,S,\"q\",0.05,To age 70 years" + quoted + "\n" +
+           "Co-60,Adult,ingestion,,,,0.1,1 year,2.0E-09,3.0E-09\n" +
+           "Co-60,Adult,ingestion,,,,0.1,To age 70 years" + good + "\n" +
+           "H-3,Adult,inhalation,1.0,V,HTO,1.0,To age 70 years" + good + "\n";
+}
 
 const DoseTable& smallTable()
 {
-    static const DoseTable table(
-        "nuclide,subject,route,amad,type,form,f1,period,Adrenals,Lungs,Effective dose\n"
-        "Co-60,Adult Worker,inhalation,5.0,M,,0.1,To age 70 years,1.0E-09,,7.1E-09\n"
-        "Co-60,Adult Worker,inhalation,5.0,S,\"q\",0.05,To age 70 years,\"1E-9\",12345678901,3.0E-08\n"
-        "Co-60,Adult,ingestion,,,,0.1,1 year,2.0E-09,3.0E-09\n"
-        "H-3,Adult,inhalation,1.0,V,HTO,1.0,To age 70 years,1.8E-11,1.8E-11,1.8E-11\n",
-        Catalogue::builtIn());
+    static const DoseTable table(smallTableText(), Catalogue::builtIn());
     return table;
-}
-
-void require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-// The rules the program's viewer reads sets by.
-void checkLayout(std::string_view out, int sets)
-{
-    int found = 0;
-    int inSet = 0;
-    int gap = 0;
-    while (!out.empty()) {
-        const std::size_t end = out.find("\r\n");
-        require(end != std::string_view::npos);
-        const std::string_view line = out.substr(0, end);
-        out.remove_prefix(end + 2);
-        require(line.find('\r') == std::string_view::npos && line.find('\n') == std::string_view::npos);
-        if (gap > 0) {
-            require(line.empty());
-            --gap;
-            continue;
-        }
-        require(line.find(',') == std::string_view::npos && line.find('"') == std::string_view::npos);
-        ++inSet;
-        require(inSet <= 50);
-        const std::size_t first = line.find_first_not_of(' ');
-        const bool effective = first != std::string_view::npos && line.substr(first, 14) == "Effective dose";
-        if (effective) {
-            require(line.substr(0, 15) == " Effective dose" && inSet >= 7);
-            ++found;
-            inSet = 0;
-            gap = 4;
-        }
-    }
-    require(gap == 0 && inSet == 0 && found == sets);
 }
 
 } // namespace
@@ -93,13 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             file = file.substr(0, at);
     }
     std::string out;
-    ResultWriter writer(Catalogue::builtIn(), &smallTable(), "", [&out](std::string_view piece) {
+    ResultWriter writer(Catalogue::builtIn(), &smallTable(), {}, [&out](std::string_view piece) {
         out.append(piece);
         return true;
     });
     writer.writeInput(file);
     require(writer.finish());
     require(writer.setCount() >= 1 && writer.setCount() >= writer.commandLines());
-    checkLayout(out, writer.setCount());
+    kvor::engine::fuzz::checkLayout(out, writer.setCount());
     return 0;
 }

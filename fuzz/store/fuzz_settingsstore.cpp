@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (store.WriteSettingsFile()) {
             // What was written is read back with as many stored batches.
             kvor::SettingsStore again(dir.path());
-            if (!again.ReadSettingsFile() || again.count() != count) {
+            // ... and nothing left unread.
+            if (!again.ReadSettingsFile() || again.count() != count || again.recordsUnread()) {
                 std::abort();
             }
         }

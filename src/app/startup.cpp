@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include "common/files.h"
+#include "common/folderlock.h"
+#include "common/messagebox.h"
 
 #include <QDir>
 
@@ -31,6 +33,17 @@ bool exitFileSteps(const QString& appDir)
         return false;
     }
     return files::remove(appDir, QStringLiteral("kvordose.out"));
+}
+
+bool claimApplicationFolder(FolderLock& lock, const QString& appDir)
+{
+    if (lock.tryLock() != FolderLock::Result::HeldElsewhere) {
+        return true;
+    }
+    MessageBox::show(QStringLiteral("KVORDOSE is already running in ") + QDir::toNativeSeparators(appDir) +
+                         QStringLiteral("."),
+                     MessageBox::applicationTitle(), MessageBox::Exclamation);
+    return false;
 }
 
 } // namespace kvor::startup

@@ -4,6 +4,8 @@
 
 namespace kvor {
 
+class FolderLock;
+
 // Start-up and shutdown steps that touch the application folder.
 namespace startup {
 
@@ -20,6 +22,12 @@ bool writeDataPath(const QString& appDir);
 // the results file deleted. False when there was no results file to delete or
 // it could not be deleted, which ends the program at once.
 bool exitFileSteps(const QString& appDir);
+
+// Takes the application folder's lock for this copy of the program, before
+// any file is touched. False when another copy runs on the folder: that is said
+// (naming the folder) and this copy is to end without touching anything. A
+// folder where no lock can be made (read-only) does not stop the start.
+bool claimApplicationFolder(FolderLock& lock, const QString& appDir);
 
 } // namespace startup
 } // namespace kvor

@@ -4,6 +4,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kvor::files {
 namespace {
@@ -33,18 +40,133 @@ QString resolve(const QString& folder, const QString& name)
 
 bool exists(const QString& folder, const QString& name)
 {
-    const QFileInfo exact(QDir(folder).filePath(name));
-    if (exact.exists() && !exact.isDir()) {
+    if (QFileInfo(QDir(folder).filePath(name)).isFile()) {
         return true;
     }
-    return !variants(folder, name).isEmpty();
+    const QStringList found = variants(folder, name);
+    return std::any_of(found.begin(), found.end(),
+                       [](const QString& path) { return QFileInfo(path).isFile(); });
 }
 
 bool remove(const QString& folder, const QString& name)
 {
     bool ok = true;
     for (const QString& path : variants(folder, name)) {
-        ok = QFile::remove(path) && ok;
+        const QFileInfo info(path);
+        if (info.isFile() || info.isSymLink()) {
+            ok = QFile::remove(path) && ok;
+        }
+    }
+    return ok;
+}
+
+bool openForReading(QFile& file, QIODevice::OpenMode extra)
+{
+    const QByteArray path = QFile::encodeName(file.fileName());
+    struct stat st
+    {
+    };
+    if (path.isEmpty() || ::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    // Non-blocking, in case a FIFO has taken the file's place since the look.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        !file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+ReplacingFile::ReplacingFile(const QString& path) : m_path(path) {}
+
+ReplacingFile::~ReplacingFile()
+{
+    discard();
+}
+
+bool ReplacingFile::open()
+{
+    m_oldInTheWay = false;
+    struct stat old
+    {
+    };
+    const bool hadFile = ::lstat(QFile::encodeName(m_path).constData(), &old) == 0;
+    if (hadFile && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+        m_oldInTheWay = true;
+        m_error = S_ISDIR(old.st_mode) ? QString::fromLocal8Bit(std::strerror(EISDIR))
+                                       : QStringLiteral("not a regular file");
+        return false;
+    }
+    m_keepMode = hadFile && S_ISREG(old.st_mode);
+    m_mode = old.st_mode & 07777;
+    const QFileInfo info(m_path);
+    for (int attempt = 0; attempt < 16 && !m_file.isOpen(); ++attempt) {
+        m_file.setFileName(info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".") +
+                                               QString::number(QRandomGenerator::global()->generate(), 36)));
+        // NewOnly: never an existing file, never through a link.
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+            !QFileInfo(m_file.fileName()).isSymLink() && !QFileInfo::exists(m_file.fileName())) {
+            m_error = m_file.errorString();
+            return false;
+        }
+    }
+    return m_file.isOpen();
+}
+
+bool ReplacingFile::commit()
+{
+    if (!m_file.isOpen()) {
+        return false;
+    }
+    bool ok = m_file.flush();
+    if (ok && m_keepMode && ::fchmod(m_file.handle(), m_mode) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        ok = false;
+    }
+    m_file.close();
+    if (m_file.error() != QFileDevice::NoError) {
+        m_error = m_file.errorString();
+        ok = false;
+    }
+    if (!ok) {
+        discard();
+        return false;
+    }
+    // rename() takes the name itself: a link there is replaced, its target untouched.
+    if (::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_path).constData()) !=
+        0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        m_oldInTheWay = true;
+        discard();
+        return false;
+    }
+    m_file.setFileName(QString());
+    return true;
+}
+
+void ReplacingFile::discard()
+{
+    if (m_file.isOpen()) {
+        m_file.close();
+    }
+    if (!m_file.fileName().isEmpty()) {
+        QFile::remove(m_file.fileName());
+        m_file.setFileName(QString());
+    }
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay)
+{
+    ReplacingFile out(path);
+    const bool ok = out.open() && out.file().write(bytes) == bytes.size() && out.commit();
+    if (oldInTheWay) {
+        *oldInTheWay = out.oldInTheWay();
     }
     return ok;
 }
@@ -61,18 +183,43 @@ QByteArray toLatin1(const QString& text)
 
 bool writeLines(const QString& path, const QStringList& lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return false;
-    }
+    return writeLines(path, lines, nullptr);
+}
+
+QString problemLine(const QString& path, const QString& reason)
+{
+    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
+}
+
+bool writeLines(const QString& path, const QStringList& lines, QString* reason)
+{
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += toLatin1(line);
         bytes += kCrLf;
     }
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    ReplacingFile out(path);
+    if (!out.open()) {
+        if (reason) {
+            *reason = out.errorString();
+        }
+        return false;
+    }
+    if (out.file().write(bytes) != bytes.size()) {
+        if (reason) {
+            *reason = out.file().error() != QFileDevice::NoError
+                          ? out.file().errorString()
+                          : QStringLiteral("the file was not written completely");
+        }
+        return false;
+    }
+    if (!out.commit()) {
+        if (reason) {
+            *reason = out.errorString();
+        }
+        return false;
+    }
+    return true;
 }
 
 } // namespace kvor::files
@@ -81,7 +228,7 @@ namespace kvor {
 bool FileExists(const QString& path)
 {
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (!files::openForReading(file)) {
         return false;
     }
     file.close();

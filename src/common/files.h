@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -19,23 +20,75 @@ namespace files {
 // case (an exact match preferred); when there is none, folder + "/" + name.
 QString resolve(const QString& folder, const QString& name);
 
-// True when a file of that name, in any letter case, exists in the folder.
+// Working files are regular files (or links to them). A folder, a FIFO, a
+// device or a socket under a working file's name is neither read nor written
+// nor deleted: it counts as a file that cannot be opened.
+
+// True when a regular file of that name, in any letter case, exists in the folder.
 bool exists(const QString& folder, const QString& name);
 
-// Deletes every file of that name, in any letter case. True when none is left.
+// Deletes every regular file (or link) of that name, in any letter case. True
+// when none is left.
 bool remove(const QString& folder, const QString& name);
+
+// Opens `file` (its name already set) for reading when it is a regular file,
+// without ever waiting on a FIFO or touching a device. False otherwise.
+bool openForReading(QFile& file, QIODevice::OpenMode extra = {});
+
+// A new file beside `path` that takes its place on commit(): a symbolic link
+// at `path` is replaced, never written through; a folder, FIFO or device
+// there is left alone and open() fails. Until commit() succeeds the old file
+// stays as it was, and a new file not committed is removed. An existing
+// regular file's permissions are kept.
+class ReplacingFile
+{
+public:
+    explicit ReplacingFile(const QString& path);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    bool open();
+    QFile& file() { return m_file; }
+    bool commit();
+    void discard();
+    // The failure was what is at `path` (not a regular file, or it could not
+    // be replaced), not the writing of the new file.
+    bool oldInTheWay() const { return m_oldInTheWay; }
+    // The system's words for the last failure, for the user.
+    QString errorString() const { return m_error; }
+
+private:
+    QString m_path;
+    QString m_error;
+    QFile m_file;
+    bool m_oldInTheWay = false;
+    bool m_keepMode = false;
+    unsigned m_mode = 0;
+};
+
+// Replaces the file at `path` with `bytes` through a ReplacingFile.
+// `oldInTheWay`, when given, tells a failure to replace what is there from a
+// failure to write the new file.
+bool replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay = nullptr);
 
 // Latin-1 bytes of `text`; characters outside Latin-1 become '?'.
 QByteArray toLatin1(const QString& text);
 
-// Writes the lines, each followed by CR LF, as Latin-1, replacing the file.
-// False when the file cannot be created or written completely.
+// Writes the lines, each followed by CR LF, as Latin-1, replacing the file
+// (replaceFile). False when the file cannot be created or written completely.
 bool writeLines(const QString& path, const QStringList& lines);
+// The same; on failure `reason` holds the system's words for it.
+bool writeLines(const QString& path, const QStringList& lines, QString* reason);
+
+// "<file>: <reason>", the line our own messages about a file add to their text,
+// so that the user learns which file and why.
+QString problemLine(const QString& path, const QString& reason);
 
 } // namespace files
 
-// True when the file can be opened for reading (it is opened and closed again,
-// nothing is read).
+// True when the file is a regular file that can be opened for reading (it is
+// opened and closed again, nothing is read).
 bool FileExists(const QString& path);
 
 } // namespace kvor

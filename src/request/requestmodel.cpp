@@ -146,6 +146,19 @@ void RequestModel::rowClicked(int row)
     ShowNuclideName(row);
 }
 
+bool RequestModel::nameOutsideCatalogue() const
+{
+    if (m_text.isEmpty()) {
+        return false;
+    }
+    for (const CatalogueRow& row : m_catalogue.rows()) {
+        if (row.name().compare(m_text, Qt::CaseInsensitive) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void RequestModel::rowDoubleClicked(int row)
 {
     rowClicked(row);

@@ -31,6 +31,10 @@ public:
     // The selected catalogue row, 1 to 738 (0 before the catalogue is shown).
     int selectedRow() const { return m_selectedRow; }
 
+    // True while the name box holds a text that names no catalogue row, letter
+    // case aside: Add would send the engine a name it does not know.
+    bool nameOutsideCatalogue() const;
+
     // A change of the name box's text, by the user or the program; runs the lookup.
     void setNuclideName(const QString& text);
     // Puts the name of catalogue row `row` into the name box.

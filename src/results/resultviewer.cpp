@@ -45,7 +45,7 @@ void ResultViewerModel::CountResultSets()
     }
     QFile file(path);
     const QFileInfo before(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (!files::openForReading(file, QIODevice::Unbuffered)) {
         MessageBox::error(QStringLiteral("Error reading the results file"));
         return;
     }
@@ -87,7 +87,7 @@ bool ResultViewerModel::ReadResultSet()
     }
     QFile file(path);
     ReadOutcome outcome = ReadOutcome::ParseError;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (files::openForReading(file, QIODevice::Unbuffered)) {
         outcome = readSet(file, m_current, m_buffer, validIndex(path), m_blockSize);
         file.close();
     }

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 namespace kvor::results {
@@ -133,16 +132,17 @@ bool SaveResultsModel::save() const
     }
     bool copied = false;
     QFile in(source);
-    if (!m_text1.isEmpty() && !QFileInfo(m_text1).isDir() && in.open(QIODevice::ReadOnly)) {
+    if (!m_text1.isEmpty() && !QFileInfo(m_text1).isDir() && files::openForReading(in)) {
         // Written beside the target and put in its place at the end, so that
-        // a failed copy leaves an existing file as it was.
-        QSaveFile out(m_text1);
-        if (out.open(QIODevice::WriteOnly)) {
+        // a failed copy leaves an existing file as it was; a link there is
+        // replaced, never written through.
+        files::ReplacingFile out(m_text1);
+        if (out.open()) {
             QByteArray block(1 << 20, Qt::Uninitialized);
             bool ok = true;
             for (;;) {
                 const qint64 n = in.read(block.data(), block.size());
-                if (n < 0 || (n > 0 && out.write(block.constData(), n) != n)) {
+                if (n < 0 || (n > 0 && out.file().write(block.constData(), n) != n)) {
                     ok = false;
                     break;
                 }
@@ -150,7 +150,7 @@ bool SaveResultsModel::save() const
                     break;
                 }
             }
-            copied = ok ? out.commit() : (out.cancelWriting(), false);
+            copied = ok && out.commit();
         }
     }
     if (!copied) {

@@ -1,10 +1,12 @@
 #include "run/engine.h"
 
 #include "common/files.h"
+#include "run/enginehost.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibrary>
+#include <QProcess>
 
 namespace kvor {
 
@@ -13,37 +15,26 @@ QString DoseEngine::libraryName()
     return QStringLiteral("libreadcd.so");
 }
 
-bool DoseEngine::call(const QString& folder, QString* error)
+QString DoseEngine::libraryPath(const QString& folder)
 {
-    const QString path = QFileInfo(files::resolve(folder, libraryName())).absoluteFilePath();
-    if (!QFileInfo(path).isFile()) {
-        if (error) {
-            *error = QStringLiteral("no engine library at ") + path;
-        }
-        return false;
-    }
-    // Loaded afresh for every call and released afterwards, so that an engine
-    // dropped into the folder in place of another is the one that runs next.
-    QLibrary library(path);
-    if (!library.load()) {
-        if (error) {
-            *error = library.errorString();
-        }
-        return false;
-    }
-    using ReadCD = void (*)(int);
-    auto entry = reinterpret_cast<ReadCD>(library.resolve("ReadCD"));
-    if (!entry) {
-        if (error) {
-            *error = library.errorString();
-        }
-        library.unload();
-        return false;
-    }
-    QDir::setCurrent(folder);
-    entry(0);
-    library.unload();
-    return true;
+    return QFileInfo(files::resolve(folder, libraryName())).absoluteFilePath();
+}
+
+QString DoseEngine::defaultHostPath()
+{
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QString::fromLatin1(enginehost::kProgramName));
+}
+
+void DoseEngine::prepare(QProcess& process, const QString& hostPath, const QString& folder)
+{
+    process.setProgram(hostPath);
+    process.setArguments({libraryPath(folder)});
+    process.setWorkingDirectory(folder);
+    // The engine's own output goes where the program's goes; the host's error
+    // output is kept, since it says why a library could not be loaded.
+    process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
 }
 
 } // namespace kvor

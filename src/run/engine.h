@@ -2,21 +2,29 @@
 
 #include <QString>
 
+class QProcess;
+
 namespace kvor {
 
 // The dose engine: a closed library in the application folder with the C entry
-// `void ReadCD(int)`. It is loaded by its full path only, never through the
-// system's library search path, so that the engine beside the program is the
-// one that runs.
+// `void ReadCD(int)`. It runs in the host program readcd-host, a process of its
+// own, which loads it by its full path only, never through the system's library
+// search path, so that the engine beside the program is the one that runs.
 class DoseEngine
 {
 public:
     static QString libraryName(); // "libreadcd.so"
 
-    // Loads the engine from `folder`, makes `folder` the current folder and
-    // calls ReadCD(0), waiting for it to return. False when the library cannot
-    // be loaded or has no ReadCD; the engine is then not called.
-    static bool call(const QString& folder, QString* error = nullptr);
+    // The engine library of the application folder `folder` (in any letter case).
+    static QString libraryPath(const QString& folder);
+
+    // readcd-host beside the running executable.
+    static QString defaultHostPath();
+
+    // Prepares `process` to run the engine of `folder` through the host at
+    // `hostPath`, with `folder` current. The engine's standard output goes where
+    // the program's goes; its error output is kept for the message on failure.
+    static void prepare(QProcess& process, const QString& hostPath, const QString& folder);
 };
 
 } // namespace kvor

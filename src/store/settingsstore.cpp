@@ -1,12 +1,12 @@
 #include "store/settingsstore.h"
 
 #include "common/files.h"
+#include "common/folderlock.h"
 #include "common/messagebox.h"
 #include "request/batch.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -93,6 +93,18 @@ public:
         const qsizetype end = static_cast<const char*>(cr) - m_data;
         out = QString::fromLatin1(m_data + m_pos, end - m_pos);
         m_pos = end + 1;
+        return true;
+    }
+
+    // Nothing but line ends and blanks is left: the closing empty line of a
+    // file as it is written, or no more at all.
+    bool restIsBlank() const
+    {
+        for (qsizetype i = m_pos; i < m_size; ++i) {
+            if (m_data[i] != kCr && m_data[i] != kLf && m_data[i] != ' ' && m_data[i] != '\t') {
+                return false;
+            }
+        }
         return true;
     }
 
@@ -250,12 +262,14 @@ bool SettingsStore::ReadSettingsFile()
     if (!FileExists(path)) {
         return false;
     }
+    // Until a read has come to its end, a rewrite could lose what it did not reach.
+    m_recordsUnread = true;
     auto fail = [] {
         MessageBox::error(QStringLiteral("Could not read the KVORDOSE.INI file"));
         return false;
     };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!files::openForReading(file)) {
         return fail();
     }
     const QByteArray bytes = file.readAll();
@@ -319,6 +333,10 @@ bool SettingsStore::ReadSettingsFile()
             }
         }
     }
+    // More records than the count line gives (or a count that could not be
+    // read, taken as 0, before records): they are not shown, and a rewrite
+    // from memory would drop them.
+    m_recordsUnread = !in.restIsBlank();
     return true;
 }
 
@@ -388,32 +406,29 @@ bool SettingsStore::buildText(QByteArray& out, const QVector<StoredBatch>& rows,
     return true;
 }
 
-// The new text goes to a temporary file beside the old one, which it replaces
-// only when it is complete: a failure at any point leaves the old file as it was.
+// The new text goes to a new file beside the old one, which it replaces only
+// when it is complete: a failure at any point leaves the old file as it was. A
+// link in the file's place is replaced, never written through.
 bool SettingsStore::replaceFile(const QByteArray& text) const
 {
-    const QString path = settingsPath();
-    const QFileInfo old(path);
-    if (old.exists() && (old.isDir() || !old.isWritable())) {
+    // The running program holds its folder's lock from start to end, so
+    // nothing else writes the file between its read and this write; here the
+    // lock is shared. Anything else writing the folder's files holds it too.
+    FolderLock lock(m_appDir);
+    if (lock.tryLock(200) == FolderLock::Result::HeldElsewhere) {
         MessageBox::error(QStringLiteral("Could not overwrite the KVORDOSE.INI file"));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        MessageBox::error(QStringLiteral("Could not create the KVORDOSE.INI file"));
+    const QString path = settingsPath();
+    const QFileInfo old(path);
+    if (old.exists() && (!old.isFile() || !old.isWritable())) {
+        MessageBox::error(QStringLiteral("Could not overwrite the KVORDOSE.INI file"));
         return false;
     }
-    // A short write can otherwise still be committed as an empty file.
-    if (file.write(text) != text.size() || !file.flush()) {
-        file.cancelWriting();
-        file.commit();
-        MessageBox::error(QStringLiteral("Could not create the KVORDOSE.INI file"));
-        return false;
-    }
-    if (!file.commit()) {
-        MessageBox::error(file.error() == QFileDevice::RenameError
-                              ? QStringLiteral("Could not overwrite the KVORDOSE.INI file")
-                              : QStringLiteral("Could not create the KVORDOSE.INI file"));
+    bool oldInTheWay = false;
+    if (!files::replaceFile(path, text, &oldInTheWay)) {
+        MessageBox::error(oldInTheWay ? QStringLiteral("Could not overwrite the KVORDOSE.INI file")
+                                      : QStringLiteral("Could not create the KVORDOSE.INI file"));
         return false;
     }
     return true;
@@ -422,6 +437,9 @@ bool SettingsStore::replaceFile(const QByteArray& text) const
 SettingsStore::WriteResult SettingsStore::writeRows(const QVector<StoredBatch>& rows,
                                                     const NewRecord* added) const
 {
+    if (m_recordsUnread) {
+        return WriteResult::RecordsUnread;
+    }
     QByteArray text;
     if (!buildText(text, rows, added)) {
         return WriteResult::TooLong;
@@ -434,9 +452,26 @@ bool SettingsStore::WriteSettingsFile()
     return writeRows(m_rows.mid(0, m_count), nullptr) == WriteResult::Written;
 }
 
+QString SettingsStore::unstorableCharacters(const QString& text)
+{
+    QString found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                               ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                               : text[i].unicode();
+        const qsizetype width = c > 0xFFFF ? 2 : 1;
+        if (c > 0xFF && !found.contains(text.mid(i, width))) {
+            found += text.mid(i, width);
+        }
+        i += width - 1;
+    }
+    return found;
+}
+
 bool SettingsStore::SaveCurrentBatch(const QString& comment, const BatchModel& batch)
 {
-    if (m_count >= kMaxCount) {
+    // As "?" two different comments could come back as one.
+    if (m_count >= kMaxCount || !unstorableCharacters(comment).isEmpty()) {
         return false;
     }
     const QStringList& commands = batch.commandLines();
@@ -491,10 +526,20 @@ bool SettingsStore::DeleteStoredBatch(int n)
     case WriteResult::Failed:
         MessageBox::error(QStringLiteral("Error during saving of batch file information"));
         return false;
+    case WriteResult::RecordsUnread:
+        MessageBox::error(savingErrorWithUnreadRecords());
+        return false;
     case WriteResult::TooLong:
         break;
     }
     return false;
+}
+
+QString SettingsStore::savingErrorWithUnreadRecords()
+{
+    return QStringLiteral("Error during saving of batch file information") + QLatin1String(kCrLf) +
+           QStringLiteral(
+               "The KVORDOSE.INI file holds batches that could not be read and was left as it is.");
 }
 
 StoredBatch SettingsStore::batch(int n) const

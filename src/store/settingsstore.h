@@ -48,8 +48,20 @@ public:
     bool WriteSettingsFile();
 
     // Appends the batch of the main window under `comment` and rewrites the
-    // file. The count grows only when the file was written.
+    // file. The count grows only when the file was written. A comment with
+    // unstorable characters is refused before anything is written.
     bool SaveCurrentBatch(const QString& comment, const BatchModel& batch);
+
+    // The characters of `text` that the file cannot hold (it is Latin-1),
+    // each once, in order; empty when it can be stored as it is.
+    static QString unstorableCharacters(const QString& text);
+
+    // The last read left records unread (more than the count line gives, or a
+    // count that could not be read before records). No writer then touches
+    // the file: a rewrite from memory would lose them.
+    bool recordsUnread() const { return m_recordsUnread; }
+    // The save-failure message with its second line for that case.
+    static QString savingErrorWithUnreadRecords();
 
     // Puts stored batch n (1-based) back into the main window's lists,
     // replacing what they held. Nothing changes when it fails.
@@ -74,7 +86,8 @@ private:
     {
         Written,
         TooLong,
-        Failed
+        Failed,
+        RecordsUnread
     };
 
     // A batch being saved: its comment and its record body as written.
@@ -93,6 +106,7 @@ private:
     QString m_appDir;
     int m_count = 0;
     int m_loadSplashScreen = 0;
+    bool m_recordsUnread = false;
     // Row i holds stored batch i + 1.
     QVector<StoredBatch> m_rows;
 };

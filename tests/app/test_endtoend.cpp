@@ -6,10 +6,12 @@
 #include "help/preference.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -50,6 +52,7 @@ private slots:
     void composeRunAndRead()
     {
         FormMain form(m_dir.path());
+        form.runCycle().setHostPath(QDir(KVOR_APP_DIR).filePath("readcd-host"));
         kvor::ui::wireWindows(form);
         form.Form_Load();
         form.show();
@@ -96,6 +99,65 @@ private slots:
         }
         QCOMPARE(viewers, 1);
         QCOMPARE(openViewer()->findChild<QLabel*>("lblResultSetNumbers")->text(), caption);
+    }
+
+    // An engine that fails takes only its own process: the window says what
+    // happened, stays usable, and keeps the user's batch.
+    void failingEngineLeavesTheWindowAndTheBatch_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("crash") << QString(ENGINE_SEGFAULT) << false
+                               << "The dose engine stopped unexpectedly (signal 11).";
+        QTest::newRow("hang, cancelled") << QString(ENGINE_HANG) << true << "The dose engine was stopped.";
+    }
+    void failingEngineLeavesTheWindowAndTheBatch()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, cancel);
+        QFETCH(QString, message);
+        MessageBox::reset();
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(engine, dir.filePath("libreadcd.so")));
+        FormMain form(dir.path());
+        form.runCycle().setHostPath(QDir(KVOR_APP_DIR).filePath("readcd-host"));
+        kvor::ui::wireWindows(form);
+        form.Form_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::keyClicks(form.findChild<QLineEdit*>("txtNuclideName"), "co-60");
+        QTest::mouseClick(form.findChild<QPushButton*>("cmdAdd"), Qt::LeftButton);
+        auto* batch = form.findChild<QListWidget*>("lstBatchFileViewer");
+        QCOMPARE(batch->count(), 1);
+        const QString line = batch->item(0)->text();
+        QTest::mouseClick(form.findChild<QPushButton*>("butRunFortran"), Qt::LeftButton);
+
+        auto* running = form.findChild<QDialog*>("engineRunning");
+        QVERIFY(running);
+        auto* cancelButton = running->findChild<QPushButton*>("cancelEngine");
+        if (cancel) {
+            QTRY_VERIFY_WITH_TIMEOUT(running->isVisible(), 2000);
+            QCOMPARE(QApplication::activeModalWidget(), running);
+            QVERIFY(cancelButton->isHidden());
+            QTest::qWait(500);
+            QVERIFY(cancelButton->isHidden()); // not at once
+            QTRY_VERIFY_WITH_TIMEOUT(cancelButton->isVisible(), 5000);
+            if (qEnvironmentVariableIsSet("KVOR_SHOTS")) {
+                running->grab().save(qEnvironmentVariable("KVOR_SHOTS") + "/engine-running.png");
+            }
+            QTest::mouseClick(cancelButton, Qt::LeftButton);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(MessageBox::shown().size(), 1, 5000);
+        QCOMPARE(MessageBox::shown().at(0).text, message);
+        QVERIFY(!running->isVisible());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QCOMPARE(form.findChild<QLabel*>("lblStatus")->text(), QString("Idle"));
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        QCOMPARE(batch->count(), 1);
+        QCOMPARE(batch->item(0)->text(), line);
+        QVERIFY(form.findChild<QPushButton*>("butRunFortran")->isEnabled());
+        QVERIFY(!QDir(dir.path()).exists("KVORDOSE.OUT"));
     }
 };
 

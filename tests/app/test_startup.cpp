@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -59,6 +60,24 @@ private slots:
         ui::FrmSplash splash(dir.path());
         QCOMPARE(readAll(dir.filePath(name)), QByteArray("anything at all\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+        QCOMPARE(readAll(dir.filePath("datapath.dat")),
+                 QDir::toNativeSeparators(dir.path()).toLatin1() + "\r\n");
+    }
+
+    // datapath.dat as a link: the link is replaced, its target left as it was.
+    void dataPathAsALinkLeavesItsTarget()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("somebody-elses.txt");
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("not yours\r\n");
+        t.close();
+        QVERIFY(QFile::link(target, dir.filePath("datapath.dat")));
+        ui::FrmSplash splash(dir.path());
+        QCOMPARE(readAll(target), QByteArray("not yours\r\n"));
+        QVERIFY(!QFileInfo(dir.filePath("datapath.dat")).isSymLink());
         QCOMPARE(readAll(dir.filePath("datapath.dat")),
                  QDir::toNativeSeparators(dir.path()).toLatin1() + "\r\n");
     }

@@ -1,8 +1,11 @@
 #include "common/files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace kvor;
 
@@ -77,10 +80,103 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("x\r\n"));
     }
 
+    // What is not a regular file under a working file's name is neither opened
+    // (a FIFO would wait for a writer for ever, a device could have any effect),
+    // nor deleted, nor written.
+    void onlyRegularFilesAreWorkingFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("device, through a link") << "device";
+        QTest::newRow("folder") << "folder";
+    }
+    void onlyRegularFilesAreWorkingFiles()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("KVORDOSE.OUT");
+        if (kind == "fifo") {
+            QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        } else if (kind == "device") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else {
+            QVERIFY(QDir(dir.path()).mkdir("KVORDOSE.OUT"));
+        }
+        QVERIFY(!FileExists(path));
+        QFile file(path);
+        QVERIFY(!files::openForReading(file));
+        QVERIFY(!files::exists(dir.path(), "kvordose.out"));
+        if (kind == "device") {
+            // The link is replaced; the device behind it is never opened.
+            QVERIFY(files::writeLines(path, {"x"}));
+            QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        } else {
+            QVERIFY(!files::writeLines(path, {"x"}));
+            files::remove(dir.path(), "KVORDOSE.OUT");
+            QVERIFY(QFileInfo::exists(path) && !QFileInfo(path).isFile());
+        }
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"KVORDOSE.OUT"});
+    }
+
+    // A link in a working file's place is replaced; what it points to stays.
+    void writingReplacesALinkNotItsTarget()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("precious.txt");
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("keep me\n");
+        t.close();
+        const QString path = dir.filePath("datapath.dat");
+        QVERIFY(QFile::link(target, path));
+        QVERIFY(files::writeLines(path, {"new"}));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("new\r\n"));
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        QCOMPARE(t.readAll(), QByteArray("keep me\n"));
+        // Reading through a link is fine.
+        QVERIFY(QFile::link(target, dir.filePath("KVORDOSE.INI")));
+        QVERIFY(FileExists(dir.filePath("KVORDOSE.INI")));
+    }
+
+    void replacingKeepsPermissionsAndLeavesNoTemporaryFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("KVORDOSE.IN");
+        QVERIFY(files::writeLines(path, {"one"}));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(files::writeLines(path, {"two"}));
+        QCOMPARE(QFile::permissions(path),
+                 QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                    QFile::WriteUser | QFile::ReadGroup));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"KVORDOSE.IN"});
+    }
+
     void writeLinesFailsInAMissingFolder()
     {
         QTemporaryDir dir;
         QVERIFY(!files::writeLines(dir.filePath("no/such/t.txt"), {"x"}));
+        QString reason;
+        QVERIFY(!files::writeLines(dir.filePath("no/such/t.txt"), {"x"}, &reason));
+        QCOMPARE(reason, QString("No such file or directory"));
+        QCOMPARE(files::problemLine(dir.filePath("no/such/t.txt"), reason),
+                 dir.filePath("no/such/t.txt") + ": No such file or directory");
+    }
+
+    void writeLinesGivesTheReasonForAFullDisk()
+    {
+        if (!QFile::exists("/dev/full")) {
+            QSKIP("no /dev/full here");
+        }
+        QString reason;
+        QVERIFY(!files::writeLines("/dev/full", {"x"}, &reason));
+        QVERIFY2(reason.contains("No space left on device"), qPrintable(reason));
     }
 };
 

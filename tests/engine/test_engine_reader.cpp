@@ -2,7 +2,10 @@
 
 #include "catalogue.h"
 #include "commandline.h"
+#include "dosetable.h"
+#include "sha256.h"
 
+#include <QCryptographicHash>
 #include <QtTest>
 
 using kvor::engine::Catalogue;
@@ -40,6 +43,10 @@ private slots:
     void refusesWhatItCannotRead_data();
     void refusesWhatItCannotRead();
     void nameIsFoundWhateverItsCase();
+    void tableValuesInTheTablesFormOnly_data();
+    void tableValuesInTheTablesFormOnly();
+    void checksumOfTheTable_data();
+    void checksumOfTheTable();
 };
 
 void TestEngineReader::readsTheGrammar_data()
@@ -144,6 +151,71 @@ void TestEngineReader::nameIsFoundWhateverItsCase()
     const auto result = parseCommandLine("  sb-124ML NINHL INGT OCCU TEN UNIT(SV) FULL", catalogue);
     QVERIFY(result.ok);
     QCOMPARE(QString::fromStdString(catalogue.at(result.request.nuclide).name), QString("Sb-124ml"));
+}
+
+void TestEngineReader::tableValuesInTheTablesFormOnly_data()
+{
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("problem"); // empty: a value the table may hold
+    const QString form = "is not a number of the form 1.2E-09";
+    const QString above = "is above 1 Sv/Bq";
+    const QString below = "is below 1E-30 Sv/Bq";
+    QTest::newRow("empty: no value") << QByteArray() << QString();
+    QTest::newRow("the table's own") << QByteArray("3.0E-10") << QString();
+    QTest::newRow("more digits") << QByteArray("1.234E-09") << QString();
+    QTest::newRow("no fraction") << QByteArray("12E-10") << QString();
+    QTest::newRow("exactly 1") << QByteArray("1.0E+00") << QString();
+    QTest::newRow("1 written as 10 tenths") << QByteArray("10.0E-01") << QString();
+    QTest::newRow("1 written as 0.1E+01") << QByteArray("0.1E+01") << QString();
+    QTest::newRow("just above 1") << QByteArray("1.01E+00") << above;
+    QTest::newRow("above 1 with a leading zero") << QByteArray("0.11E+01") << above;
+    QTest::newRow("above 1 as 2E-00") << QByteArray("2.0E-00") << above;
+    QTest::newRow("smallest") << QByteArray("1.0E-30") << QString();
+    QTest::newRow("below the smallest") << QByteArray("9.9E-31") << below;
+    QTest::newRow("below with leading zeros") << QByteArray("0.01E-29") << below;
+    QTest::newRow("smallest with leading zeros") << QByteArray("0.01E-28") << QString();
+    QTest::newRow("zero") << QByteArray("0.0E+00") << "is zero";
+    QTest::newRow("zeros") << QByteArray("00.00E-05") << "is zero";
+    QTest::newRow("negative") << QByteArray("-1.0E-09") << "is negative";
+    QTest::newRow("plus sign") << QByteArray("+1.0E-09") << form;
+    QTest::newRow("point without fraction") << QByteArray("1.E-09") << form;
+    QTest::newRow("no integer digit") << QByteArray(".5E-09") << form;
+    QTest::newRow("small e") << QByteArray("1.0e-09") << form;
+    QTest::newRow("one exponent digit") << QByteArray("1.0E-9") << form;
+    QTest::newRow("three exponent digits") << QByteArray("1.0E-009") << form;
+    QTest::newRow("unsigned exponent") << QByteArray("1.0E09") << form;
+    QTest::newRow("no exponent") << QByteArray("0.0000001") << form;
+    QTest::newRow("trailing blank") << QByteArray("1.0E-09 ") << form;
+    QTest::newRow("wider than a column") << QByteArray("1.23456E-09") << "is longer than the 10 characters of a column";
+}
+
+void TestEngineReader::tableValuesInTheTablesFormOnly()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, problem);
+    const char* why = kvor::engine::DoseTable::valueProblem(std::string_view(cell.constData(), cell.size()));
+    QCOMPARE(QString::fromLatin1(why ? why : ""), problem);
+}
+
+void TestEngineReader::checksumOfTheTable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray counting;
+    for (int i = 0; i < 300; ++i)
+        counting += char(i * 7);
+    // Lengths around the block of 64 bytes and the 8 bytes of length that end the last one.
+    for (int n : {0, 1, 55, 56, 63, 64, 65, 119, 120, 128, 300})
+        QTest::newRow(qPrintable(QString("%1 bytes").arg(n))) << counting.left(n);
+    QTest::newRow("a megabyte") << QByteArray(1 << 20, 'a');
+}
+
+void TestEngineReader::checksumOfTheTable()
+{
+    QFETCH(QByteArray, bytes);
+    const std::string_view view(bytes.constData(), bytes.size());
+    const QByteArray expected = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    QCOMPARE(QByteArray::fromStdString(kvor::engine::sha256Hex(view)), expected);
+    QCOMPARE(QByteArray::fromStdString(kvor::engine::sha256Hex(view, true)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestEngineReader)

@@ -3,12 +3,14 @@
 
 #include "resultlayout.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <dlfcn.h>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -78,6 +80,22 @@ void writeFile(const QString& path, const QByteArray& data)
     QCOMPARE(f.write(data), data.size());
 }
 
+const QString kTestSource = "Source: test table of the engine tests";
+const QString kQuantity = "Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq";
+
+// The description of `table` as the build writes it beside the real one.
+QByteArray describe(const QByteArray& table)
+{
+    int rows = -1; // the header is not a row
+    for (const QByteArray& l : table.split('\n')) {
+        if (!l.trimmed().isEmpty())
+            ++rows;
+    }
+    return "Engine=KVORDOSE stand-in dose engine test\r\nTable=dose.csv\r\nRows=" + QByteArray::number(rows) +
+           "\r\nSHA-256=" + QCryptographicHash::hash(table, QCryptographicHash::Sha256).toHex() +
+           "\r\nSource=" + kTestSource.mid(8).toLatin1() + "\r\n";
+}
+
 // Loads the engine by full path, makes `folder` current, calls ReadCD(0) and goes back.
 void callEngine(const QString& library, const QString& folder)
 {
@@ -99,15 +117,24 @@ public:
     EngineFolder() { QFile::copy(KVOR_APP_DIR "/libreadcd.so", path("libreadcd.so")); }
     QString path(const QString& name) const { return dir.filePath(name); }
     void run() { callEngine(path("libreadcd.so"), dir.path()); }
+    // The table and, unless told otherwise, the description that matches it.
+    void writeTable(const QByteArray& table, const QByteArray& description)
+    {
+        writeFile(path("dose.csv"), table);
+        if (!description.isNull())
+            writeFile(path("dosedata.txt"), description);
+    }
+    void writeTable(const QByteArray& table) { writeTable(table, describe(table)); }
 
     QTemporaryDir dir;
 };
 
 // Runs `input` against `table`; the sets must keep the layout.
-QList<ResultSet> runBatch(const QByteArray& table, const QByteArray& input, QByteArray* err = nullptr)
+QList<ResultSet> runBatch(const QByteArray& table, const QByteArray& input, QByteArray* err = nullptr,
+                          const QByteArray& description = QByteArray())
 {
     EngineFolder folder;
-    writeFile(folder.path("dose.csv"), table);
+    folder.writeTable(table, description.isNull() ? describe(table) : description);
     writeFile(folder.path("KVORDOSE.IN"), input);
     folder.run();
     if (err)
@@ -120,6 +147,65 @@ QList<ResultSet> runBatch(const QByteArray& table, const QByteArray& input, QByt
 }
 
 const QByteArray kFullLine = "Co-60 INHL NINGT SIZE(5.0) OCCU TEN UNIT(SV) FULL";
+
+// The keys and values of the description the build wrote beside the installed table.
+QMap<QString, QString> installedDescription()
+{
+    QMap<QString, QString> keys;
+    for (const QByteArray& l : readAll(KVOR_APP_DIR "/dosedata.txt").split('\n')) {
+        const int eq = l.indexOf('=');
+        if (eq > 0)
+            keys.insert(QString::fromLatin1(l.left(eq)), QString::fromLatin1(l.mid(eq + 1)).chopped(1));
+    }
+    return keys;
+}
+
+// Row 3 of smallTable() (file line 4: the worker's ingestion) with its cells changed by `edit`.
+QByteArray tableWithRow3(const std::function<void(QList<QByteArray>&)>& edit)
+{
+    QList<QByteArray> rows = smallTable().split('\n');
+    QList<QByteArray> cells = rows[3].split(',');
+    edit(cells);
+    rows[3] = cells.join(',');
+    return rows.join('\n');
+}
+
+// Sets from one run of the installed engine over `input`, grouped by their line 1 (the
+// nuclide: one command line per nuclide), each set as its lines 1 to 4.
+QHash<QString, QStringList> firstLinesByNuclide(const QByteArray& input)
+{
+    QTemporaryDir work;
+    writeFile(work.filePath("KVORDOSE.IN"), input);
+    callEngine(KVOR_APP_DIR "/libreadcd.so", work.path());
+    QList<ResultSet> sets;
+    const QString fault = readResultSets(readAll(work.filePath("KVORDOSE.OUT")), sets);
+    if (!fault.isEmpty())
+        qWarning("layout: %s", qPrintable(fault));
+    QHash<QString, QStringList> out;
+    for (const ResultSet& set : sets)
+        out[set.line(1)] << QStringList{set.line(1), set.line(2), set.line(3), set.line(4)}.join('\n');
+    return out;
+}
+
+// Catalogue names of the installed table that have several forms (absorption type,
+// chemical form, f1) for one subject and route.
+QStringList nuclidesWithSeveralForms()
+{
+    QHash<QString, QSet<QString>> forms;
+    QStringList order;
+    const QList<QByteArray> rows = readAll(KVOR_APP_DIR "/dose.csv").split('\n');
+    for (int i = 1; i < rows.size(); ++i) {
+        const QList<QByteArray> f = rows[i].split(',');
+        if (f.size() < 8)
+            continue;
+        const QString key = QString::fromLatin1(f[0] + ',' + f[1] + ',' + f[2] + ',' + f[3]);
+        forms[key].insert(QString::fromLatin1(f[4] + ',' + f[5] + ',' + f[6]));
+        const QString name = QString::fromLatin1(f[0]);
+        if (forms[key].size() == 2 && !order.contains(name))
+            order << name;
+    }
+    return order;
+}
 
 } // namespace
 
@@ -145,40 +231,54 @@ private slots:
     void unwritableFolderIsSurvived();
     void installedEngineUsesItsInstalledTable();
     void runnerCallsTheEngineInTheCurrentFolder();
+    void firstFourLinesTellTheSetsOfARequestApart_data();
+    void firstFourLinesTellTheSetsOfARequestApart();
+    void badRowGivesNoValueAndSaysWhy_data();
+    void badRowGivesNoValueAndSaysWhy();
+    void refusedRowOfOnePeriodLeavesTheOthers();
+    void unreadableTableGivesEverySetItsReason_data();
+    void unreadableTableGivesEverySetItsReason();
+    void tableIsCheckedAgainstItsDescription_data();
+    void tableIsCheckedAgainstItsDescription();
+    void buildDescribesTheInstalledTable();
 };
 
 void TestEngineSets::setsFollowSubjectsThenRoutesThenTableRows()
 {
     const auto sets =
         runBatch(smallTable(), lines({"Co-60 INHL INGT SIZE(1.0,5.0) OCCU ENVI AGE(A,J) TEN UNIT(SV) FULL"}));
+    const QString worker = "Subject: Adult Worker   Route: ";
+    const QString adult = "Subject: Public   Age at intake: Adult   Route: ";
+    const QString ten = "Subject: Public   Age at intake: 10 year old   Route: ";
+    const QString none = "Absorption type: -   Chemical form: -   Gut transfer factor f1: -";
+    const QString noneAtSize = "No values: the table holds none for this subject and route at this aerosol size";
+    const QString noneIngested = "No values: the table holds none for this subject and route";
     using Expected = std::tuple<QString, QString, QString>;
     const QList<Expected> expected = {
-        {"Subject: Adult Worker", "Route: Inhalation   Aerosol size (AMAD): 1.0 microns",
-         "No reference values"},
-        {"Subject: Adult Worker", "Route: Inhalation   Aerosol size (AMAD): 5.0 microns",
-         "Absorption type: M"},
-        {"Subject: Adult Worker", "Route: Inhalation   Aerosol size (AMAD): 5.0 microns",
-         "Absorption type: S"},
-        {"Subject: Adult Worker", "Route: Ingestion", "f1: 0.1"},
-        {"Subject: Public   Age at intake: Adult", "Route: Inhalation   Aerosol size (AMAD): 1.0 microns",
-         "Absorption type: M"},
-        {"Subject: Public   Age at intake: Adult", "Route: Inhalation   Aerosol size (AMAD): 5.0 microns",
-         "No reference values"},
-        {"Subject: Public   Age at intake: Adult", "Route: Ingestion", "Chemical form: -"},
-        {"Subject: Public   Age at intake: Adult", "Route: Ingestion", "Chemical form: organic"},
-        {"Subject: Public   Age at intake: 10 year old",
-         "Route: Inhalation   Aerosol size (AMAD): 1.0 microns", "No reference values"},
-        {"Subject: Public   Age at intake: 10 year old",
-         "Route: Inhalation   Aerosol size (AMAD): 5.0 microns", "No reference values"},
-        {"Subject: Public   Age at intake: 10 year old", "Route: Ingestion", "No reference values"},
+        {worker + "Inhalation   AMAD: 1.0 microns", none, noneAtSize},
+        {worker + "Inhalation   AMAD: 5.0 microns",
+         "Absorption type: M   Chemical form: -   Gut transfer factor f1: 0.1", kQuantity},
+        {worker + "Inhalation   AMAD: 5.0 microns",
+         "Absorption type: S   Chemical form: -   Gut transfer factor f1: 0.05", kQuantity},
+        {worker + "Ingestion", "Absorption type: -   Chemical form: -   Gut transfer factor f1: 0.1", kQuantity},
+        {adult + "Inhalation   AMAD: 1.0 microns",
+         "Absorption type: M   Chemical form: -   Gut transfer factor f1: 0.1", kQuantity},
+        {adult + "Inhalation   AMAD: 5.0 microns", none, noneAtSize},
+        {adult + "Ingestion", "Absorption type: -   Chemical form: -   Gut transfer factor f1: 0.1", kQuantity},
+        {adult + "Ingestion", "Absorption type: -   Chemical form: organic   Gut transfer factor f1: 0.05",
+         kQuantity},
+        {ten + "Inhalation   AMAD: 1.0 microns", none, noneAtSize},
+        {ten + "Inhalation   AMAD: 5.0 microns", none, noneAtSize},
+        {ten + "Ingestion", none, noneIngested},
     };
     QCOMPARE(sets.size(), expected.size());
     for (int i = 0; i < sets.size(); ++i) {
-        const auto& [subject, route, form] = expected[i];
+        const auto& [who, form, quantity] = expected[i];
         QCOMPARE(sets[i].line(1), QString("Nuclide: Co-60   Element: Cobalt   Half-life: 5.271y"));
-        QCOMPARE(sets[i].line(2), subject);
-        QCOMPARE(sets[i].line(3), route);
-        QVERIFY2(sets[i].line(5).contains(form), qPrintable(sets[i].line(5)));
+        QCOMPARE(sets[i].line(2), who);
+        QCOMPARE(sets[i].line(3), form);
+        QCOMPARE(sets[i].line(4), quantity);
+        QCOMPARE(sets[i].line(5), kTestSource);
     }
 }
 
@@ -209,7 +309,7 @@ void TestEngineSets::periodColumns()
         for (int k = 0; k < headings.size(); ++k) {
             const QString effective = set.row("Effective dose")[k];
             if (headings[k] == "To age 70")
-                QCOMPARE(effective, tableValue(set.line(5).contains("type: M") ? 1 : 2, 34));
+                QCOMPARE(effective, tableValue(set.line(3).contains("type: M") ? 1 : 2, 34));
             else
                 QCOMPARE(effective, QString("n/a"));
         }
@@ -253,8 +353,8 @@ void TestEngineSets::valuesAsTheTableHoldsThem()
 {
     const auto sets = runBatch(smallTable(), lines({kFullLine}));
     QCOMPARE(sets.size(), 2);
-    QCOMPARE(sets[0].line(5), QString("Absorption type: M   Chemical form: -   Gut transfer factor f1: 0.1"));
-    QCOMPARE(sets[1].line(5),
+    QCOMPARE(sets[0].line(3), QString("Absorption type: M   Chemical form: -   Gut transfer factor f1: 0.1"));
+    QCOMPARE(sets[1].line(3),
              QString("Absorption type: S   Chemical form: -   Gut transfer factor f1: 0.05"));
     for (int s = 0; s < 2; ++s) {
         for (int o = 0; o < kOrgans.size(); ++o) {
@@ -270,7 +370,9 @@ void TestEngineSets::missingReferenceValuesReadNotAvailable()
     const auto sets =
         runBatch(smallTable(), lines({"Co-60 INHL NINGT SIZE(0.001) ENVI AGE(B) TEN UNIT(SV) FULL"}));
     QCOMPARE(sets.size(), 1);
-    QVERIFY(sets[0].line(5).startsWith("No reference values are held"));
+    QCOMPARE(sets[0].line(3), QString("Absorption type: -   Chemical form: -   Gut transfer factor f1: -"));
+    QCOMPARE(sets[0].line(4),
+             QString("No values: the table holds none for this subject and route at this aerosol size"));
     for (const QStringList& row : sets[0].cells) {
         for (const QString& c : row)
             QCOMPARE(c, QString("       n/a"));
@@ -282,8 +384,8 @@ void TestEngineSets::grayRequestsShowNoValue()
     const auto sets = runBatch(smallTable(), lines({"Co-60 INHL NINGT SIZE(5.0) OCCU TEN UNIT(GY) FULL"}));
     QCOMPARE(sets.size(), 2);
     for (const ResultSet& set : sets) {
-        QVERIFY(set.line(4).contains("Unit: Gy/Bq"));
-        QVERIFY(set.line(5).contains("Absorption type:"));
+        QCOMPARE(set.line(4), QString("No values: absorbed doses (Gy/Bq) are not held"));
+        QVERIFY(set.line(3).startsWith("Absorption type: "));
         for (const QStringList& row : set.cells) {
             for (const QString& c : row)
                 QCOMPARE(c.trimmed(), QString("n/a"));
@@ -327,8 +429,8 @@ void TestEngineSets::unreadableLineGivesOneSetSayingWhy()
         lines({"Co-60 NINHL INGT OCCU TEN UNIT(SV) PART", line, "Co-60 NINHL INGT OCCU FIVE UNIT(SV) PART"}),
         &err);
     QCOMPARE(sets.size(), 3); // the good lines keep their places around it
-    QVERIFY(sets[0].line(3) == "Route: Ingestion" && sets[0].columns == 10);
-    QVERIFY(sets[2].line(3) == "Route: Ingestion" && sets[2].columns == 5);
+    QVERIFY(sets[0].line(2) == "Subject: Adult Worker   Route: Ingestion" && sets[0].columns == 10);
+    QVERIFY(sets[2].line(2) == "Subject: Adult Worker   Route: Ingestion" && sets[2].columns == 5);
     const ResultSet& bad = sets[1];
     QVERIFY2(bad.line(1).startsWith("Command line 2: "), qPrintable(bad.line(1)));
     QCOMPARE(bad.line(2), QString("This command line could not be read."));
@@ -365,7 +467,7 @@ void TestEngineSets::missingTableStillGivesEverySet()
     QList<ResultSet> sets;
     QCOMPARE(readResultSets(readAll(folder.path("KVORDOSE.OUT")), sets), QString());
     QCOMPARE(sets.size(), 1);
-    QVERIFY(sets[0].line(5).contains("dose.csv could not be read"));
+    QCOMPARE(sets[0].line(4), QString("No values: dose.csv could not be read"));
     QCOMPARE(sets[0].row("Effective dose").last(), QString("n/a"));
     QVERIFY(readAll(folder.path("KVORDOSE.ERR")).contains("dose.csv could not be read"));
 }
@@ -373,7 +475,7 @@ void TestEngineSets::missingTableStillGivesEverySet()
 void TestEngineSets::workingFilesWhateverTheirLetterCase()
 {
     EngineFolder folder;
-    writeFile(folder.path("dose.csv"), smallTable());
+    folder.writeTable(smallTable());
     const QByteArray input = lines({kFullLine, kFullLine});
     writeFile(folder.path("kvordose.in"), input);
     writeFile(folder.path("kvordose.out"), "stale results\r\n");
@@ -381,7 +483,8 @@ void TestEngineSets::workingFilesWhateverTheirLetterCase()
     folder.run();
 
     const QStringList files = QDir(folder.dir.path()).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(files, (QStringList{"KVORDOSE.ERR", "KVORDOSE.OUT", "dose.csv", "kvordose.in", "libreadcd.so"}));
+    QCOMPARE(files, (QStringList{"KVORDOSE.ERR", "KVORDOSE.OUT", "dose.csv", "dosedata.txt", "kvordose.in",
+                                 "libreadcd.so"}));
     QCOMPARE(readAll(folder.path("kvordose.in")), input); // left in place, untouched
     QList<ResultSet> sets;
     QCOMPARE(readResultSets(readAll(folder.path("KVORDOSE.OUT")), sets), QString());
@@ -440,7 +543,12 @@ void TestEngineSets::installedEngineUsesItsInstalledTable()
     QList<ResultSet> sets;
     QCOMPARE(readResultSets(readAll(work.filePath("KVORDOSE.OUT")), sets), QString());
     QVERIFY(sets.size() >= 1);
-    QVERIFY(sets[0].line(5).startsWith("Absorption type: "));
+    QVERIFY(sets[0].line(3).startsWith("Absorption type: "));
+    // The build described the table it installed: no warning, and the source as described.
+    QCOMPARE(sets[0].line(4), kQuantity);
+    QCOMPARE(sets[0].line(5), "Source: " + installedDescription().value("Source"));
+    const QByteArray err = readAll(work.filePath("KVORDOSE.ERR"));
+    QVERIFY2(err.contains("No errors."), err.constData());
     const QString effective = sets[0].row("Effective dose").last();
     QVERIFY2(QRegularExpression("^\\d\\.\\dE-\\d\\d$").match(effective).hasMatch(), qPrintable(effective));
 }
@@ -461,6 +569,285 @@ void TestEngineSets::runnerCallsTheEngineInTheCurrentFolder()
     QList<ResultSet> sets;
     QCOMPARE(readResultSets(readAll(work.filePath("KVORDOSE.OUT")), sets), QString());
     QCOMPARE(sets.size(), 2); // from the runner's own table, not the installed one
+}
+
+void TestEngineSets::firstFourLinesTellTheSetsOfARequestApart_data()
+{
+    // Every nuclide of the installed table with several forms for one subject and route.
+    // Each request line asks for every subject, size and route, so the sets of any
+    // narrower request line of that nuclide are among these.
+    QTest::addColumn<QString>("nuclide");
+    const QStringList names = nuclidesWithSeveralForms();
+    for (const char* known : {"I-131", "Co-60", "Hg-203", "S-35", "Pu-239", "H-3", "C-14", "Cr-51", "Mo-99"}) {
+        if (!names.contains(known))
+            QTest::newRow(known) << QString(known); // fails below: the table lost its forms
+    }
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestEngineSets::firstFourLinesTellTheSetsOfARequestApart()
+{
+    QFETCH(QString, nuclide);
+    // The committed dose, an absorbed-dose request (no values) and periods the table does
+    // not hold (no values): one run of the installed engine each, over all the nuclides.
+    static const QStringList kRequests = {
+        "CSTP(0,0,0,0,0,0,0,0,0,1) UNIT(SV) PART", "CSTP(0,0,0,0,0,0,0,0,0,1) UNIT(GY) PART",
+        "CSTP(1,0,0,0,1,0,0,0,0,0) UNIT(SV) PART"};
+    static QList<QHash<QString, QStringList>> runs;
+    if (runs.isEmpty()) {
+        for (const QString& request : kRequests) {
+            QList<QByteArray> input;
+            for (const QString& name : nuclidesWithSeveralForms())
+                input << (name + " INHL INGT SIZE(ALL) OCCU ENVI AGE(A,Y,J,C,I,B) " + request).toLatin1();
+            runs << firstLinesByNuclide(lines(input));
+        }
+    }
+    for (int i = 0; i < kRequests.size(); ++i) {
+        const QStringList sets = runs[i].value(runs[i].keys().filter("Nuclide: " + nuclide + " ").value(0));
+        // 7 subjects, 10 sizes and ingestion: 77 sets, and more where forms differ.
+        QVERIFY2(sets.size() > 77, qPrintable(kRequests[i]));
+        QHash<QString, int> seen;
+        for (int k = 0; k < sets.size(); ++k) {
+            QVERIFY2(!seen.contains(sets[k]), qPrintable(QString("%1: sets %2 and %3 both read\n%4")
+                                                              .arg(kRequests[i])
+                                                              .arg(seen.value(sets[k]) + 1)
+                                                              .arg(k + 1)
+                                                              .arg(sets[k])));
+            seen.insert(sets[k], k);
+        }
+    }
+}
+
+void TestEngineSets::badRowGivesNoValueAndSaysWhy_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QString>("reason");
+    const int lungs = 8 + kOrgans.indexOf("Lungs");
+    auto lungsValue = [lungs](const QByteArray& v) {
+        return tableWithRow3([lungs, v](QList<QByteArray>& c) { c[lungs] = v; });
+    };
+    const QString lungsReason = "Lungs value '%1' ";
+    const QString notTheForm = "is not a number of the form 1.2E-09";
+
+    // The table cut off inside the last number: the worker's ingestion row comes last.
+    QByteArray cut = header() + tableRow(1, "Co-60,Adult Worker,inhalation,5.0,M,,0.1") +
+                     tableRow(2, "Co-60,Adult Worker,inhalation,5.0,S,,0.05") +
+                     tableRow(3, "Co-60,Adult Worker,ingestion,,,,0.1");
+    cut.chop(2); // "3.34E-09\n" becomes "3.34E-0"
+    QTest::newRow("cut in the last number") << cut << ("Effective dose value '3.34E-0' " + notTheForm);
+    QByteArray cutInRow = cut;
+    cutInRow.truncate(cutInRow.indexOf("3.05E-09")); // after "3.04E-09,"
+    QTest::newRow("cut inside the row") << cutInRow << "14 fields where the header has 43";
+    QTest::newRow("missing field") << tableWithRow3([](QList<QByteArray>& c) { c.removeAt(9); })
+                                   << "42 fields where the header has 43";
+    QTest::newRow("extra field") << tableWithRow3([](QList<QByteArray>& c) { c.insert(9, "1.0E-09"); })
+                                 << "44 fields where the header has 43";
+    QTest::newRow("negative") << lungsValue("-3.4E-09") << lungsReason.arg("-3.4E-09") + "is negative";
+    QTest::newRow("huge") << lungsValue("1.0E+30") << lungsReason.arg("1.0E+30") + "is above 1 Sv/Bq";
+    QTest::newRow("just above 1 Sv/Bq") << lungsValue("1.1E+00") << lungsReason.arg("1.1E+00") + "is above 1 Sv/Bq";
+    QTest::newRow("1E+308") << lungsValue("1E+308") << lungsReason.arg("1E+308") + notTheForm;
+    QTest::newRow("1e999") << lungsValue("1e999") << lungsReason.arg("1e999") + notTheForm;
+    QTest::newRow("inf") << lungsValue("inf") << lungsReason.arg("inf") + notTheForm;
+    QTest::newRow("nan") << lungsValue("nan") << lungsReason.arg("nan") + notTheForm;
+    QTest::newRow("1-2-3") << lungsValue("1-2-3") << lungsReason.arg("1-2-3") + notTheForm;
+    QTest::newRow("..1") << lungsValue("..1") << lungsReason.arg("..1") + notTheForm;
+    QTest::newRow("0") << lungsValue("0") << lungsReason.arg("0") + notTheForm;
+    QTest::newRow("zero in the table's form") << lungsValue("0.0E+00") << lungsReason.arg("0.0E+00") + "is zero";
+    QTest::newRow("tiny") << lungsValue("1.0E-31") << lungsReason.arg("1.0E-31") + "is below 1E-30 Sv/Bq";
+    QTest::newRow("wider than a column")
+        << lungsValue("1.23456E-09") << lungsReason.arg("1.23456E-09") + "is longer than the 10 characters of a column";
+    QTest::newRow("blank around the number") << lungsValue(" 3.4E-09") << lungsReason.arg(" 3.4E-09") + notTheForm;
+    QTest::newRow("quoted") << lungsValue("\"3.4E-09\"") << lungsReason.arg("'3.4E-09'") + notTheForm;
+}
+
+void TestEngineSets::badRowGivesNoValueAndSaysWhy()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QString, reason);
+    QByteArray err;
+    // The bad row's set and a sound set of the same table, around it.
+    const auto sets = runBatch(table, lines({"Co-60 NINHL INGT OCCU TEN UNIT(SV) FULL",
+                                             "Co-60 INHL NINGT SIZE(5.0) OCCU TEN UNIT(SV) FULL"}),
+                               &err);
+    QVERIFY(!sets.isEmpty());
+    const ResultSet& bad = sets[0];
+    QCOMPARE(bad.line(2), QString("Subject: Adult Worker   Route: Ingestion"));
+    QCOMPARE(bad.line(3), QString("Absorption type: -   Chemical form: -   Gut transfer factor f1: 0.1"));
+    QCOMPARE(bad.line(4), "No values: dose.csv line 4: " + reason);
+    for (const QStringList& row : bad.cells) {
+        for (const QString& c : row)
+            QCOMPARE(c, QString("       n/a"));
+    }
+    QVERIFY2(err.contains(("dose.csv line 4: " + reason + "; the row is not used.\r\n").toLatin1()), err.constData());
+    QVERIFY(!err.contains("No errors."));
+    if (sets.size() > 1) { // the rows before it are still shown
+        QCOMPARE(sets[1].line(4), kQuantity);
+        QCOMPARE(sets[1].row("Effective dose").last(), tableValue(1, 34));
+    }
+}
+
+void TestEngineSets::refusedRowOfOnePeriodLeavesTheOthers()
+{
+    // A larger table with a second period for the worker's ingestion; its 1-year row is bad.
+    QByteArray oneYear = tableRow(7, "Co-60,Adult Worker,ingestion,,,,0.1", "1 year");
+    oneYear.replace("7.21E-09", "-7.21E-09");
+    QByteArray err;
+    const auto sets = runBatch(smallTable() + oneYear, lines({"Co-60 NINHL INGT OCCU TEN UNIT(SV) PART"}), &err);
+    QCOMPARE(sets.size(), 1);
+    QVERIFY2(sets[0].line(4).startsWith(kQuantity + "   n/a in part: dose.csv line 8: Lungs value"),
+             qPrintable(sets[0].line(4)));
+    QVERIFY(sets[0].line(4).size() <= 128);
+    const QStringList lungs = sets[0].row("Lungs");
+    QCOMPARE(lungs[kAllPeriods.indexOf("1 year")], QString("n/a"));
+    QCOMPARE(lungs[kAllPeriods.indexOf("To age 70")], tableValue(3, kOrgans.indexOf("Lungs")));
+    QVERIFY2(err.contains("dose.csv line 8: Lungs value '-7.21E-09' is negative; the row is not used."),
+             err.constData());
+}
+
+void TestEngineSets::unreadableTableGivesEverySetItsReason_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QString>("reason");
+    QStringList misspelt = kOrgans;
+    misspelt[21] = "Lung";
+    QStringList twice = kOrgans;
+    twice[0] = "Lungs";
+    QStringList short_ = kOrgans;
+    short_.removeAt(0);
+    const QByteArray rows = smallTable().mid(header().size());
+    QTest::newRow("empty") << QByteArray() << "dose.csv is empty";
+    QTest::newRow("blank lines only") << QByteArray("\n  \r\n\n") << "dose.csv is empty";
+    QTest::newRow("no header") << rows << "dose.csv line 1: not the expected header: column 1 is 'Co-60' where nuclide is expected";
+    QTest::newRow("organ misspelt") << header(misspelt) + rows
+                                    << "dose.csv line 1: not the expected header: column 30 'Lung' is not an organ column";
+    QTest::newRow("organ twice") << header(twice) + rows
+                                 << "dose.csv line 1: not the expected header: the column Lungs appears twice";
+    QTest::newRow("organ missing") << header(short_) + rows
+                                   << "dose.csv line 1: not the expected header: the column Adrenals is missing";
+    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0,\xff\xfe\n\x01\x02", 16)
+                            << ("dose.csv line 1: not the expected header: column 1 is '?ELF" + QString(6, '?') +
+                                "' where nuclide is expected");
+}
+
+void TestEngineSets::unreadableTableGivesEverySetItsReason()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QString, reason);
+    QByteArray err;
+    const auto sets = runBatch(table, lines({"Co-60 INHL INGT SIZE(5.0) OCCU TEN UNIT(SV) FULL"}), &err);
+    QCOMPARE(sets.size(), 2); // one per route: no form of the table is known
+    for (const ResultSet& set : sets) {
+        QCOMPARE(set.line(4), "No values: " + reason);
+        for (const QStringList& row : set.cells) {
+            for (const QString& c : row)
+                QCOMPARE(c, QString("       n/a"));
+        }
+    }
+    QVERIFY2(err.contains((reason + "; no row is used.\r\n").toLatin1()), err.constData());
+}
+
+void TestEngineSets::tableIsCheckedAgainstItsDescription_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<QString>("warning"); // after the quantity and unit on line 4
+    QTest::addColumn<QString>("source");  // line 5
+    QTest::addColumn<QString>("error");   // in the error file
+
+    const QByteArray table = smallTable();
+    const QByteArray described = describe(table);
+    const QString changed = "   Warning: dose.csv changed or damaged";
+    const QString unchecked = "   Warning: dose.csv may be changed or damaged";
+    const QString unknownTable = "Source: unknown (dose.csv is not the table described)";
+    const QString noDescription = "Source: unknown (dose.csv has no readable description)";
+    QByteArray oneValueChanged = table;
+    oneValueChanged.replace("1.33E-09", "1.35E-09"); // row 1's Remainder
+    QByteArray larger = table + tableRow(7, "Co-60,Adult,inhalation,1.0,S,,0.05");
+
+    QTest::newRow("as described") << table << described << QString() << kTestSource << "No errors.";
+    QTest::newRow("one value changed")
+        << oneValueChanged << described << changed << unknownTable
+        << "dose.csv does not match its description in dosedata.txt (its SHA-256 differs): the table has been "
+           "changed or damaged.";
+    QTest::newRow("a larger table") << larger << described << changed << unknownTable
+                                    << "(6 rows described and 7 read; its SHA-256 differs)";
+    QByteArray otherName = described;
+    otherName.replace("Table=dose.csv", "Table=other.csv");
+    QTest::newRow("another table's description")
+        << table << otherName << changed << unknownTable << "(it describes other.csv instead)";
+    QTest::newRow("missing") << table << QByteArray() << unchecked << noDescription
+                             << "dosedata.txt was not found beside dose.csv; dose.csv cannot be checked and may be "
+                                "changed or damaged.";
+    QByteArray noHash = described;
+    noHash.remove(noHash.indexOf("SHA-256="), 8 + 64 + 2);
+    QTest::newRow("no SHA-256") << table << noHash << unchecked << noDescription
+                                << "dosedata.txt is garbled: the key SHA-256 is missing;";
+    QByteArray badRows = described;
+    badRows.replace("Rows=6", "Rows=six");
+    QTest::newRow("rows not a number") << table << badRows << unchecked << noDescription
+                                       << "dosedata.txt is garbled: line 3 does not give the rows as a number;";
+    QByteArray upperHash = described;
+    const int at = upperHash.indexOf("SHA-256=") + 8;
+    upperHash.replace(at, 64, upperHash.mid(at, 64).toUpper());
+    QTest::newRow("hash in capitals") << table << upperHash << unchecked << noDescription
+                                      << "does not give the SHA-256 as 64 lowercase hexadecimal digits";
+    QTest::newRow("not text") << table << QByteArray("Rows=6\r\n\xe9\xff\0", 11) << unchecked << noDescription
+                              << "dosedata.txt is garbled: it holds characters that are not plain ASCII text;";
+    QTest::newRow("no key=value") << table << QByteArray("garbage\n") << unchecked << noDescription
+                                  << "dosedata.txt is garbled: line 1 is not of the form key=value;";
+    QTest::newRow("empty") << table << QByteArray("") << unchecked << noDescription
+                           << "dosedata.txt is garbled: the key Engine is missing;";
+}
+
+void TestEngineSets::tableIsCheckedAgainstItsDescription()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QByteArray, description);
+    QFETCH(QString, warning);
+    QFETCH(QString, source);
+    QFETCH(QString, error);
+    EngineFolder folder;
+    folder.writeTable(table, description);
+    if (description.isNull())
+        QVERIFY(!QFile::exists(folder.path("dosedata.txt")));
+    writeFile(folder.path("KVORDOSE.IN"), lines({"Co-60 INHL NINGT SIZE(5.0) OCCU TEN UNIT(SV) FULL"}));
+    folder.run();
+    QList<ResultSet> sets;
+    QCOMPARE(readResultSets(readAll(folder.path("KVORDOSE.OUT")), sets), QString());
+    QCOMPARE(sets.size(), 2);
+    for (int s = 0; s < sets.size(); ++s) {
+        QCOMPARE(sets[s].line(4), kQuantity + warning);
+        QCOMPARE(sets[s].line(5), source);
+        // A mismatch warns; the rows are still checked one by one and shown.
+        QCOMPARE(sets[s].row("Effective dose").last(), tableValue(s + 1, 34));
+    }
+    const QByteArray err = readAll(folder.path("KVORDOSE.ERR"));
+    QVERIFY2(err.contains(error.toLatin1()), err.constData());
+}
+
+void TestEngineSets::buildDescribesTheInstalledTable()
+{
+    // Exactly the lines, in this order and form, that the About window reads.
+    const QByteArray text = readAll(KVOR_APP_DIR "/dosedata.txt");
+    const QByteArray table = readAll(KVOR_APP_DIR "/dose.csv");
+    QVERIFY(!table.isEmpty());
+    const QList<QByteArray> l = text.split('\n');
+    QCOMPARE(l.size(), 6);
+    QVERIFY(l.last().isEmpty());
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY2(l[i].endsWith('\r') && l[i].count('\r') == 1, qPrintable(QString::number(i)));
+        for (char c : l[i])
+            QVERIFY(static_cast<unsigned char>(c) < 0x80);
+    }
+    QVERIFY(QRegularExpression("^Engine=KVORDOSE stand-in dose engine \\d+\\.\\d+(\\.\\d+)*\r$")
+                .match(QString::fromLatin1(l[0]))
+                .hasMatch());
+    QCOMPARE(l[1], QByteArray("Table=dose.csv\r"));
+    QCOMPARE(l[2], "Rows=" + QByteArray::number(table.count('\n') - 1) + "\r");
+    QCOMPARE(l[3], "SHA-256=" + QCryptographicHash::hash(table, QCryptographicHash::Sha256).toHex() + "\r");
+    QVERIFY(l[4].startsWith("Source=") && l[4].size() > 20 && !l[4].contains(',') && !l[4].contains('"'));
+    QCOMPARE(installedDescription().value("Rows"), QString("17431"));
 }
 
 QTEST_GUILESS_MAIN(TestEngineSets)

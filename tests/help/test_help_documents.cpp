@@ -15,7 +15,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("topics");
         QTest::newRow("general info")
-            << "VERAVO.chm" << QStringList{"/index.html", "/request.html", "/amad.html"};
+            << "VERAVO.chm" << QStringList{"/index.html", "/request.html", "/amad.html", "/data.html"};
         QTest::newRow("engine input")
             << "KVOR31.CHM" << QStringList{"/index.html", "/keywords.html", "/examples.html"};
         QTest::newRow("results file") << "KVOR47.CHM" << QStringList{"/index.html", "/layout.html"};

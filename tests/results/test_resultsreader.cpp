@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace kvor;
 using namespace kvor::results;
@@ -315,6 +316,18 @@ private slots:
         QCOMPARE(model.resultSetNumbers(), QStringLiteral("Result 1 of 0"));
         QCOMPARE(model.captions()[0], QString());
         QVERIFY(!model.grid());
+    }
+
+    // A FIFO in the results file's place is never opened (it would wait for a
+    // writer for ever): the viewer finds no results file.
+    void aFifoIsNoResultsFile()
+    {
+        QVERIFY(mkfifo(QFile::encodeName(m_dir.filePath("KVORDOSE.OUT")).constData(), 0644) == 0);
+        ResultViewerModel model(m_dir.path());
+        QVERIFY(model.beginLoading());
+        model.finishLoading();
+        QCOMPARE(texts(MessageBox::takeShown()), (QStringList{kCannotFind, "No Results file", kNoData}));
+        QCOMPARE(model.setCount(), 0);
     }
 
     void aFileWithoutEffectiveDose()

@@ -3,6 +3,7 @@
 #include "resultsfixtures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -145,6 +146,20 @@ private slots:
         QCOMPARE(texts(), QStringList{});
         QCOMPARE(contents(m_dir.filePath(target)), m_results);
         QCOMPARE(contents(m_dir.filePath("KVORDOSE.OUT")), m_results);
+    }
+
+    // A link under the chosen name is replaced by the copy; what it pointed to stays.
+    void savingReplacesALinkNotItsTarget()
+    {
+        QVERIFY(QFile::link(QDir(sub()).filePath("b.txt"), m_dir.filePath("link.txt")));
+        SaveResultsModel model(app());
+        model.setText1(m_dir.filePath("link.txt"));
+        QVERIFY(model.save());
+        QCOMPARE(texts(), QStringList{});
+        QVERIFY(!QFileInfo(m_dir.filePath("link.txt")).isSymLink());
+        QCOMPARE(contents(m_dir.filePath("link.txt")), m_results);
+        QCOMPARE(contents(QDir(sub()).filePath("b.txt")), QByteArray("old"));
+        QFile::remove(m_dir.filePath("link.txt"));
     }
 
     void failuresAreReported_data()

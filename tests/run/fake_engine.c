@@ -1,6 +1,11 @@
 /* Test engines with the dose engine's entry. FAKE_WRITES_RESULTS decides
-   whether a call leaves a results file; FAKE_NO_ENTRY builds one without it. */
+   whether a call leaves a results file; FAKE_NO_ENTRY builds one without it.
+   FAKE_FAILS makes the engine fail after it has begun its results: 1 a
+   segmentation fault, 2 abort(), 3 exit(3), 4 it never returns. */
+#include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 static void copy(const char* from, const char* to)
 {
@@ -40,5 +45,28 @@ void ReadCD(int unused)
         fputs("results\r\n", results);
         fclose(results);
     }
+#endif
+#if defined(FAKE_FAILS)
+    {
+        /* Half a results file, as an engine that fails part-way leaves it. */
+        FILE* part = fopen("KVORDOSE.OUT", "wb");
+        if (part) {
+            fputs("partial\r\n", part);
+            fclose(part);
+        }
+    }
+#if FAKE_FAILS == 1
+    /* The signal itself, not a sanitizer's report of it. */
+    signal(SIGSEGV, SIG_DFL);
+    raise(SIGSEGV);
+#elif FAKE_FAILS == 2
+    abort();
+#elif FAKE_FAILS == 3
+    exit(3);
+#elif FAKE_FAILS == 4
+    for (;;) {
+        pause();
+    }
+#endif
 #endif
 }

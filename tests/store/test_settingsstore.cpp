@@ -356,18 +356,66 @@ private slots:
         QCOMPARE(readFile(ini(dir)), header(3) + records + "\r\n");
     }
 
-    void smallerCountDropsTheRestOnRewrite()
+    // A file whose records outnumber what its count line says is never rewritten
+    // from the part that was read: the unread batches would be lost.
+    void recordsLeftUnreadAreNeverRewritten_data()
     {
+        QTest::addColumn<QByteArray>("countLine");
+        QTest::addColumn<int>("countRead");
+        QTest::newRow("count smaller") << QByteArray("NumStoredBatchFiles=1") << 1;
+        QTest::newRow("count of letters") << QByteArray("NumStoredBatchFiles=abc") << 0;
+        QTest::newRow("count missing") << QByteArray("NumStoredBatchFiles=") << 0;
+        QTest::newRow("start-up form before records") << QByteArray("NumStoredBatchFiles = 0") << 0;
+    }
+    void recordsLeftUnreadAreNeverRewritten()
+    {
+        QFETCH(QByteArray, countLine);
+        QFETCH(int, countRead);
         QTemporaryDir dir;
         QByteArray text = kTwoRecords;
-        QVERIFY(writeFile(ini(dir), text.replace("NumStoredBatchFiles=2", "NumStoredBatchFiles=1")));
+        text.replace("NumStoredBatchFiles=2", countLine);
+        QVERIFY(writeFile(ini(dir), text));
         SettingsStore store(dir.path());
         QVERIFY(store.ReadSettingsFile());
-        QVERIFY(store.WriteSettingsFile());
-        QCOMPARE(readFile(ini(dir)), header(1) +
-                                         record("first", {"Co-60 INHL", "Cobalt (Co-60), Inhalation",
-                                                          "H-3 INGT", "Hydrogen (H-3), Ingestion"}) +
-                                         "\r\n");
+        QCOMPARE(store.count(), countRead);
+        QVERIFY(store.recordsUnread());
+        BatchModel batch;
+        fill(batch, {"Sr-90 INGT", "Strontium (Sr-90), Ingestion"});
+        QVERIFY(!store.SaveCurrentBatch("third", batch));
+        QVERIFY(messages().isEmpty()); // the dialog says why
+        QVERIFY(!store.WriteSettingsFile());
+        QVERIFY(!store.DeleteStoredBatch(1));
+        if (countRead > 0) {
+            QCOMPARE(
+                messages(),
+                QStringList{"Error during saving of batch file information\r\nThe KVORDOSE.INI file holds "
+                            "batches that could not be read and was left as it is."});
+        }
+        QCOMPARE(readFile(ini(dir)), text);
+        QCOMPARE(store.count(), countRead);
+        QCOMPARE(batch.commandLines(), QStringList{"Sr-90 INGT"});
+    }
+
+    // What a file ends with after its records as written, or nothing, is not a record.
+    void closingLinesAreNotRecords_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("as written") << kTwoRecords;
+        QTest::newRow("no closing line") << kTwoRecords.chopped(2);
+        QTest::newRow("blank lines") << kTwoRecords + "\r\n  \r\n\n";
+        QTest::newRow("start-up file") << kStartupFile;
+    }
+    void closingLinesAreNotRecords()
+    {
+        QFETCH(QByteArray, text);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(ini(dir), text));
+        SettingsStore store(dir.path());
+        QVERIFY(store.ReadSettingsFile());
+        QVERIFY(!store.recordsUnread());
+        BatchModel batch;
+        batch.append("c", "v");
+        QVERIFY(store.SaveCurrentBatch("new one", batch));
     }
 
     void blockLengthLimit_data()

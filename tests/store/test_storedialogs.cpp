@@ -4,6 +4,7 @@
 #include "storetestsupport.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace kvor;
 using namespace kvor::ui;
@@ -423,6 +425,112 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QVERIFY(!readFile(ini(dir)).contains("second"));
         QVERIFY(readFile(ini(dir)).contains("*first\r\n"));
+    }
+
+    // Save and Delete on a file with more records than its count line says: the
+    // file stays byte for byte, the batch in the main window stays.
+    void miscountedFileIsLeftAsItIs_data()
+    {
+        QTest::addColumn<StoredBatchDialog>("which");
+        QTest::addColumn<QByteArray>("countLine");
+        QTest::addColumn<QStringList>("expected");
+        const QString saving = "Error during saving of batch file information\r\nThe KVORDOSE.INI file holds "
+                               "batches that could not be read and was left as it is.";
+        QTest::newRow("save, count smaller")
+            << StoredBatchDialog::Save << QByteArray("NumStoredBatchFiles=1") << QStringList{saving};
+        QTest::newRow("save, count unreadable")
+            << StoredBatchDialog::Save << QByteArray("NumStoredBatchFiles=abc") << QStringList{saving};
+        QTest::newRow("delete, count smaller")
+            << StoredBatchDialog::Delete << QByteArray("NumStoredBatchFiles=1")
+            << QStringList{"Are you sure ?", saving,
+                           "Error during deletion of stored Batch file data in KVORDOSE.INI file"};
+    }
+    void miscountedFileIsLeftAsItIs()
+    {
+        QFETCH(StoredBatchDialog, which);
+        QFETCH(QByteArray, countLine);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        QByteArray text = kTwoRecords;
+        text.replace("NumStoredBatchFiles=2", countLine);
+        QVERIFY(writeFile(ini(dir), text));
+        BatchModel batch;
+        batch.append("Sr-90 INGT", "Strontium (Sr-90), Ingestion");
+        auto dialog = makeDialog(which, dir.path(), batch);
+        QVERIFY(dialog->load());
+        dialog->show();
+        if (which == StoredBatchDialog::Save) {
+            QTest::keyClicks(child<QLineEdit>(dialog.get(), "txtFileName"), "third");
+            clickButton(dialog.get(), "cmdSave");
+        } else {
+            MessageBox::queueAnswer(MessageBox::Yes);
+            clickEntry(dialog.get(), 0);
+        }
+        QCOMPARE(messages(), expected);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(readFile(ini(dir)), text);
+        QCOMPARE(batch.commandLines(), QStringList{"Sr-90 INGT"});
+        QCOMPARE(batch.viewerLines(), QStringList{"Strontium (Sr-90), Ingestion"});
+    }
+
+    // A comment the Latin-1 file cannot hold is refused before anything is
+    // written, instead of being stored as "?" where two comments could collide.
+    void commentOutsideLatin1IsRefused_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("euro sign") << QString("costs \u20ac 5") << QString("\u20ac");
+        QTest::newRow("Greek and Cyrillic, each once")
+            << QString("\u03b1\u03b2 \u0434 \u03b1") << QString("\u03b1\u03b2\u0434");
+        QTest::newRow("outside the basic plane") << QString("x \U0001F600") << QString("\U0001F600");
+    }
+    void commentOutsideLatin1IsRefused()
+    {
+        QFETCH(QString, comment);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(ini(dir), kTwoRecords));
+        BatchModel batch;
+        batch.append("Sr-90 INGT", "Strontium (Sr-90), Ingestion");
+        SaveBatchFileDialog dialog(dir.path(), batch);
+        QVERIFY(dialog.load());
+        dialog.show();
+        child<QLineEdit>(&dialog, "txtFileName")->setText(comment);
+        clickButton(&dialog, "cmdSave");
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, "The identifying comment cannot be stored: " + named +
+                                    " is not in the Latin-1 character set of KVORDOSE.INI.");
+        QCOMPARE(shown[0].title, QString("Error"));
+        QCOMPARE(shown[0].icon, MessageBox::Exclamation);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(readFile(ini(dir)), kTwoRecords);
+        // Latin-1 beyond ASCII is stored as typed.
+        child<QLineEdit>(&dialog, "txtFileName")->setText("Caf\u00e9 \u00b5Sv");
+        clickButton(&dialog, "cmdSave");
+        QVERIFY(messages().isEmpty());
+        QVERIFY(readFile(ini(dir)).contains("*Caf\xe9 \xb5Sv\r\n"));
+    }
+
+    // A FIFO in the settings file's place is never opened: no dialog waits on it.
+    void fifoAsTheSettingsFileHangsNothing_data()
+    {
+        QTest::addColumn<StoredBatchDialog>("which");
+        QTest::newRow("select") << StoredBatchDialog::Select;
+        QTest::newRow("save") << StoredBatchDialog::Save;
+        QTest::newRow("delete") << StoredBatchDialog::Delete;
+    }
+    void fifoAsTheSettingsFileHangsNothing()
+    {
+        QFETCH(StoredBatchDialog, which);
+        QTemporaryDir dir;
+        QVERIFY(mkfifo(QFile::encodeName(ini(dir)).constData(), 0644) == 0);
+        BatchModel batch;
+        batch.append("mine", "Mine");
+        openStoredBatchDialog(which, dir.path(), batch, nullptr); // returns at once: nothing was opened
+        QCOMPARE(messages(), QStringList{kReadError});
+        QVERIFY(QFileInfo(ini(dir)).exists() && !QFileInfo(ini(dir)).isFile());
+        QCOMPARE(batch.commandLines(), QStringList{"mine"});
     }
 
     void emptyStoreListsNothing_data()

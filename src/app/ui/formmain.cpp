@@ -1,8 +1,10 @@
 #include "app/ui/formmain.h"
 
 #include "app/startup.h"
+#include "app/ui/enginerunning.h"
 #include "common/ui/windows.h"
 #include "help/ui/helpwindows.h"
+#include "request/linewords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -60,16 +65,48 @@ QRadioButton* option(const char* name, const QString& caption, const QString& ti
     return button;
 }
 
-void showList(QListWidget* view, const SelectionList& list)
+// Scrolls the first selected entry into view: a selection the program made
+// must not hide below the list's edge, or the list looks empty.
+void revealFirstSelected(QListWidget* view)
+{
+    for (int i = 0; i < view->count(); ++i) {
+        if (view->item(i)->isSelected()) {
+            view->scrollToItem(view->item(i), QAbstractItemView::EnsureVisible);
+            return;
+        }
+    }
+}
+
+// `reveal`: 0 never, 1 when the selection changed, 2 always.
+void showList(QListWidget* view, const SelectionList& list, int reveal)
 {
     if (view->count() != list.count()) {
         view->clear();
         view->addItems(list.texts);
     }
+    bool changed = false;
     for (int i = 0; i < list.count(); ++i) {
-        view->item(i)->setSelected(list.isSelected(i));
+        if (view->item(i)->isSelected() != list.isSelected(i)) {
+            view->item(i)->setSelected(list.isSelected(i));
+            changed = true;
+        }
     }
     view->setEnabled(list.enabled);
+    if (reveal == 2 || (reveal == 1 && changed)) {
+        revealFirstSelected(view);
+    }
+}
+
+QString placeKey(const char* what)
+{
+    return QStringLiteral("Window/FormMain") + QLatin1String(what);
+}
+
+// The per-user settings of the program, where the help preference lives too.
+QString settingsName()
+{
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("KVORDOSE2") : name;
 }
 } // namespace
 
@@ -95,6 +132,8 @@ FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central);
     resize(1000, 720);
     fitOnScreen(this, false);
+    restorePlace();
+    addShortcuts();
 
     connect(&m_model.selection(), &Selection::changed, this, &FormMain::showSelection);
     connect(&m_model.batch(), &BatchModel::changed, this, &FormMain::showBatch);
@@ -121,6 +160,7 @@ FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent)
     });
     connect(m_run, &RunCycle::statusChanged, m_status, &QLabel::setText);
     connect(m_run, &RunCycle::pointerChanged, this, &FormMain::showPointer);
+    new EngineRunningDialog(*m_run, this);
     m_run->repaintNow = [this] {
         activateWindow();
         repaint();
@@ -241,7 +281,11 @@ QWidget* FormMain::buildIntake()
         if (!m_syncing) {
             m_model.setNuclideName(text);
         }
+        showNameHint();
     });
+    // Enter in the name box or on a catalogue row adds the request, as "Add" does.
+    connect(m_name, &QLineEdit::returnPressed, this, [this] { m_model.cmdAdd_Click(); });
+    m_catalogue->installEventFilter(this);
     connect(m_catalogue, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         m_model.rowClicked(m_catalogue->indexOfTopLevelItem(item) + 1);
     });
@@ -255,11 +299,11 @@ QWidget* FormMain::buildIntake()
         m_model.rowDoubleClicked(m_catalogue->indexOfTopLevelItem(item) + 1);
     });
     connect(m_occupational, &QCheckBox::clicked, this,
-            [this](bool on) { m_model.selection().setOccupational(on); });
+            [this](bool on) { runInterlock([this, on] { m_model.selection().setOccupational(on); }); });
     connect(m_environmental, &QCheckBox::clicked, this,
-            [this](bool on) { m_model.selection().setEnvironmental(on); });
+            [this](bool on) { runInterlock([this, on] { m_model.selection().setEnvironmental(on); }); });
     connect(m_inhalation, &QCheckBox::clicked, this,
-            [this](bool on) { m_model.selection().setInhalation(on); });
+            [this](bool on) { runInterlock([this, on] { m_model.selection().setInhalation(on); }); });
     connect(m_ingestion, &QCheckBox::clicked, this,
             [this](bool on) { m_model.selection().setIngestion(on); });
     for (QListWidget* list : {m_ages, m_sizes}) {
@@ -324,10 +368,12 @@ QWidget* FormMain::buildOutput()
     layout->addWidget(organs, 3);
     layout->addWidget(units, 0);
 
-    connect(m_timeGroup, &QButtonGroup::idClicked, this,
-            [this](int id) { m_model.selection().setPeriodMode(Selection::PeriodMode(id)); });
-    connect(m_organGroup, &QButtonGroup::idClicked, this,
-            [this](int id) { m_model.selection().setOrganMode(Selection::OrganMode(id)); });
+    connect(m_timeGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        runInterlock([this, id] { m_model.selection().setPeriodMode(Selection::PeriodMode(id)); });
+    });
+    connect(m_organGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        runInterlock([this, id] { m_model.selection().setOrganMode(Selection::OrganMode(id)); });
+    });
     connect(m_unitGroup, &QButtonGroup::idClicked, this,
             [this](int id) { m_model.selection().setUnit(Selection::Unit(id)); });
     for (QListWidget* list : {m_times, m_organs}) {
@@ -399,6 +445,7 @@ QWidget* FormMain::buildRun()
     layout->addWidget(m_status, 1, 1);
     layout->setRowStretch(2, 1);
     connect(m_run_button, &QPushButton::clicked, this, [this] { m_run->butRunFortran_Click(); });
+    m_run_button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     return run;
 }
 
@@ -447,10 +494,13 @@ void FormMain::showSelection()
     m_environmental->setChecked(s.environmental);
     m_inhalation->setChecked(s.inhalation);
     m_ingestion->setChecked(s.ingestion);
-    showList(m_ages, s.ages);
-    showList(m_sizes, s.sizes);
-    showList(m_times, s.times);
-    showList(m_organs, s.organs);
+    // A toggle of the user's own is where the user is looking; what an
+    // interlock selects is brought into view, even when it was selected before.
+    const int reveal = m_userToggling ? 0 : m_interlock ? 2 : 1;
+    showList(m_ages, s.ages, reveal);
+    showList(m_sizes, s.sizes, reveal);
+    showList(m_times, s.times, reveal);
+    showList(m_organs, s.organs, reveal);
     m_timeGroup->button(int(s.periodMode))->setChecked(true);
     m_organGroup->button(int(s.organMode))->setChecked(true);
     m_unitGroup->button(int(s.unit))->setChecked(true);
@@ -467,11 +517,119 @@ void FormMain::userChangedList(QListWidget* view)
                           : view == m_sizes ? s.sizes
                           : view == m_times ? s.times
                                             : s.organs;
+    m_userToggling = true;
     for (int i = 0; i < view->count() && i < list.count(); ++i) {
         if (view->item(i)->isSelected() != list.isSelected(i)) {
             s.toggle(list, i);
         }
     }
+    m_userToggling = false;
+}
+
+void FormMain::runInterlock(const std::function<void()>& click)
+{
+    m_interlock = true;
+    click();
+    showSelection(); // also when the interlock changed nothing
+    m_interlock = false;
+}
+
+void FormMain::revealSelections()
+{
+    for (QListWidget* list : {m_ages, m_sizes, m_times, m_organs}) {
+        revealFirstSelected(list);
+    }
+}
+
+void FormMain::showNameHint()
+{
+    const bool outside = m_model.nameOutsideCatalogue();
+    if (outside == m_name->property("outsideCatalogue").toBool()) {
+        return;
+    }
+    m_name->setProperty("outsideCatalogue", outside);
+    if (outside) {
+        QPalette palette = m_name->palette();
+        palette.setColor(QPalette::Base, QColor(255, 220, 160));
+        palette.setColor(QPalette::Text, Qt::black);
+        m_name->setPalette(palette);
+        m_name->setToolTip(QStringLiteral("Not in the catalogue"));
+    } else {
+        m_name->setPalette(QPalette());
+        m_name->setToolTip(QString());
+    }
+}
+
+void FormMain::addShortcuts()
+{
+    const struct
+    {
+        const char* name;
+        QKeySequence keys;
+    } shortcuts[] = {
+        {"mnuLoad", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"mnuSave", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"mnuExit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"mnuImportant", QKeySequence(Qt::Key_F1)},
+    };
+    for (const auto& entry : shortcuts) {
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(entry.name))) {
+            action->setShortcut(entry.keys);
+        }
+    }
+    pressButtonsOnEnter(this);
+}
+
+bool FormMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_catalogue) {
+                if (QTreeWidgetItem* item = m_catalogue->currentItem()) {
+                    m_model.rowDoubleClicked(m_catalogue->indexOfTopLevelItem(item) + 1);
+                }
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FormMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_revealed) {
+        m_revealed = true;
+        // Once the lists have their final sizes.
+        QTimer::singleShot(0, this, &FormMain::revealSelections);
+    }
+}
+
+void FormMain::restorePlace()
+{
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, settingsName());
+    const QRect saved(settings.value(placeKey("Position")).toPoint(),
+                      settings.value(placeKey("Size")).toSize());
+    if (saved.width() <= 0 || saved.height() <= 0) {
+        return;
+    }
+    resize(saved.size().expandedTo(minimumSizeHint()));
+    move(saved.topLeft());
+    // A place on a screen that has gone or shrunk is brought back onto the screens there are.
+    keepOnScreens(this);
+    if (settings.value(placeKey("Maximized")).toBool()) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+void FormMain::rememberPlace() const
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, settingsName());
+    const QRect normal = isMaximized() ? normalGeometry() : QRect(pos(), size());
+    settings.setValue(placeKey("Position"), normal.topLeft());
+    settings.setValue(placeKey("Size"), normal.size());
+    settings.setValue(placeKey("Maximized"), isMaximized());
 }
 
 void FormMain::showBatch()
@@ -490,6 +648,9 @@ void FormMain::showBatch()
         for (int i = 0; i < b.viewerLines().size(); ++i) {
             m_batchViewer->item(i)->setText(b.viewerLines().at(i));
         }
+    }
+    for (int i = 0; i < m_batchViewer->count() && i < b.commandLines().size(); ++i) {
+        m_batchViewer->item(i)->setToolTip(describeCommandLine(b.commandLines().at(i)));
     }
     m_batchFile->setCurrentRow(b.commandSelection());
     m_batchViewer->setCurrentRow(b.viewerSelection());
@@ -526,6 +687,7 @@ void FormMain::showPointer(RunCycle::Pointer pointer)
 
 void FormMain::mnuExit_Click()
 {
+    rememberPlace();
     if (!startup::exitFileSteps(m_appDir)) {
         // Nothing to delete (no finished run) ends the program at once.
         m_ending = true;
@@ -537,6 +699,9 @@ void FormMain::mnuExit_Click()
 
 void FormMain::closeEvent(QCloseEvent* event)
 {
+    if (!m_ending) {
+        rememberPlace();
+    }
     Form_Unload();
     event->accept();
 }

@@ -50,6 +50,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -63,6 +65,12 @@ private:
     void showEnabled();
     void showPointer(RunCycle::Pointer pointer);
     void userChangedList(QListWidget* list);
+    void runInterlock(const std::function<void()>& click);
+    void revealSelections();
+    void showNameHint();
+    void addShortcuts();
+    void restorePlace();
+    void rememberPlace() const;
     void Form_Unload();
 
     QString m_appDir;
@@ -72,6 +80,9 @@ private:
     bool m_syncing = false;
     bool m_overrideCursor = false;
     bool m_ending = false;
+    bool m_userToggling = false;
+    bool m_interlock = false;
+    bool m_revealed = false;
 
     QTreeWidget* m_catalogue = nullptr;
     QLineEdit* m_name = nullptr;

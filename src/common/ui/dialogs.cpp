@@ -73,15 +73,18 @@ PrintState& printState()
     return s;
 }
 
-struct FileState
+struct SaveFileState
 {
-    QList<FileDialog::Script> scripts;
+    QList<SaveFileDialog::Script> scripts;
     int shown = 0;
+    QString caption;
+    QString suggestedPath;
+    QStringList filters;
 };
 
-FileState& fileState()
+SaveFileState& saveFileState()
 {
-    static FileState s;
+    static SaveFileState s;
     return s;
 }
 } // namespace
@@ -147,48 +150,67 @@ void PrintDialog::reset()
     printState() = PrintState{};
 }
 
-bool FileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& start,
-                                 const QStringList& filters, const QString& defaultSuffix, QString& path,
-                                 int& filter)
+QString SaveFileDialog::getFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                                    const QStringList& filters, QString* chosenFilter)
 {
-    FileState& s = fileState();
+    SaveFileState& s = saveFileState();
     ++s.shown;
+    s.caption = caption;
+    s.suggestedPath = suggestedPath;
+    s.filters = filters;
     if (!s.scripts.isEmpty()) {
         const Script script = s.scripts.takeFirst();
         if (!script.accept) {
-            return false;
+            return {};
         }
-        path = script.path;
-        filter = script.filter;
-        return true;
+        if (chosenFilter) {
+            *chosenFilter = script.filter.isEmpty() ? filters.value(0) : script.filter;
+        }
+        return script.fileName;
     }
-    QFileDialog dialog(parent, caption, start);
-    dialog.setObjectName(QStringLiteral("FileDialog"));
+    QFileDialog dialog(parent, caption);
+    dialog.setObjectName(QStringLiteral("SaveFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(suggestedPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return false;
+        return {};
     }
-    path = dialog.selectedFiles().constFirst();
-    filter = std::max<int>(0, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
-    return true;
+    if (chosenFilter) {
+        *chosenFilter = dialog.selectedNameFilter();
+    }
+    return dialog.selectedFiles().first();
 }
 
-void FileDialog::scriptNext(const Script& script)
+void SaveFileDialog::scriptNext(const Script& script)
 {
-    fileState().scripts.append(script);
+    saveFileState().scripts.append(script);
 }
 
-int FileDialog::timesShown()
+int SaveFileDialog::timesShown()
 {
-    return fileState().shown;
+    return saveFileState().shown;
 }
 
-void FileDialog::reset()
+QString SaveFileDialog::lastCaption()
 {
-    fileState() = FileState{};
+    return saveFileState().caption;
+}
+
+QString SaveFileDialog::lastSuggestedPath()
+{
+    return saveFileState().suggestedPath;
+}
+
+QStringList SaveFileDialog::lastFilters()
+{
+    return saveFileState().filters;
+}
+
+void SaveFileDialog::reset()
+{
+    saveFileState() = SaveFileState{};
 }
 
 } // namespace kvor::ui

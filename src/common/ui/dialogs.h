@@ -33,26 +33,31 @@ public:
     static void reset();
 };
 
-// The file chooser, through one place so that tests can name the file or
-// cancel.
-class FileDialog
+// The save-file chooser, through one place so that tests can name the file or
+// cancel instead of a user.
+class SaveFileDialog
 {
 public:
     struct Script
     {
         bool accept = true;
-        QString path;
-        int filter = 0; // index into the filters offered
+        QString fileName;
+        QString filter; // the chosen filter; empty: the first of `filters`
     };
 
-    // A save-file chooser starting at `start`. True when the user chose a
-    // file; its path and the index of the chosen filter are then set.
-    static bool getSaveFileName(QWidget* parent, const QString& caption, const QString& start,
-                                const QStringList& filters, const QString& defaultSuffix, QString& path,
-                                int& filter);
+    // Shows the dialog (or plays the next script). Returns the chosen file, or
+    // an empty text when the user cancelled; `chosenFilter` (when given)
+    // receives the filter the user chose. `filters` as QFileDialog takes them,
+    // e.g. {"PNG image (*.png)", "SVG drawing (*.svg)"}.
+    static QString getFileName(QWidget* parent, const QString& caption, const QString& suggestedPath,
+                               const QStringList& filters, QString* chosenFilter = nullptr);
 
     static void scriptNext(const Script& script);
     static int timesShown();
+    // The caption, suggested path and filters of the last time it was shown.
+    static QString lastCaption();
+    static QString lastSuggestedPath();
+    static QStringList lastFilters();
     static void reset();
 };
 

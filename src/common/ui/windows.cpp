@@ -1,6 +1,8 @@
 #include "common/ui/windows.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 
 namespace kvor::ui {
@@ -26,9 +28,42 @@ void raiseWindow(QWidget* window)
     window->activateWindow();
 }
 
+namespace {
+// The frame the window system adds is not known before showing; leave room for it.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 40;
+
+QWidget* ownerWindow(const QWidget* window)
+{
+    QWidget* parent = window->parentWidget();
+    return parent ? parent->window() : nullptr;
+}
+
+// Moves the rectangle into the area, as far as it fits, top left first.
+QRect moveInto(QRect frame, const QRect& area)
+{
+    if (frame.right() > area.right()) {
+        frame.moveRight(area.right());
+    }
+    if (frame.bottom() > area.bottom()) {
+        frame.moveBottom(area.bottom());
+    }
+    if (frame.left() < area.left()) {
+        frame.moveLeft(area.left());
+    }
+    if (frame.top() < area.top()) {
+        frame.moveTop(area.top());
+    }
+    return frame;
+}
+} // namespace
+
 void fitOnScreen(QWidget* window, bool toContents)
 {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    QWidget* owner = ownerWindow(window);
+    QScreen* screen = owner && owner->isVisible() ? owner->screen()
+                      : window->screen()          ? window->screen()
+                                                  : QGuiApplication::primaryScreen();
     if (!screen) {
         return;
     }
@@ -36,13 +71,91 @@ void fitOnScreen(QWidget* window, bool toContents)
         window->adjustSize();
     }
     const QRect area = screen->availableGeometry();
-    // The frame the window system adds is not known before showing; leave room for it.
-    const QSize room(area.width() - 16, area.height() - 40);
+    const QSize room(area.width() - kFrameWidth, area.height() - kFrameHeight);
     window->resize(window->size().boundedTo(room));
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(area.center());
-    window->move(frame.topLeft().x() < area.left() ? area.left() : frame.topLeft().x(),
-                 frame.topLeft().y() < area.top() ? area.top() : frame.topLeft().y());
+    QRect frame(window->pos(), window->size() + QSize(kFrameWidth, kFrameHeight));
+    frame.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center() : area.center());
+    window->move(moveInto(frame, area).topLeft());
+}
+
+void centreOnOwner(QWidget* window, const QWidget* owner)
+{
+    if (!owner || !owner->isVisible()) {
+        return;
+    }
+    const QWidget* top = owner->window();
+    QScreen* screen = top->screen() ? top->screen() : QGuiApplication::primaryScreen();
+    QRect frame(window->pos(), window->size() + QSize(kFrameWidth, kFrameHeight));
+    frame.moveCenter(top->frameGeometry().center());
+    window->move(screen ? moveInto(frame, screen->availableGeometry()).topLeft() : frame.topLeft());
+}
+
+QRect placeOnScreens(const QRect& frame, const QList<QRect>& areas)
+{
+    if (areas.isEmpty()) {
+        return frame;
+    }
+    QRect area = areas.first();
+    bool onScreen = false;
+    for (const QRect& candidate : areas) {
+        if (candidate.contains(frame.center())) {
+            area = candidate;
+            onScreen = true;
+            break;
+        }
+    }
+    QRect placed(frame.topLeft(), frame.size().boundedTo(area.size()));
+    if (!onScreen) {
+        placed.moveCenter(area.center());
+    }
+    return moveInto(placed, area);
+}
+
+void keepOnScreens(QWidget* window)
+{
+    QList<QRect> areas;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        areas << primary->availableGeometry();
+    }
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen()) {
+            areas << screen->availableGeometry();
+        }
+    }
+    const QSize frameExtra(kFrameWidth, kFrameHeight);
+    const QRect placed = placeOnScreens(QRect(window->pos(), window->size() + frameExtra), areas);
+    window->resize((placed.size() - frameExtra).expandedTo(QSize(1, 1)));
+    window->move(placed.topLeft());
+}
+
+namespace {
+class EnterPressesButton : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            auto* button = qobject_cast<QPushButton*>(watched);
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && button && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+void pressButtonsOnEnter(QWidget* window)
+{
+    auto* filter = new EnterPressesButton(window);
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        button->installEventFilter(filter);
+    }
 }
 
 QStringList windowsInShutdownOrder()

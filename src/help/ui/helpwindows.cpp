@@ -40,7 +40,7 @@ QString infoWindowName(InfoWindow which)
     return {};
 }
 
-void openInfoWindow(InfoWindow which, QWidget* parent)
+void openInfoWindow(InfoWindow which, QWidget* parent, const QString& appDir)
 {
     const QString name = infoWindowName(which);
     if (QWidget* open = findWindow(name)) {
@@ -51,7 +51,7 @@ void openInfoWindow(InfoWindow which, QWidget* parent)
         // Closed and waiting to be deleted.
         delete open;
     }
-    QDialog* window = createInfoWindow(name, parent);
+    QDialog* window = createInfoWindow(name, parent, appDir);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(which == InfoWindow::Contact ? Qt::NonModal : Qt::ApplicationModal);
     fitOnScreen(window);
@@ -93,7 +93,7 @@ void addHelpMenus(QMenuBar* menuBar, QWidget* mainWindow, const QString& appDir)
         item->setObjectName(QString::fromLatin1(entry.name));
         const InfoWindow which = entry.window;
         QObject::connect(item, &QAction::triggered, help,
-                         [which, mainWindow] { openInfoWindow(which, mainWindow); });
+                         [which, mainWindow, appDir] { openInfoWindow(which, mainWindow, appDir); });
     }
 }
 

@@ -25,7 +25,9 @@ enum class InfoWindow
 // Opens an information window, or brings it forward when it is open already.
 // The contact window leaves the rest of the program usable; the others are
 // modal (they return at once, the modality blocks the other windows).
-void openInfoWindow(InfoWindow which, QWidget* parent);
+// About describes the engine and data found in `appDir` (the program's folder
+// when empty).
+void openInfoWindow(InfoWindow which, QWidget* parent, const QString& appDir = QString());
 
 // objectName of the window that openInfoWindow opens.
 QString infoWindowName(InfoWindow which);

@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/ui/windows.h"
+#include "help/enginedata.h"
 #include "help/preference.h"
 #include "help/texts.h"
 #include "help/ui/helpwindows.h"
@@ -183,7 +184,7 @@ QDialog* whatIsNew(QWidget* parent)
     return w;
 }
 
-QDialog* about(QWidget* parent)
+QDialog* about(QWidget* parent, const QString& appDir)
 {
     auto* w = new QDialog(parent);
     prepare(w, QStringLiteral("frmAbout"), QString());
@@ -196,8 +197,17 @@ QDialog* about(QWidget* parent)
     group->setWordWrap(true);
     group->setMinimumWidth(420);
     QLabel* rights = makeLabel(w, QStringLiteral("lblDisclaimer"), help::rightsNotice());
+    // What this copy runs on, read from the application folder as it is now.
+    const QString folder = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
+    QLabel* engine =
+        makeLabel(w, QStringLiteral("lblEngineData"),
+                  help::engineDataLines(help::readEngineDataDescription(folder)).join(QLatin1String(kCrLf)));
+    engine->setWordWrap(true);
+    engine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QLabel* versions = makeLabel(w, QStringLiteral("lblVersions"),
+                                 help::programVersionText() + QStringLiteral(", ") + help::qtVersionText());
     arrange(w, makePicture(w, QStringLiteral("picIcon"), QStyle::SP_ComputerIcon),
-            {title, version, group, rights}, {}, {addOkButton(w)});
+            {title, version, group, rights, engine, versions}, {}, {addOkButton(w)});
     // Set as the window loads.
     w->setWindowTitle(QStringLiteral("About this database"));
     title->setText(help::programTitle());
@@ -258,7 +268,7 @@ void StartupTipWindow::done(int result)
     QDialog::done(result);
 }
 
-QDialog* createInfoWindow(const QString& objectName, QWidget* parent)
+QDialog* createInfoWindow(const QString& objectName, QWidget* parent, const QString& appDir)
 {
     if (objectName == QLatin1String("frmTipInside")) {
         return tipInside(parent);
@@ -276,7 +286,7 @@ QDialog* createInfoWindow(const QString& objectName, QWidget* parent)
         return whatIsNew(parent);
     }
     if (objectName == QLatin1String("frmAbout")) {
-        return about(parent);
+        return about(parent, appDir);
     }
     return nullptr;
 }

@@ -31,6 +31,8 @@ private:
 
 // The other windows: frmTipInside, frmTipPrintInst, frmTipLicence,
 // frmTipContact, frmWhatIsNew and frmAbout, by objectName. Null for another name.
-QDialog* createInfoWindow(const QString& objectName, QWidget* parent);
+// About reads the engine's description from `appDir` (the program's folder
+// when empty).
+QDialog* createInfoWindow(const QString& objectName, QWidget* parent, const QString& appDir = QString());
 
 } // namespace kvor::ui

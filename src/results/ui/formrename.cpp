@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kvor::ui {
@@ -93,7 +94,26 @@ FormRename::FormRename(const QString& appDir, QWidget* parent) : QWidget(parent,
             [this](QListWidgetItem* item) { File1_DblClick(item->text()); });
     connect(save, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    // The keys of a dialog: Enter in the name saves, Esc cancels, Enter on a
+    // focused button presses it; the name has the focus, ready to be typed over.
+    connect(m_text1, &QLineEdit::returnPressed, this, [this] { cmdSave_Click(); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { cmdCancel_Click(); });
+    pressButtonsOnEnter(this);
+    m_text1->setFocus();
+    m_text1->selectAll();
     resize(480, 340);
+}
+
+void FormRename::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        // Over the window it saves from: the viewer, or the main window once the viewer is gone.
+        QWidget* owner = findWindow(QStringLiteral("frmResultTables"));
+        centreOnOwner(this, owner ? owner : findWindow(QStringLiteral("FormMain")));
+    }
 }
 
 void FormRename::closeEvent(QCloseEvent* event)

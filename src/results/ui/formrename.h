@@ -22,6 +22,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void cmdSave_Click();
@@ -41,6 +42,7 @@ private:
     QComboBox* m_patterns = nullptr;
     QComboBox* m_drives = nullptr;
     QLabel* m_lblDir1 = nullptr;
+    bool m_placed = false;
 };
 
 } // namespace kvor::ui

@@ -725,7 +725,7 @@ void FrmResultTables::PrintResults()
         return;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!files::openForReading(file)) {
         return;
     }
     QFont courier(QStringLiteral("Courier"));

@@ -46,8 +46,13 @@ void layOutChooser(QDialog* dialog, QListWidget* list, QPushButton* cancel)
     buttons->addStretch();
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
+    // Enter on the list chooses its current entry, never Cancel by default;
+    // Enter on Cancel itself presses it.
     cancel->setAutoDefault(false);
+    pressButtonsOnEnter(dialog);
     dialog->resize(420, 300);
+    // The list is what the user works with; Esc cancels, as Cancel does.
+    list->setFocus();
 }
 
 } // namespace
@@ -134,6 +139,7 @@ SaveBatchFileDialog::SaveBatchFileDialog(const QString& appDir, const BatchModel
     m_fileName = new QLineEdit(this);
     m_fileName->setObjectName(QStringLiteral("txtFileName"));
     auto* save = makeButton(QStringLiteral("cmdSave"), QStringLiteral("Save"), this);
+    // Enter saves, unless the focus is on Cancel; Esc cancels.
     save->setDefault(true);
     m_cancel->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &SaveBatchFileDialog::cmdSave_Click);
@@ -151,7 +157,10 @@ SaveBatchFileDialog::SaveBatchFileDialog(const QString& appDir, const BatchModel
     buttons->addWidget(save);
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
+    pressButtonsOnEnter(this);
     resize(420, 320);
+    // Typed text goes into the comment at once.
+    m_fileName->setFocus();
 }
 
 void SaveBatchFileDialog::cmdSave_Click()
@@ -159,6 +168,11 @@ void SaveBatchFileDialog::cmdSave_Click()
     const QString text = m_fileName->text(); // as typed, blanks and all
     if (text.isEmpty()) {
         MessageBox::error(QStringLiteral("You must enter an identifying comment for the batch"));
+        return;
+    }
+    if (const QString bad = SettingsStore::unstorableCharacters(text); !bad.isEmpty()) {
+        MessageBox::error(QStringLiteral("The identifying comment cannot be stored: ") + bad +
+                          QStringLiteral(" is not in the Latin-1 character set of KVORDOSE.INI."));
         return;
     }
     for (int n = 1; n <= m_store.count(); ++n) {
@@ -174,7 +188,9 @@ void SaveBatchFileDialog::cmdSave_Click()
         return;
     }
     if (!m_store.SaveCurrentBatch(text, m_batch)) {
-        MessageBox::error(QStringLiteral("Error during saving of batch file information"));
+        MessageBox::error(m_store.recordsUnread()
+                              ? SettingsStore::savingErrorWithUnreadRecords()
+                              : QStringLiteral("Error during saving of batch file information"));
         return;
     }
     accept();

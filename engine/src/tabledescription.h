@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kvor::engine {
+
+inline constexpr const char* kDescriptionName = "dosedata.txt";
+
+// The description of the reference table written beside it when the project is built:
+// ASCII lines "key=value" ended by CR LF, the keys Engine, Table, Rows, SHA-256 and Source.
+// The engine compares the table it reads with it at every call.
+struct TableDescription
+{
+    std::string engine;
+    std::string table;
+    std::size_t rows = 0;
+    std::string sha256; // 64 lowercase hexadecimal digits
+    std::string source;
+};
+
+// The description held in `text`, or nothing with `why` saying what is wrong with it.
+std::optional<TableDescription> readTableDescription(std::string_view text, std::string& why);
+
+} // namespace kvor::engine

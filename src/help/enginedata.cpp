@@ -1,0 +1,100 @@
+#include "help/enginedata.h"
+
+#include "common/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kvor::help {
+namespace {
+// A description is a handful of short lines; anything much larger is not one.
+constexpr qint64 kLargestDescription = 64 * 1024;
+
+bool isPrintableAscii(const QByteArray& line)
+{
+    for (char c : line) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u > 0x7e) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+EngineDataDescription readEngineDataDescription(const QString& appDir)
+{
+    EngineDataDescription d;
+    d.path = files::resolve(appDir, QStringLiteral("dosedata.txt"));
+    const QString shown = QDir::toNativeSeparators(d.path);
+    QFile file(d.path);
+    if (!QFileInfo::exists(d.path)) {
+        d.problem = QStringLiteral("No description of the engine and its data: %1 is missing.").arg(shown);
+        return d;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        d.problem = QStringLiteral("The description of the engine and its data, %1, could not be read: %2.")
+                        .arg(shown, file.errorString());
+        return d;
+    }
+    if (file.size() > kLargestDescription) {
+        d.problem =
+            QStringLiteral("The description of the engine and its data, %1, is not one: it is %2 bytes "
+                           "long.")
+                .arg(shown)
+                .arg(file.size());
+        return d;
+    }
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    int number = 0;
+    for (QByteArray line : lines) {
+        ++number;
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        if (line.trimmed().isEmpty()) {
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!isPrintableAscii(line) || equals <= 0) {
+            d.problem =
+                QStringLiteral("The description of the engine and its data, %1, is garbled: line %2 is "
+                               "not a plain key=value line.")
+                    .arg(shown)
+                    .arg(number);
+            d.fields.clear();
+            return d;
+        }
+        d.fields.insert(QString::fromLatin1(line.left(equals).trimmed()),
+                        QString::fromLatin1(line.mid(equals + 1).trimmed()));
+    }
+    return d;
+}
+
+QStringList engineDataLines(const EngineDataDescription& d)
+{
+    if (!d.problem.isEmpty()) {
+        return {d.problem};
+    }
+    const auto field = [&d](const char* key) {
+        const QString value = d.fields.value(QString::fromLatin1(key));
+        return value.isEmpty() ? QStringLiteral("not stated") : value;
+    };
+    return {QStringLiteral("Engine: ") + field("Engine"),
+            QStringLiteral("Data: ") + field("Table") + QStringLiteral(", ") + field("Rows") +
+                QStringLiteral(" rows"),
+            QStringLiteral("SHA-256: ") + field("SHA-256"), QStringLiteral("Source: ") + field("Source")};
+}
+
+QString qtVersionText()
+{
+    return QStringLiteral("Qt ") + QString::fromLatin1(qVersion());
+}
+
+QString programVersionText()
+{
+    return QStringLiteral("Program version ") + QStringLiteral(KVOR_PROGRAM_VERSION);
+}
+
+} // namespace kvor::help

@@ -1,0 +1,110 @@
+#include "request/linewords.h"
+
+#include "request/selection.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace kvor {
+namespace {
+// The age letters of the command line, in the order of the age list.
+const QString kAgeLetters = QStringLiteral("AYJCIB");
+
+QString joinWords(const QStringList& words)
+{
+    if (words.size() <= 1) {
+        return words.join(QString());
+    }
+    return QStringList(words.mid(0, words.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           words.last();
+}
+
+// The list entries whose flags are 1, by the texts of the list.
+QStringList flaggedEntries(const QString& flags, const QStringList& texts)
+{
+    QStringList chosen;
+    const QStringList parts = flags.split(QLatin1Char(','));
+    for (int i = 0; i < parts.size(); ++i) {
+        if (parts.at(i) == QLatin1String("1")) {
+            chosen << (i < texts.size() ? texts.at(i).trimmed() : QStringLiteral("entry %1").arg(i + 1));
+        }
+    }
+    return chosen;
+}
+
+QString subjects(bool worker, bool publicToo, const QString& ages)
+{
+    QStringList ageWords;
+    for (const QString& letter : ages.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const qsizetype index = kAgeLetters.indexOf(letter.trimmed());
+        ageWords << (letter.size() == 1 && index >= 0 ? Selection::ageTexts().at(index) : letter);
+    }
+    const QString publicWords = ageWords.isEmpty()
+                                    ? QStringLiteral("members of the public (no age chosen)")
+                                    : QStringLiteral("members of the public aged ") + joinWords(ageWords);
+    if (worker && publicToo) {
+        return QStringLiteral("adult worker and ") + publicWords;
+    }
+    return worker ? QStringLiteral("adult worker") : publicToo ? publicWords : QStringLiteral("none");
+}
+
+QString routes(bool inhalation, bool ingestion, const QString& sizes)
+{
+    QStringList words;
+    if (inhalation) {
+        if (sizes == QLatin1String("ALL")) {
+            words << QStringLiteral("inhalation, all ten aerosol sizes");
+        } else {
+            const QStringList tokens = sizes.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            words << QStringLiteral("inhalation, aerosol size (AMAD) ") + joinWords(tokens) +
+                         QStringLiteral(" microns");
+        }
+    }
+    if (ingestion) {
+        words << QStringLiteral("ingestion");
+    }
+    return words.isEmpty() ? QStringLiteral("none") : words.join(QStringLiteral("; "));
+}
+} // namespace
+
+QString describeCommandLine(const QString& commandLine)
+{
+    static const QRegularExpression grammar(
+        QStringLiteral("^(.*) (N?INHL) (N?INGT)(?: SIZE\\(([^)]*)\\))?( OCCU)?( ENVI AGE\\(([^)]*)\\))?"
+                       " (TEN|FIVE|CSTP\\(([01,]*)\\)) UNIT\\((SV|GY)\\) (FULL|PART|CSTO\\(([01,]*)\\))$"));
+    const QRegularExpressionMatch m = grammar.match(commandLine);
+    if (!m.hasMatch()) {
+        return QStringLiteral("A command line of a form this program does not write:\n") + commandLine;
+    }
+    QStringList lines;
+    lines << QStringLiteral("Nuclide: ") + m.captured(1);
+    lines << QStringLiteral("Subjects: ") +
+                 subjects(!m.captured(5).isEmpty(), !m.captured(6).isEmpty(), m.captured(7));
+    lines << QStringLiteral("Routes: ") + routes(m.captured(2) == QLatin1String("INHL"),
+                                                 m.captured(3) == QLatin1String("INGT"), m.captured(4));
+
+    const QString periods = m.captured(8);
+    if (periods == QLatin1String("TEN")) {
+        lines << QStringLiteral("Periods: all ten integration periods");
+    } else if (periods == QLatin1String("FIVE")) {
+        lines << QStringLiteral("Periods: five (to 7 d, 30 d, 1 y, 10 y and to age 70 y)");
+    } else {
+        lines << QStringLiteral("Periods: ") +
+                     joinWords(flaggedEntries(m.captured(9), Selection::timeTexts()));
+    }
+
+    const QString organs = m.captured(11);
+    if (organs == QLatin1String("FULL")) {
+        lines << QStringLiteral("Organs: the standard set of organs and tissues");
+    } else if (organs == QLatin1String("PART")) {
+        lines << QStringLiteral("Organs: the organs and tissues with tissue weighting factors");
+    } else {
+        lines << QStringLiteral("Organs: ") +
+                     joinWords(flaggedEntries(m.captured(12), Selection::organTexts()));
+    }
+    lines << (m.captured(10) == QLatin1String("SV") ? QStringLiteral("Unit: sievert (Sv)")
+                                                    : QStringLiteral("Unit: gray (Gy)"));
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace kvor

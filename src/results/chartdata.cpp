@@ -1,0 +1,761 @@
+#include "results/chartdata.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace kvor::results {
+namespace {
+
+// Beyond these a value is taken for a fault of the file, not a dose: the
+// logarithmic axis would lose every other value to the span.
+constexpr double kSmallestDrawn = 1e-300;
+constexpr double kLargestDrawn = 1e300;
+constexpr int kMaxTicks = 12;
+
+constexpr int kLabelChars = 28;
+constexpr int kColumnChars = 10;
+
+QString elided(const QString& text, int maxChars)
+{
+    if (text.size() <= maxChars) {
+        return text;
+    }
+    // Cut between words where one ends in the last half.
+    QString cut = text.left(maxChars - 1);
+    const int blank = int(cut.lastIndexOf(QLatin1Char(' ')));
+    if (blank > maxChars / 2) {
+        cut.truncate(blank);
+        while (!cut.isEmpty() && QStringLiteral(" ,;:").contains(cut.back())) {
+            cut.chop(1);
+        }
+    }
+    return cut + QChar(0x2026);
+}
+
+// Categories of a chart must be distinct (the category axis keeps one of
+// equal names); an empty name takes `fallback(i)`.
+template <class Fallback> QStringList uniqueLabels(QStringList labels, Fallback fallback)
+{
+    QSet<QString> used;
+    used.reserve(labels.size());
+    for (int i = 0; i < labels.size(); ++i) {
+        QString label = labels.at(i).isEmpty() ? fallback(i) : labels.at(i);
+        if (used.contains(label)) {
+            for (int n = 2;; ++n) {
+                const QString candidate = label + QStringLiteral(" (%1)").arg(n);
+                if (!used.contains(candidate)) {
+                    label = candidate;
+                    break;
+                }
+            }
+        }
+        used.insert(label);
+        labels[i] = label;
+    }
+    return labels;
+}
+
+// The parts of a description line: the file separates them by runs of blanks.
+QStringList partsOf(const QString& line)
+{
+    static const QRegularExpression gap(QStringLiteral("\\s{2,}"));
+    QStringList parts = line.trimmed().split(gap, Qt::SkipEmptyParts);
+    return parts;
+}
+
+QString keyOf(const QString& part)
+{
+    const int colon = part.indexOf(QLatin1String(": "));
+    return colon > 0 ? part.left(colon) : QString();
+}
+
+QString unitOf(const std::array<QString, 4>& lines)
+{
+    static const QRegularExpression named(QStringLiteral("\\bUnit:\\s*(\\S+)"));
+    static const QRegularExpression perBq(QStringLiteral("([A-Za-z\\x{00B5}]+/Bq)\\b"));
+    for (const QString& line : lines) {
+        const auto m = named.match(line);
+        if (m.hasMatch()) {
+            return m.captured(1);
+        }
+    }
+    for (const QString& line : lines) {
+        const auto m = perBq.match(line);
+        if (m.hasMatch()) {
+            return m.captured(1);
+        }
+    }
+    return {};
+}
+
+// What the values are, from line 4: its "Quantity:" part, or else the line
+// without the unit.
+QString quantityOf(const ChartSet& set, const QString& unit)
+{
+    for (const QString& part : partsOf(set.lines[3])) {
+        if (keyOf(part) == QLatin1String("Quantity")) {
+            return part.mid(10).trimmed();
+        }
+    }
+    QString line = set.lines[3].simplified();
+    if (!unit.isEmpty()) {
+        line.remove(QStringLiteral("(") + unit + QStringLiteral(")"));
+        line.remove(unit);
+        line = line.simplified();
+    }
+    if (line.isEmpty() || line.contains(QLatin1Char(':'))) {
+        return QStringLiteral("Dose coefficient");
+    }
+    return line;
+}
+
+QString valueAxisTitle(const QString& quantity, const QStringList& qualifiers, const QString& unit)
+{
+    QString title = quantity;
+    for (const QString& q : qualifiers) {
+        if (!q.isEmpty()) {
+            title += QStringLiteral(", ") + q;
+        }
+    }
+    if (!unit.isEmpty()) {
+        title += QStringLiteral(" (") + unit + QLatin1Char(')');
+    }
+    return elided(title, kMaxTitleChars);
+}
+
+QString joinedNonEmpty(const QStringList& texts)
+{
+    QStringList kept;
+    for (const QString& t : texts) {
+        if (!t.trimmed().isEmpty()) {
+            kept << t.trimmed();
+        }
+    }
+    return kept.join(QStringLiteral("   "));
+}
+
+void setTitles(ChartData& d, const ChartSet& set)
+{
+    d.title = elided(set.lines[0].trimmed(), kMaxTitleChars);
+    d.subtitle = elided(joinedNonEmpty({set.lines[1], set.lines[2]}), kMaxTitleChars);
+    d.unit = unitOf(set.lines);
+}
+
+// Keeps the values a logarithmic axis can show and counts the others.
+struct Drawn
+{
+    int nonPositive = 0;
+    int outOfRange = 0;
+    double min = 0;
+    double max = 0;
+    bool any = false;
+
+    std::optional<double> take(const QString& text)
+    {
+        const auto v = parseCellValue(text);
+        if (!v) {
+            return std::nullopt;
+        }
+        if (*v <= 0) {
+            ++nonPositive;
+            return std::nullopt;
+        }
+        if (*v < kSmallestDrawn || *v > kLargestDrawn) {
+            ++outOfRange;
+            return std::nullopt;
+        }
+        min = any ? std::min(min, *v) : *v;
+        max = any ? std::max(max, *v) : *v;
+        any = true;
+        return v;
+    }
+
+    QString note() const
+    {
+        QStringList parts;
+        if (nonPositive > 0) {
+            parts << QStringLiteral("%1 zero or negative %2 cannot be shown on the logarithmic axis.")
+                         .arg(nonPositive)
+                         .arg(nonPositive == 1 ? QStringLiteral("value") : QStringLiteral("values"));
+        }
+        if (outOfRange > 0) {
+            parts << QStringLiteral("%1 %2 beyond 1E-300 to 1E+300 left out.")
+                         .arg(outOfRange)
+                         .arg(outOfRange == 1 ? QStringLiteral("value") : QStringLiteral("values"));
+        }
+        return parts.join(QLatin1Char(' '));
+    }
+};
+
+LogAxisRange axisRange(double min, double max)
+{
+    const double lowLog = std::log10(min);
+    int low = static_cast<int>(std::floor(lowLog));
+    // A value on the axis's end would have a bar of no length.
+    if (std::abs(lowLog - std::round(lowLog)) < 1e-9) {
+        low = static_cast<int>(std::round(lowLog)) - 1;
+    }
+    // Above the largest value, so that its bar ends inside the chart.
+    const double highLog = std::log10(max);
+    int high = static_cast<int>(std::floor(highLog)) + 1;
+    if (std::abs(highLog - std::round(highLog)) < 1e-9) {
+        high = static_cast<int>(std::round(highLog)) + 1;
+    }
+    static constexpr int kSteps[] = {1, 2, 5, 10, 20, 25, 50, 100, 200, 500};
+    int step = 1;
+    for (const int s : kSteps) {
+        step = s;
+        if ((high - low + s - 1) / s <= kMaxTicks) {
+            break;
+        }
+    }
+    LogAxisRange r;
+    r.min = std::pow(10.0, low);
+    r.max = std::pow(10.0, high);
+    r.base = std::pow(10.0, step);
+    r.decadesPerTick = step;
+    return r;
+}
+
+QString cellCaption(const QString& label, const QString& cellText)
+{
+    const QString value = cellText.trimmed();
+    return elided(label, kMaxCategoryChars - 12) + QStringLiteral("  ") +
+           (value.isEmpty() ? QStringLiteral("no value") : elided(value, 10));
+}
+
+int lastColumnWithValue(const ChartSet& set, int row)
+{
+    for (int c = int(set.columnHeadings.size()) - 1; c >= 0; --c) {
+        if (parseCellValue(set.cell(row, c))) {
+            return c;
+        }
+    }
+    return -1;
+}
+
+QString headingOf(const ChartSet& set, int column)
+{
+    const QString h = set.columnHeadings.value(column).trimmed();
+    return h.isEmpty() ? QStringLiteral("Column %1").arg(column + 1) : h;
+}
+
+} // namespace
+
+// ---- ChartSet ----
+
+ChartSet ChartSet::fromGrid(const std::array<QString, 4>& lines, const QList<QStringList>& grid)
+{
+    ChartSet set;
+    set.lines = lines;
+    if (grid.isEmpty()) {
+        return set;
+    }
+    const QStringList& heading = grid.first();
+    set.labelHeading = heading.value(0);
+    set.columnHeadings = heading.mid(1);
+    const int columns = int(set.columnHeadings.size());
+    for (int r = 1; r < grid.size(); ++r) {
+        const QStringList& row = grid.at(r);
+        set.rowLabels << row.value(0);
+        QStringList values = row.mid(1, columns);
+        while (values.size() < columns) {
+            values << QString();
+        }
+        set.cells << values;
+    }
+    return set;
+}
+
+ChartSet ChartSet::fromLines(const QStringList& lines)
+{
+    ChartSet set;
+    for (int i = 0; i < 4; ++i) {
+        set.lines[i] = lines.value(i);
+    }
+    set.line5 = lines.value(4);
+    if (lines.size() < 6) {
+        return set;
+    }
+    const QString& heading = lines.at(5);
+    int columns = 0;
+    while (kLabelChars + kColumnChars * (columns + 1) <= heading.size()) {
+        ++columns;
+    }
+    auto cut = [columns](const QString& line, QString& label, QStringList& cells) {
+        label = line.left(kLabelChars);
+        for (int k = 1; k <= columns; ++k) {
+            cells << line.mid(kColumnChars * k + 18, kColumnChars);
+        }
+    };
+    QStringList headings;
+    cut(heading, set.labelHeading, headings);
+    set.columnHeadings = headings;
+    for (int i = 6; i < lines.size(); ++i) {
+        QString label;
+        QStringList cells;
+        cut(lines.at(i), label, cells);
+        set.rowLabels << label;
+        set.cells << cells;
+    }
+    return set;
+}
+
+int ChartSet::effectiveDoseRow() const
+{
+    const int last = int(rowLabels.size()) - 1;
+    if (last >= 0 &&
+        rowLabels.at(last).trimmed().startsWith(QLatin1String("Effective dose"), Qt::CaseInsensitive)) {
+        return last;
+    }
+    return -1;
+}
+
+QString ChartSet::cell(int row, int column) const
+{
+    if (row < 0 || row >= cells.size()) {
+        return {};
+    }
+    return cells.at(row).value(column);
+}
+
+// ---- numbers ----
+
+std::optional<double> parseCellValue(const QString& text)
+{
+    const QString t = text.trimmed();
+    const int n = int(t.size());
+    int i = 0;
+    auto digits = [&]() {
+        const int start = i;
+        while (i < n && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9')) {
+            ++i;
+        }
+        return i - start;
+    };
+    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
+        ++i;
+    }
+    int mantissa = digits();
+    if (i < n && t.at(i) == QLatin1Char('.')) {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) {
+        return std::nullopt;
+    }
+    if (i < n && (t.at(i) == QLatin1Char('E') || t.at(i) == QLatin1Char('e'))) {
+        ++i;
+        if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
+            ++i;
+        }
+        if (digits() == 0) {
+            return std::nullopt;
+        }
+    }
+    if (i != n) {
+        return std::nullopt;
+    }
+    const QByteArray latin = t.toLatin1();
+    const double v = std::strtod(latin.constData(), nullptr);
+    if (!std::isfinite(v)) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+// ---- the three kinds ----
+
+ChartData organsChart(const ChartSet& set, int column, OrganOrder order)
+{
+    ChartData d;
+    d.kind = ChartKind::Organs;
+    setTitles(d, set);
+    d.categoryAxisTitle = elided(set.labelHeading.trimmed(), kMaxTitleChars);
+    const int columns = int(set.columnHeadings.size());
+    if (columns == 0) {
+        d.message = QStringLiteral("This set has no value columns, so there is nothing to draw.");
+        return d;
+    }
+    if (column < 0 || column >= columns) {
+        column = -1;
+        for (int r = 0; r < set.rowLabels.size() && column < columns - 1; ++r) {
+            column = std::max(column, lastColumnWithValue(set, r));
+        }
+        if (column < 0) {
+            d.message = QStringLiteral("This set holds no values, so there is nothing to draw.");
+            return d;
+        }
+    }
+    const QString heading = headingOf(set, column);
+    d.valueAxisTitle = valueAxisTitle(quantityOf(set, d.unit), {heading}, d.unit);
+
+    const int edRow = set.effectiveDoseRow();
+    QList<int> organRows;
+    for (int r = 0; r < set.rowLabels.size(); ++r) {
+        if (r != edRow) {
+            organRows << r;
+        }
+    }
+    Drawn drawn;
+    QList<std::optional<double>> values(set.rowLabels.size());
+    for (int r = 0; r < set.rowLabels.size(); ++r) {
+        values[r] = drawn.take(set.cell(r, column));
+    }
+    if (order == OrganOrder::ByValue) {
+        std::stable_sort(organRows.begin(), organRows.end(), [&values](int a, int b) {
+            if (values.at(a).has_value() != values.at(b).has_value()) {
+                return values.at(a).has_value();
+            }
+            return values.at(a).has_value() && *values.at(a) > *values.at(b);
+        });
+    }
+    QList<int> shown = organRows;
+    if (edRow >= 0) {
+        shown.prepend(edRow);
+    }
+    ChartSeries organs{QStringLiteral("Organs and tissues"), {}};
+    ChartSeries effective{edRow >= 0 ? set.rowLabels.at(edRow).trimmed() : QString(), {}, true};
+    QStringList labels;
+    for (const int r : shown) {
+        labels << cellCaption(set.rowLabels.at(r).trimmed(), set.cell(r, column));
+        organs.values << (r == edRow ? std::nullopt : values.at(r));
+        effective.values << (r == edRow ? values.at(r) : std::nullopt);
+    }
+    d.categories = uniqueLabels(labels, [&](int i) { return QStringLiteral("Row %1").arg(shown.at(i) + 1); });
+    if (!organRows.isEmpty()) {
+        d.series << organs;
+    }
+    if (edRow >= 0) {
+        d.series << effective;
+    }
+    if (!drawn.any) {
+        d.message =
+            QStringLiteral(
+                "The column \"%1\" holds no value that can be drawn. Choose another column in the table.")
+                .arg(heading);
+        return d;
+    }
+    d.range = axisRange(drawn.min, drawn.max);
+    d.note = drawn.note();
+    return d;
+}
+
+ChartData timeChart(const ChartSet& set, const QList<int>& rows)
+{
+    ChartData d;
+    d.kind = ChartKind::Time;
+    setTitles(d, set);
+    d.categoryAxisTitle = QStringLiteral("Integration period");
+    d.valueAxisTitle = valueAxisTitle(quantityOf(set, d.unit), {}, d.unit);
+    const int columns = int(set.columnHeadings.size());
+    if (columns == 0) {
+        d.message = QStringLiteral("This set has no value columns, so there is nothing to draw.");
+        return d;
+    }
+    QList<int> chosen;
+    for (const int r : rows) {
+        if (r >= 0 && r < set.rowLabels.size() && !chosen.contains(r)) {
+            chosen << r;
+        }
+    }
+    if (chosen.isEmpty()) {
+        const int ed = set.effectiveDoseRow();
+        if (ed < 0) {
+            d.message = QStringLiteral("This set has no rows, so there is nothing to draw.");
+            return d;
+        }
+        chosen << ed;
+    }
+    QStringList headings;
+    for (int c = 0; c < columns; ++c) {
+        headings << elided(headingOf(set, c), kMaxCategoryChars);
+    }
+    d.categories = uniqueLabels(headings, [](int i) { return QStringLiteral("Column %1").arg(i + 1); });
+
+    Drawn drawn;
+    QStringList names;
+    for (const int r : chosen) {
+        ChartSeries s;
+        for (int c = 0; c < columns; ++c) {
+            s.values << drawn.take(set.cell(r, c));
+        }
+        names << elided(set.rowLabels.at(r).trimmed(), kMaxCategoryChars);
+        d.series << s;
+    }
+    names = uniqueLabels(names, [&](int i) { return QStringLiteral("Row %1").arg(chosen.at(i) + 1); });
+    for (int i = 0; i < d.series.size(); ++i) {
+        d.series[i].name = names.at(i);
+    }
+    if (!drawn.any) {
+        d.message =
+            chosen.size() == 1
+                ? QStringLiteral(
+                      "The row \"%1\" holds no value that can be drawn. Choose other rows in the table.")
+                      .arg(names.first())
+                : QStringLiteral(
+                      "The chosen rows hold no value that can be drawn. Choose other rows in the table.");
+        return d;
+    }
+    d.range = axisRange(drawn.min, drawn.max);
+    d.note = drawn.note();
+    bool gaps = false;
+    for (const ChartSeries& s : d.series) {
+        gaps = gaps || s.values.contains(std::nullopt);
+    }
+    if (gaps) {
+        d.note = (d.note + QStringLiteral(" Periods without a value are left as gaps.")).trimmed();
+    }
+    return d;
+}
+
+QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey)
+{
+    if (commonKey) {
+        commonKey->clear();
+    }
+    const int n = int(sets.size());
+    // Parts keyed by the line they stand on, so that equal words on different
+    // lines are not taken for the same thing.
+    auto partsOfSet = [](const ChartSet& s, bool withLine5) {
+        QStringList parts;
+        for (int l = 0; l < (withLine5 ? 5 : 4); ++l) {
+            for (const QString& p : partsOf(l < 4 ? s.lines[l] : s.line5)) {
+                parts << QString::number(l) + QLatin1Char('|') + p;
+            }
+        }
+        return parts;
+    };
+    auto labelsFrom = [&](bool withLine5, QList<QStringList>& distinct) {
+        QList<QStringList> all;
+        for (const ChartSet& s : sets) {
+            all << partsOfSet(s, withLine5);
+        }
+        QSet<QString> common(all.isEmpty() ? QSet<QString>()
+                                           : QSet<QString>(all.first().begin(), all.first().end()));
+        for (const QStringList& p : all) {
+            common &= QSet<QString>(p.begin(), p.end());
+        }
+        distinct.clear();
+        QStringList labels;
+        for (const QStringList& p : all) {
+            QStringList kept;
+            for (const QString& part : p) {
+                if (!common.contains(part)) {
+                    kept << part.mid(part.indexOf(QLatin1Char('|')) + 1);
+                }
+            }
+            distinct << kept;
+            labels << kept.join(QStringLiteral(", "));
+        }
+        return labels;
+    };
+    auto allDistinct = [](const QStringList& labels) {
+        return QSet<QString>(labels.begin(), labels.end()).size() == labels.size() &&
+               !labels.contains(QString());
+    };
+
+    QList<QStringList> distinct;
+    QStringList labels = labelsFrom(false, distinct);
+    if (!allDistinct(labels)) {
+        labels = labelsFrom(true, distinct);
+    }
+    // The same names in every label: the names go to the axis and the labels
+    // keep the values ("3 month old" rather than "Age at intake: 3 month old").
+    if (allDistinct(labels) && n > 1) {
+        QStringList keys;
+        bool shared = true;
+        for (int i = 0; i < n && shared; ++i) {
+            QStringList k;
+            for (const QString& part : distinct.at(i)) {
+                k << keyOf(part);
+            }
+            shared = !k.contains(QString()) && (i == 0 || k == keys);
+            keys = k;
+        }
+        if (shared) {
+            QStringList values;
+            for (int i = 0; i < n; ++i) {
+                QStringList v;
+                for (int p = 0; p < keys.size(); ++p) {
+                    v << distinct.at(i).at(p).mid(keys.at(p).size() + 2).trimmed();
+                }
+                values << v.join(QStringLiteral(", "));
+            }
+            if (allDistinct(values)) {
+                labels = values;
+                if (commonKey) {
+                    *commonKey = keys.join(QStringLiteral(", "));
+                }
+            }
+        }
+    }
+    if (!allDistinct(labels)) {
+        for (int i = 0; i < n; ++i) {
+            const QString number =
+                QStringLiteral("Set %1").arg(sets.at(i).number > 0 ? sets.at(i).number : i + 1);
+            labels[i] = labels.at(i).isEmpty()
+                            ? number
+                            : labels.at(i) + QStringLiteral(" (") + number + QLatin1Char(')');
+        }
+    }
+    for (QString& l : labels) {
+        l = elided(l, kMaxCategoryChars);
+    }
+    return uniqueLabels(labels, [](int i) { return QStringLiteral("Set %1").arg(i + 1); });
+}
+
+ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, const QString& columnHeading)
+{
+    ChartData d;
+    d.kind = ChartKind::Compare;
+    if (sets.size() < 2) {
+        d.message = QStringLiteral("Choose two or more sets in the list of sets to compare them.");
+        return d;
+    }
+    const QString wantedRow = rowLabel.simplified();
+    const QString wantedColumn = columnHeading.simplified();
+
+    // The title: what all the sets have in common, line by line.
+    QList<QStringList> commonParts(4);
+    for (int l = 0; l < 4; ++l) {
+        commonParts[l] = partsOf(sets.first().lines[l]);
+        for (const ChartSet& s : sets) {
+            const QStringList p = partsOf(s.lines[l]);
+            commonParts[l].removeIf([&p](const QString& part) { return !p.contains(part); });
+        }
+    }
+    d.title = elided(commonParts[0].join(QStringLiteral("   ")), kMaxTitleChars);
+    d.subtitle = elided((commonParts[1] + commonParts[2]).join(QStringLiteral("   ")), kMaxTitleChars);
+
+    QString key;
+    const QStringList labels = distinguishingLabels(sets, &key);
+    d.categoryAxisTitle = key.isEmpty() ? QStringLiteral("Set") : key;
+
+    // The row of each set, and the one period all sets are compared at: the
+    // chosen one, or else the last period holding a value of that row in
+    // most of the sets.
+    QList<int> rows;
+    QString rowName;
+    for (const ChartSet& s : sets) {
+        int row = -1;
+        if (wantedRow.isEmpty()) {
+            row = s.effectiveDoseRow();
+        } else {
+            for (int r = 0; r < s.rowLabels.size() && row < 0; ++r) {
+                if (s.rowLabels.at(r).simplified().compare(wantedRow, Qt::CaseInsensitive) == 0) {
+                    row = r;
+                }
+            }
+        }
+        if (row >= 0 && rowName.isEmpty()) {
+            rowName = s.rowLabels.at(row).trimmed();
+        }
+        rows << row;
+    }
+    QString period = wantedColumn;
+    if (period.isEmpty()) {
+        QHash<QString, int> votes;
+        int best = 0;
+        for (int i = 0; i < sets.size(); ++i) {
+            const int c = rows.at(i) >= 0 ? lastColumnWithValue(sets.at(i), rows.at(i)) : -1;
+            if (c >= 0) {
+                const QString h = sets.at(i).columnHeadings.at(c).simplified();
+                const int v = ++votes[h];
+                if (v > best) {
+                    best = v;
+                    period = h;
+                }
+            }
+        }
+    }
+
+    Drawn drawn;
+    ChartSeries series;
+    QStringList captions;
+    QStringList units;
+    for (int i = 0; i < sets.size(); ++i) {
+        const ChartSet& s = sets.at(i);
+        const QString unit = unitOf(s.lines);
+        if (!unit.isEmpty() && !units.contains(unit)) {
+            units << unit;
+        }
+        int column = -1;
+        for (int c = 0; rows.at(i) >= 0 && c < s.columnHeadings.size() && column < 0; ++c) {
+            if (s.columnHeadings.at(c).simplified() == period) {
+                column = c;
+            }
+        }
+        const QString text = column >= 0 ? s.cell(rows.at(i), column) : QString();
+        series.values << drawn.take(text);
+        captions << cellCaption(labels.at(i), text);
+    }
+    if (rowName.isEmpty()) {
+        rowName = wantedRow.isEmpty() ? QStringLiteral("Effective dose") : wantedRow;
+    }
+    series.name = elided(rowName, kMaxCategoryChars);
+    d.categories = uniqueLabels(captions, [](int i) { return QStringLiteral("Set %1").arg(i + 1); });
+    d.series << series;
+    d.unit = units.size() == 1 ? units.first() : QString();
+    d.valueAxisTitle = valueAxisTitle(quantityOf(sets.first(), d.unit), {rowName, period}, d.unit);
+    QStringList notes;
+    if (units.size() > 1) {
+        notes << QStringLiteral("The sets name different units: %1.").arg(units.join(QStringLiteral(", ")));
+    }
+    if (!drawn.any) {
+        d.message =
+            QStringLiteral("None of the chosen sets holds a value of \"%1\" that can be drawn.").arg(rowName);
+        return d;
+    }
+    notes << drawn.note();
+    notes.removeAll(QString());
+    d.note = notes.join(QLatin1Char(' '));
+    d.range = axisRange(drawn.min, drawn.max);
+    return d;
+}
+
+// ---- ChartModel ----
+
+void ChartModel::setCurrentSet(const ChartSet& set)
+{
+    m_current = set;
+    m_column = -1;
+    m_rows.clear();
+}
+
+void ChartModel::setSelection(int column, const QList<int>& rows)
+{
+    m_column = column;
+    m_rows = rows;
+}
+
+void ChartModel::setComparedSets(const QList<ChartSet>& sets)
+{
+    m_compared = sets;
+}
+
+ChartData ChartModel::data() const
+{
+    switch (m_kind) {
+    case ChartKind::Organs:
+        return organsChart(m_current, m_column, m_order);
+    case ChartKind::Time:
+        return timeChart(m_current, m_rows);
+    case ChartKind::Compare: {
+        // The organ and period chosen in the grid of the current set.
+        QString row;
+        if (!m_rows.isEmpty() && m_rows.first() != m_current.effectiveDoseRow()) {
+            row = m_current.rowLabels.value(m_rows.first());
+        }
+        const QString column = m_column >= 0 ? m_current.columnHeadings.value(m_column) : QString();
+        return compareChart(m_compared, row, column);
+    }
+    }
+    return {};
+}
+
+} // namespace kvor::results

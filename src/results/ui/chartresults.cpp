@@ -1,0 +1,476 @@
+#include "results/ui/chartresults.h"
+
+#include "common/messagebox.h"
+#include "common/ui/dialogs.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGraphicsLayout>
+#include <QHBoxLayout>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QSvgGenerator>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace kvor::ui {
+namespace {
+using results::ChartData;
+using results::ChartKind;
+
+// Organs and tissues in one colour, the effective dose set apart in another;
+// lines in colours that stay apart when printed in grey.
+const QColor kOrganColour(0x3b, 0x75, 0xaf);
+const QColor kEffectiveColour(0xd6, 0x7b, 0x1f);
+const QColor kLineColours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
+                               QColor(0x94, 0x67, 0xbd), QColor(0xff, 0x7f, 0x0e), QColor(0x8c, 0x56, 0x4b),
+                               QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f), QColor(0xbc, 0xbd, 0x22),
+                               QColor(0x17, 0xbe, 0xcf)};
+
+// Charts show their texts as rich text: the file's characters escaped and
+// its runs of blanks kept.
+QString html(const QString& text)
+{
+    const QString escaped = text.toHtmlEscaped();
+    QString out;
+    out.reserve(escaped.size() + 16);
+    QChar previous;
+    for (const QChar c : escaped) {
+        if (c == QLatin1Char(' ') && previous == QLatin1Char(' ')) {
+            out += QLatin1String("&nbsp;");
+        } else {
+            out += c;
+        }
+        previous = c;
+    }
+    return out;
+}
+
+QStringList html(const QStringList& texts)
+{
+    QStringList out;
+    out.reserve(texts.size());
+    for (const QString& t : texts) {
+        out << html(t);
+    }
+    return out;
+}
+
+double axisStart(const results::LogAxisRange& range)
+{
+    return range.min * (1 - 1e-9);
+}
+
+QLogValueAxis* logAxis(const results::LogAxisRange& range, const QString& title)
+{
+    auto* axis = new QLogValueAxis;
+    axis->setBase(range.base);
+    // A hair wider than the powers of ten: the axis would otherwise drop the
+    // tick at an end that rounding put just inside.
+    axis->setRange(axisStart(range), range.max * (1 + 1e-9));
+    axis->setLabelFormat(QStringLiteral("%.0E"));
+    axis->setMinorTickCount(range.decadesPerTick == 1 ? 8 : 0);
+    axis->setMinorGridLineColor(QColor(0xee, 0xee, 0xee));
+    axis->setTitleText(html(title));
+    return axis;
+}
+
+// Grid lines, ticks and axis lines one pixel wide whatever the scale: such
+// lines are drawn by the fast path, where a scaled line of the theme is
+// stroked as a shape, which made drawing the grid most of a redraw.
+void makeLinesCosmetic(QAbstractAxis* axis)
+{
+    // The model keeps labels short; measuring each again to cut it is most of
+    // laying a chart out.
+    axis->setTruncateLabels(false);
+    auto cosmetic = [](QPen pen) {
+        pen.setCosmetic(true);
+        pen.setStyle(Qt::SolidLine);
+        return pen;
+    };
+    axis->setGridLinePen(cosmetic(axis->gridLinePen()));
+    axis->setMinorGridLinePen(cosmetic(axis->minorGridLinePen()));
+    axis->setLinePen(cosmetic(axis->linePen()));
+}
+
+QChart* newChart()
+{
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignTop);
+    chart->setMargins(QMargins(4, 4, 8, 4));
+    return chart;
+}
+
+QString titleHtml(const ChartData& d)
+{
+    QString title = QStringLiteral("<b>") + html(d.title) + QStringLiteral("</b>");
+    if (!d.subtitle.isEmpty()) {
+        title += QStringLiteral("<br>") + html(d.subtitle);
+    }
+    return title;
+}
+
+QFont smaller(QFont font, int points)
+{
+    font.setPointSizeF(std::max(6.0, font.pointSizeF() - points));
+    return font;
+}
+} // namespace
+
+ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("chartResults"));
+    m_saveFolder = QDir::currentPath();
+
+    m_kind = new QComboBox(this);
+    m_kind->setObjectName(QStringLiteral("cboChartKind"));
+    m_kind->addItems({QStringLiteral("Organs"), QStringLiteral("Time"), QStringLiteral("Compare sets")});
+    m_kind->setToolTip(
+        QStringLiteral("Organs: one period across the organs. Time: the selected rows across the "
+                       "periods. Compare sets: the sets selected in the list of sets."));
+    m_order = new QComboBox(this);
+    m_order->setObjectName(QStringLiteral("cboChartOrder"));
+    m_order->addItems({QStringLiteral("Order of the set"), QStringLiteral("Largest first")});
+    m_copy = new QPushButton(QStringLiteral("Copy Chart"), this);
+    m_copy->setObjectName(QStringLiteral("cmdCopyChart"));
+    m_save = new QPushButton(QStringLiteral("Save Chart..."), this);
+    m_save->setObjectName(QStringLiteral("cmdSaveChart"));
+
+    m_view = new QChartView(newChart(), this);
+    m_view->setObjectName(QStringLiteral("chartView"));
+    m_view->setRenderHint(QPainter::Antialiasing);
+    m_view->setMinimumSize(320, 240);
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("lblChartMessage"));
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setMargin(24);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(m_view);
+    m_pages->addWidget(m_message);
+
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("lblChartNote"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setWordWrap(true);
+    m_note->hide();
+
+    auto* bar = new QHBoxLayout;
+    auto* kindLabel = new QLabel(QStringLiteral("&Chart:"), this);
+    kindLabel->setBuddy(m_kind);
+    bar->addWidget(kindLabel);
+    bar->addWidget(m_kind);
+    bar->addWidget(m_order);
+    bar->addStretch(1);
+    bar->addWidget(m_copy);
+    bar->addWidget(m_save);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(bar);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_note);
+
+    connect(m_kind, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setKind(static_cast<ChartKind>(std::clamp(index, 0, 2))); });
+    connect(m_order, &QComboBox::currentIndexChanged, this, [this](int index) {
+        setOrder(index == 1 ? results::OrganOrder::ByValue : results::OrganOrder::AsInSet);
+    });
+    connect(m_copy, &QPushButton::clicked, this, &ChartResults::copyChart);
+    connect(m_save, &QPushButton::clicked, this, &ChartResults::saveChart);
+    refresh();
+}
+
+ChartResults::~ChartResults() = default;
+
+void ChartResults::setCurrentSet(const results::ChartSet& set)
+{
+    m_model.setCurrentSet(set);
+    refresh();
+}
+
+void ChartResults::setSelection(int column, const QList<int>& rows)
+{
+    m_model.setSelection(column, rows);
+    refresh();
+}
+
+void ChartResults::setComparedSets(const QList<results::ChartSet>& sets)
+{
+    m_model.setComparedSets(sets);
+    if (m_model.kind() == ChartKind::Compare) {
+        refresh();
+    }
+}
+
+void ChartResults::setKind(ChartKind kind)
+{
+    m_model.setKind(kind);
+    const QSignalBlocker block(m_kind);
+    m_kind->setCurrentIndex(static_cast<int>(kind));
+    m_order->setEnabled(kind == ChartKind::Organs);
+    refresh();
+}
+
+void ChartResults::setOrder(results::OrganOrder order)
+{
+    m_model.setOrder(order);
+    const QSignalBlocker block(m_order);
+    m_order->setCurrentIndex(order == results::OrganOrder::ByValue ? 1 : 0);
+    refresh();
+}
+
+QChart* ChartResults::chart() const
+{
+    return m_view->chart();
+}
+
+void ChartResults::refresh()
+{
+    m_data = m_model.data();
+    m_stale = true;
+    if (isVisible()) {
+        draw();
+    }
+}
+
+void ChartResults::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_stale) {
+        draw();
+    }
+}
+
+void ChartResults::draw()
+{
+    m_stale = false;
+    // A chart of its own each time: a chart whose axes are removed keeps
+    // their grid lines and labels in its scene, hundreds more each time.
+    QChart* old = chart();
+    QChart* c = newChart();
+    m_view->setChart(c);
+    delete old;
+    const bool drawable = m_data.drawable();
+    m_copy->setEnabled(drawable);
+    m_save->setEnabled(drawable);
+    m_note->setText(m_data.note);
+    m_note->setVisible(drawable && !m_data.note.isEmpty());
+    if (!drawable) {
+        m_message->setText(m_data.message);
+        m_pages->setCurrentWidget(m_message);
+        return;
+    }
+    c->setTitle(titleHtml(m_data));
+    if (m_data.kind == ChartKind::Time) {
+        drawLines();
+    } else {
+        drawBars();
+    }
+    m_pages->setCurrentWidget(m_view);
+}
+
+// Bars across from the category axis; the first category at the top. One
+// bar set, so that each bar fills its category; the effective dose is set
+// apart by the colour of its selected bar. A gap is a bar of no length at the
+// axis's end (a zero would have no logarithm).
+void ChartResults::drawBars()
+{
+    QChart* c = chart();
+    auto* series = new QHorizontalBarSeries;
+    const int n = int(m_data.categories.size());
+    auto* set = new QBarSet(QString());
+    QList<qreal> values(n, axisStart(m_data.range));
+    QList<int> apart;
+    for (const results::ChartSeries& s : m_data.series) {
+        for (int i = 0; i < n && i < s.values.size(); ++i) {
+            if (s.values.at(i)) {
+                values[n - 1 - i] = *s.values.at(i);
+                if (s.setApart) {
+                    apart << n - 1 - i;
+                }
+            }
+        }
+    }
+    set->append(values);
+    set->setLabel(m_data.series.size() == 1 ? html(m_data.series.first().name) : QString());
+    set->setColor(kOrganColour);
+    set->setBorderColor(kOrganColour.darker(115));
+    set->setSelectedColor(kEffectiveColour);
+    set->selectBars(apart);
+    series->append(set);
+    // Bars no thicker than a line of text is tall, however few.
+    const double perCategory = std::max(1.0, (m_view->height() - 150.0) / std::max(1, n));
+    series->setBarWidth(std::clamp(2.5 * fontMetrics().height() / perCategory, 0.2, 0.75));
+    c->addSeries(series);
+
+    QStringList categories = html(m_data.categories);
+    std::reverse(categories.begin(), categories.end());
+    auto* categoryAxis = new QBarCategoryAxis;
+    categoryAxis->append(categories);
+    categoryAxis->setTitleText(html(m_data.categoryAxisTitle));
+    categoryAxis->setGridLineVisible(false);
+    if (n > 12) {
+        categoryAxis->setLabelsFont(smaller(categoryAxis->labelsFont(), n > 24 ? 2 : 1));
+    }
+    auto* valueAxis = logAxis(m_data.range, m_data.valueAxisTitle);
+    c->addAxis(categoryAxis, Qt::AlignLeft);
+    c->addAxis(valueAxis, Qt::AlignBottom);
+    makeLinesCosmetic(categoryAxis);
+    makeLinesCosmetic(valueAxis);
+    series->attachAxis(categoryAxis);
+    series->attachAxis(valueAxis);
+    c->legend()->setVisible(false);
+}
+
+// One line per row; a gap breaks the line into pieces of one colour, of
+// which only the first is named in the legend. Points are marked so that a
+// value between two gaps still shows.
+void ChartResults::drawLines()
+{
+    QChart* c = chart();
+    auto* categoryAxis = new QBarCategoryAxis;
+    categoryAxis->append(html(m_data.categories));
+    categoryAxis->setTitleText(html(m_data.categoryAxisTitle));
+    auto* valueAxis = logAxis(m_data.range, m_data.valueAxisTitle);
+    c->addAxis(categoryAxis, Qt::AlignBottom);
+    c->addAxis(valueAxis, Qt::AlignLeft);
+    makeLinesCosmetic(categoryAxis);
+    makeLinesCosmetic(valueAxis);
+    int colour = 0;
+    for (const results::ChartSeries& s : m_data.series) {
+        const QColor lineColour = kLineColours[colour++ % std::size(kLineColours)];
+        QList<QLineSeries*> pieces;
+        QLineSeries* piece = nullptr;
+        for (int i = 0; i <= s.values.size(); ++i) {
+            const bool present = i < s.values.size() && s.values.at(i).has_value();
+            if (present) {
+                if (!piece) {
+                    piece = new QLineSeries;
+                    pieces << piece;
+                }
+                piece->append(i, *s.values.at(i));
+            } else {
+                piece = nullptr;
+            }
+        }
+        if (pieces.isEmpty()) {
+            pieces << new QLineSeries; // named in the legend though it has nothing to draw
+        }
+        for (int p = 0; p < pieces.size(); ++p) {
+            QLineSeries* line = pieces.at(p);
+            line->setName(html(s.name));
+            QPen pen(lineColour);
+            pen.setWidthF(2.0);
+            line->setPen(pen);
+            line->setPointsVisible(true);
+            line->setMarkerSize(7);
+            c->addSeries(line);
+            line->attachAxis(categoryAxis);
+            line->attachAxis(valueAxis);
+            if (p > 0) {
+                for (QLegendMarker* marker : c->legend()->markers(line)) {
+                    marker->setVisible(false);
+                }
+            }
+        }
+    }
+    c->legend()->setVisible(true);
+}
+
+// A chart lays itself out when the event loop next runs; an image taken
+// before then would show the chart as it was.
+void ChartResults::settleLayout() const
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QGraphicsLayout* layout = chart()->layout()) {
+        layout->activate();
+    }
+}
+
+QImage ChartResults::image() const
+{
+    if (!m_data.drawable()) {
+        return {};
+    }
+    settleLayout();
+    return m_view->grab().toImage();
+}
+
+bool ChartResults::saveImage(const QString& path) const
+{
+    if (!m_data.drawable()) {
+        return false;
+    }
+    if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
+        QSvgGenerator generator;
+        generator.setFileName(path);
+        generator.setSize(m_view->size());
+        generator.setViewBox(QRect(QPoint(0, 0), m_view->size()));
+        generator.setTitle(m_data.title);
+        generator.setDescription(m_data.subtitle);
+        QPainter painter;
+        if (!painter.begin(&generator)) {
+            return false;
+        }
+        settleLayout();
+        // The scene itself, so that the drawing stays lines and text rather
+        // than the view's pixels.
+        const QRect viewport = m_view->viewport()->rect();
+        m_view->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(m_view->size())),
+                                m_view->mapToScene(viewport).boundingRect());
+        return painter.end() && QFileInfo(path).size() > 0;
+    }
+    return image().save(path, "PNG");
+}
+
+void ChartResults::copyChart()
+{
+    const QImage picture = image();
+    if (!picture.isNull()) {
+        QApplication::clipboard()->setImage(picture);
+    }
+}
+
+void ChartResults::saveChart()
+{
+    if (!m_data.drawable()) {
+        return;
+    }
+    const QString png = QStringLiteral("PNG image (*.png)");
+    const QString svg = QStringLiteral("SVG drawing (*.svg)");
+    QString filter;
+    QString path = SaveFileDialog::getFileName(this, QStringLiteral("Save Chart"),
+                                               QDir(m_saveFolder).filePath(QStringLiteral("chart.png")),
+                                               {png, svg}, &filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
+        path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    }
+    m_saveFolder = QFileInfo(path).absolutePath();
+    if (!saveImage(path)) {
+        MessageBox::error(
+            QStringLiteral("The chart could not be saved to %1.").arg(QDir::toNativeSeparators(path)));
+    }
+}
+
+} // namespace kvor::ui

@@ -1,0 +1,300 @@
+#include "chartfixtures.h"
+#include "common/messagebox.h"
+#include "common/ui/dialogs.h"
+#include "results/ui/chartresults.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QHorizontalBarSeries>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QLogValueAxis>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace kvor;
+using namespace kvor::results;
+using namespace chartfixtures;
+using kvor::ui::SaveFileDialog;
+
+class TestChartResults : public QObject
+{
+    Q_OBJECT
+private:
+    QWidget* m_window = nullptr;
+    QTemporaryDir m_dir;
+
+    template <class T> T* child(const char* name) const
+    {
+        T* w = m_window->findChild<T*>(QLatin1String(name));
+        if (!w) {
+            qWarning("no %s", name);
+        }
+        return w;
+    }
+    ui::ChartResults* pane() const { return child<ui::ChartResults>("chartResults"); }
+    QChart* chart() const { return child<QChartView>("chartView")->chart(); }
+    void chooseKind(int index) const { child<QComboBox>("cboChartKind")->setCurrentIndex(index); }
+    void click(const char* name) const { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+    template <class Axis> Axis* axis(Qt::Orientation o) const
+    {
+        const auto axes = chart()->axes(o);
+        return axes.isEmpty() ? nullptr : qobject_cast<Axis*>(axes.first());
+    }
+
+private slots:
+    void init()
+    {
+        MessageBox::takeShown();
+        SaveFileDialog::reset();
+        m_window = new QWidget;
+        auto* layout = new QVBoxLayout(m_window);
+        auto* chartPane = new ui::ChartResults(m_window);
+        chartPane->setSaveFolder(m_dir.path());
+        layout->addWidget(chartPane);
+        m_window->resize(900, 700);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        pane()->setCurrentSet(setOf(iodineLines()));
+    }
+    void cleanup()
+    {
+        delete m_window;
+        m_window = nullptr;
+    }
+
+    // Organs: horizontal bars on a log axis, the effective dose at the top in
+    // a set of its own, gaps drawn as nothing.
+    void organsAsBars()
+    {
+        const auto series = chart()->series();
+        QCOMPARE(series.size(), 1);
+        auto* bars = qobject_cast<QHorizontalBarSeries*>(series.first());
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), 1);
+        QBarSet* set = bars->barSets().first();
+        QCOMPARE(set->selectedBars(), QList<int>{4}); // the effective dose, in a colour of its own
+        QVERIFY(set->selectedColor() != set->color());
+        auto* categories = axis<QBarCategoryAxis>(Qt::Vertical);
+        QVERIFY(categories);
+        QCOMPARE(categories->categories().last(), QStringLiteral("Effective dose &nbsp;7.4E-09")); // the top
+        QCOMPARE(categories->categories().first(), QStringLiteral("Lungs &nbsp;3.9E-10"));
+        QCOMPARE(set->at(1), 1.5e-7);
+        QCOMPARE(set->at(4), 7.4e-9);
+        auto* values = axis<QLogValueAxis>(Qt::Horizontal);
+        QVERIFY(values);
+        QCOMPARE(set->at(2), values->min()); // ET1: n/a, a bar of no length at the axis's end
+
+        QVERIFY(std::abs(values->min() / 1e-10 - 1) < 1e-6);
+        QVERIFY(values->titleText().contains(QLatin1String("(Sv/Bq)")));
+        QVERIFY(chart()->title().contains(QLatin1String("I-131")));
+        QVERIFY(child<QComboBox>("cboChartOrder")->isEnabled());
+
+        child<QComboBox>("cboChartOrder")->setCurrentIndex(1);
+        QCOMPARE(axis<QBarCategoryAxis>(Qt::Vertical)->categories().at(3),
+                 QStringLiteral("Thyroid &nbsp;1.5E-07"));
+    }
+
+    // Time: one line per chosen row, broken at the gaps.
+    void timeAsLines()
+    {
+        chooseKind(1);
+        QVERIFY(!child<QComboBox>("cboChartOrder")->isEnabled());
+        pane()->setSelection(-1, {2, 3});
+        auto* categories = axis<QBarCategoryAxis>(Qt::Horizontal);
+        QVERIFY(categories);
+        QCOMPARE(categories->categories(), (QStringList{"1 day", "1 year", "To age 70"}));
+        QVERIFY(axis<QLogValueAxis>(Qt::Vertical));
+        QList<QLineSeries*> thyroid;
+        QList<QLineSeries*> lungs;
+        for (QAbstractSeries* s : chart()->series()) {
+            auto* line = qobject_cast<QLineSeries*>(s);
+            QVERIFY(line);
+            (line->name() == QLatin1String("Thyroid") ? thyroid : lungs) << line;
+        }
+        QCOMPARE(thyroid.size(), 2); // 1 day | gap | to age 70
+        QCOMPARE(thyroid.at(0)->points(), (QList<QPointF>{{0, 2e-9}}));
+        QCOMPARE(thyroid.at(1)->points(), (QList<QPointF>{{2, 1.5e-7}}));
+        QCOMPARE(thyroid.at(0)->color(), thyroid.at(1)->color());
+        QCOMPARE(lungs.size(), 1);
+        QCOMPARE(lungs.at(0)->count(), 3);
+    }
+
+    // Compare: the sets of the list, labelled by what tells them apart.
+    void compareSets()
+    {
+        chooseKind(2);
+        QCOMPARE(child<QLabel>("lblChartMessage")->text(),
+                 QStringLiteral("Choose two or more sets in the list of sets to compare them."));
+        QVERIFY(!child<QPushButton>("cmdSaveChart")->isEnabled());
+        pane()->setComparedSets({setOf(iodineLines("1 year old")), setOf(iodineLines("Adult"))});
+        QVERIFY(child<QChartView>("chartView")->isVisible());
+        auto* categories = axis<QBarCategoryAxis>(Qt::Vertical);
+        QVERIFY(categories);
+        QCOMPARE(categories->categories(), (QStringList{"Adult &nbsp;7.4E-09", "1 year old &nbsp;7.4E-09"}));
+        QCOMPARE(categories->titleText(), QStringLiteral("Age at intake"));
+    }
+
+    // The chart shows its texts as rich text: the file's own are never markup.
+    void textsAreNotMarkup()
+    {
+        QByteArrayList lines = iodineLines();
+        lines[0] = "Nuclide: <i>X</i> & Y   Element: -";
+        lines[6] = fixtures::tableLine(" <b>Bone</b>", {"1.0E-11", "n/a", "2.6E-10"});
+        pane()->setCurrentSet(setOf(lines));
+        QVERIFY(chart()->title().contains(
+            QLatin1String("Nuclide: &lt;i&gt;X&lt;/i&gt; &amp; Y &nbsp;&nbsp;Element")));
+        QVERIFY(axis<QBarCategoryAxis>(Qt::Vertical)
+                    ->categories()
+                    .contains("&lt;b&gt;Bone&lt;/b&gt; &nbsp;2.6E-10"));
+    }
+
+    // A set with nothing to draw says so in words, and nothing can be saved.
+    void nothingToDraw()
+    {
+        QByteArrayList lines = head("Subject: Adult Worker", "Route: Ingestion", "", {"To age 70"});
+        lines << fixtures::tableLine(" Liver", {"n/a"}) << fixtures::effectiveDose({"n/a"});
+        pane()->setCurrentSet(setOf(lines));
+        QVERIFY(child<QLabel>("lblChartMessage")->isVisible());
+        QVERIFY(!child<QChartView>("chartView")->isVisible());
+        QCOMPARE(child<QLabel>("lblChartMessage")->text(),
+                 QStringLiteral("This set holds no values, so there is nothing to draw."));
+        QVERIFY(!child<QPushButton>("cmdCopyChart")->isEnabled());
+        QVERIFY(!child<QPushButton>("cmdSaveChart")->isEnabled());
+        QVERIFY(pane()->image().isNull());
+
+        pane()->setCurrentSet(setOf(iodineLines()));
+        QVERIFY(child<QChartView>("chartView")->isVisible());
+        QVERIFY(child<QPushButton>("cmdSaveChart")->isEnabled());
+    }
+
+    // Values left out are named under the chart.
+    void noteOfValuesLeftOut()
+    {
+        QByteArrayList lines = head("Subject: Adult Worker", "Route: Ingestion", "", {"To age 70"});
+        lines << fixtures::tableLine(" Liver", {"-1.0E-09"}) << fixtures::effectiveDose({"2.0E-09"});
+        pane()->setCurrentSet(setOf(lines));
+        QVERIFY(child<QLabel>("lblChartNote")->isVisible());
+        QCOMPARE(child<QLabel>("lblChartNote")->text(),
+                 QStringLiteral("1 zero or negative value cannot be shown on the logarithmic axis."));
+    }
+
+    void saveAsImage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("png") << "organs.png"
+                             << ""
+                             << "organs.png";
+        QTest::newRow("svg") << "organs.svg"
+                             << ""
+                             << "organs.svg";
+        QTest::newRow("svg chosen by filter") << "organs"
+                                              << "SVG drawing (*.svg)"
+                                              << "organs.svg";
+        QTest::newRow("png by default") << "organs"
+                                        << ""
+                                        << "organs.png";
+    }
+    void saveAsImage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        const QSize size = child<QChartView>("chartView")->size();
+        QVERIFY(size.width() > 500 && size.height() > 400);
+        SaveFileDialog::scriptNext({true, m_dir.filePath(name), filter});
+        click("cmdSaveChart");
+        QCOMPARE(SaveFileDialog::timesShown(), 1);
+        QCOMPARE(SaveFileDialog::lastCaption(), QStringLiteral("Save Chart"));
+        QCOMPARE(SaveFileDialog::lastFilters(), (QStringList{"PNG image (*.png)", "SVG drawing (*.svg)"}));
+        QCOMPARE(SaveFileDialog::lastSuggestedPath(), m_dir.filePath("chart.png"));
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QFile file(m_dir.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.size() > 1000);
+        if (written.endsWith(QLatin1String(".png"))) {
+            QImage image;
+            QVERIFY(image.loadFromData(bytes, "PNG"));
+            QCOMPARE(image.size(), size);
+            // Not one colour: something was drawn.
+            QVERIFY(image.pixel(size.width() / 2, size.height() / 2) != image.pixel(2, 2) ||
+                    image.pixel(size.width() / 3, size.height() / 3) != image.pixel(2, 2));
+        } else {
+            QVERIFY(bytes.contains(
+                QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(size.width()).arg(size.height()).toLatin1()));
+            QVERIFY(bytes.contains("Thyroid"));
+            QVERIFY(bytes.contains("<path") || bytes.contains("<rect"));
+        }
+        file.remove();
+    }
+
+    void saveCancelledOrFailing()
+    {
+        SaveFileDialog::scriptNext({false, m_dir.filePath("x.png"), {}});
+        click("cmdSaveChart");
+        QVERIFY(!QFile::exists(m_dir.filePath("x.png")));
+        QVERIFY(MessageBox::takeShown().isEmpty());
+
+        const QString nowhere = m_dir.filePath("no such folder/x.png");
+        SaveFileDialog::scriptNext({true, nowhere, {}});
+        click("cmdSaveChart");
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("The chart could not be saved to %1.").arg(nowhere));
+        QCOMPARE(shown.first().title, QStringLiteral("Error"));
+    }
+
+    void copyToClipboard()
+    {
+        QApplication::clipboard()->clear();
+        click("cmdCopyChart");
+        const QImage copied = QApplication::clipboard()->image();
+        QCOMPARE(copied.size(), child<QChartView>("chartView")->size());
+    }
+
+    // A hidden pane draws when it is shown, what was set last.
+    void drawsWhenShown()
+    {
+        pane()->hide();
+        pane()->setKind(ChartKind::Time);
+        QCOMPARE(child<QComboBox>("cboChartKind")->currentIndex(), 1);
+        QVERIFY(qobject_cast<QHorizontalBarSeries*>(chart()->series().value(0)));
+        pane()->show();
+        QVERIFY(qobject_cast<QLineSeries*>(chart()->series().value(0)));
+    }
+
+    // Whatever the set holds, the pane draws or says why not.
+    void badSets()
+    {
+        QByteArrayList huge = head("Subject: Adult Worker", "Route: Ingestion", "", {"1 day", "To age 70"});
+        huge[0] = QByteArray(10000, 'T');
+        for (int r = 0; r < 43; ++r) {
+            huge << fixtures::tableLine(" Organ", {"1E-300", "1E+300"});
+        }
+        huge << fixtures::effectiveDose({"0", "-1"});
+        for (int kind = 0; kind < 3; ++kind) {
+            chooseKind(kind);
+            pane()->setCurrentSet(setOf(huge));
+            pane()->setSelection(1, {0, 42, 43});
+            pane()->setComparedSets({setOf(huge), setOf({}), setOf(huge)});
+            QVERIFY(child<QChartView>("chartView")->isVisible() ||
+                    !child<QLabel>("lblChartMessage")->text().isEmpty());
+            QVERIFY(!child<QChartView>("chartView")->grab().isNull());
+        }
+    }
+};
+
+QTEST_MAIN(TestChartResults)
+#include "test_chartresults.moc"
