@@ -159,6 +159,8 @@ private slots:
         }
         MessageBox::reset();
         auto* form = new FormMain(appDir);
+        // The installed program finds the host beside itself; this test runs from elsewhere.
+        form->runCycle().setHostPath(m_installed + "/readcd-host");
         kvor::ui::wireWindows(*form);
         form->Form_Load();
         form->show();

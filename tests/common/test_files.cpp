@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace kvor;
@@ -169,14 +171,29 @@ private slots:
                  dir.filePath("no/such/t.txt") + ": No such file or directory");
     }
 
-    void writeLinesGivesTheReasonForAFullDisk()
+    // A write the system refuses half-way (here: past the file size limit, as a
+    // full disk would) names the system's reason and leaves the old file.
+    void writeLinesGivesTheReasonForAFailedWrite()
     {
-        if (!QFile::exists("/dev/full")) {
-            QSKIP("no /dev/full here");
-        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath("t.txt");
+        QVERIFY(files::writeLines(path, {"old"}));
+        struct rlimit old {};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 1024;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
         QString reason;
-        QVERIFY(!files::writeLines("/dev/full", {"x"}, &reason));
-        QVERIFY2(reason.contains("No space left on device"), qPrintable(reason));
+        const bool written = files::writeLines(path, QStringList(100, QString(80, QLatin1Char('x'))), &reason);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previousHandler);
+        QVERIFY(!written);
+        QVERIFY2(reason.contains("File too large"), qPrintable(reason));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 };
 
