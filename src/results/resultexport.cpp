@@ -252,7 +252,7 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
     }
     const FileStamp stamp = stampOf(m_resultsPath);
     QFile file(m_resultsPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (!files::openForReading(file, QIODevice::Unbuffered)) {
         return ExportStatus::NoResultsFile;
     }
     // Without the viewer's index of this very file the sets are counted

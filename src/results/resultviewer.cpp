@@ -220,7 +220,7 @@ bool ResultViewerModel::loadSetList()
     QFile file(path);
     // Without an index of the file as it is now the numbers in the list would
     // not be the viewer's.
-    if (!index || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+    if (!index || !files::openForReading(file, QIODevice::Unbuffered) ||
         readSetList(file, *index, sets) != SetListOutcome::Ok || !validIndex(path)) {
         MessageBox::error(QStringLiteral("Error reading the results file"));
         return false;

@@ -130,7 +130,7 @@ private slots:
     {
         MessageBox::reset();
         PrintDialog::reset();
-        FileDialog::reset();
+        SaveFileDialog::reset();
         QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName()).clear();
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.filePath("out"));
@@ -530,9 +530,11 @@ private slots:
         QWidget* w = load(crlf(fixtures::sets(3)));
         click(w, "Command4");
         const QString target = m_dir.filePath("out/sets.csv");
-        FileDialog::scriptNext({true, target, filter});
+        const QStringList filters{"CSV, all sets (*.csv)", "CSV, current set (*.csv)"};
+        SaveFileDialog::scriptNext({true, target, filters[filter]});
         trigger(w, "mnuExport");
-        QCOMPARE(FileDialog::timesShown(), 1);
+        QCOMPARE(SaveFileDialog::timesShown(), 1);
+        QCOMPARE(SaveFileDialog::lastFilters(), filters);
         QCOMPARE(messages(), QStringList{});
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -548,11 +550,11 @@ private slots:
         QCOMPARE(written, sets);
 
         // Cancelled in the dialog: nothing; the results file gone: its message.
-        FileDialog::scriptNext({false, target, 0});
+        SaveFileDialog::scriptNext({false, target, {}});
         trigger(w, "mnuExport");
         QCOMPARE(messages(), QStringList{});
         QFile::remove(resultsPath());
-        FileDialog::scriptNext({true, m_dir.filePath("out/other.csv"), 0});
+        SaveFileDialog::scriptNext({true, m_dir.filePath("out/other.csv"), {}});
         trigger(w, "mnuExport");
         QCOMPARE(messages(), QStringList{"Cannot find Results file"});
         QVERIFY(!QFile::exists(m_dir.filePath("out/other.csv")));

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -694,13 +695,16 @@ void FrmResultTables::exportSets()
 {
     const QStringList filters{QStringLiteral("CSV, all sets (*.csv)"),
                               QStringLiteral("CSV, current set (*.csv)")};
-    QString target;
-    int filter = 0;
-    if (!FileDialog::getSaveFileName(this, QStringLiteral("Export"), QDir(m_appDir).filePath("results.csv"),
-                                     filters, QStringLiteral("csv"), target, filter)) {
+    QString chosen;
+    QString target = SaveFileDialog::getFileName(this, QStringLiteral("Export"),
+                                                 QDir(m_appDir).filePath("results.csv"), filters, &chosen);
+    if (target.isEmpty()) {
         return;
     }
-    const bool currentOnly = filter == 1;
+    if (QFileInfo(target).suffix().isEmpty()) {
+        target += QStringLiteral(".csv");
+    }
+    const bool currentOnly = chosen == filters[1];
     results::CsvExport exporter(m_model.resultsPath(), target);
     exporter.useIndex(m_model.setIndex());
     results::ExportStatus status;
