@@ -1,26 +1,35 @@
 // The largest results file the engine writes (about 20,000 sets, 100 MB):
 // counting it against `grep -c "Effective dose"` on the same file in the same
-// run, ">>" then "<" from the last set, and the peak resident memory.
+// run, ">>" then "<" from the last set, the list of sets (opening, one
+// keystroke of filtering, choosing a set), the CSV export of all sets (in a
+// process of its own, for its peak memory) and the peak resident memory.
 //
 //   bench_results [sets] [--print]
+//   bench_results --export-only <results file>
 #include "common/messagebox.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/windows.h"
+#include "results/resultexport.h"
 #include "results/resultviewer.h"
 #include "results/ui/frmresulttables.h"
 #include "results/ui/resultswindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace kvor;
 
@@ -80,6 +89,16 @@ long peakRssKb()
     return -1;
 }
 
+// Processor time (user and system) of this process so far, in ms: what a
+// job costs when other processes share the machine.
+double cpuMillis()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 template <class F> double millis(F&& f)
 {
     QElapsedTimer t;
@@ -95,9 +114,40 @@ double median(QList<double> v)
 }
 } // namespace
 
+// Exports every set of `path` to CSV in this process alone, into a temporary
+// folder under `under` (the system's when empty).
+int exportOnly(const QString& path, const QString& under)
+{
+    QTemporaryDir dir(under.isEmpty() ? QDir::tempPath() + "/bench" : under + "/bench");
+    // As the viewer does: with the positions of the sets it counted.
+    results::ResultViewerModel viewer(QFileInfo(path).absolutePath());
+    viewer.CountResultSets();
+    results::CsvExport exporter(path, dir.filePath("all.csv"));
+    exporter.useIndex(viewer.setIndex());
+    QElapsedTimer t;
+    const double cpuBefore = cpuMillis();
+    t.start();
+    const results::ExportStatus status = exporter.run(1, -1);
+    const double ms = t.nsecsElapsed() / 1e6;
+    const double cpu = cpuMillis() - cpuBefore;
+    const double mb = QFileInfo(path).size() / 1e6;
+    std::printf(
+        "CSV export of all sets into %s: %d sets, %.0f ms, %.0f MB/s of results (processor time %.0f ms, "
+        "%.0f MB/s), %.1f MB of CSV, status %d, peak resident memory %ld kB\n",
+        qPrintable(QFileInfo(dir.path()).absolutePath()), exporter.setsWritten(), ms, mb / (ms / 1e3), cpu,
+        mb / (cpu / 1e3), QFileInfo(dir.filePath("all.csv")).size() / 1e6, static_cast<int>(status),
+        peakRssKb());
+    return status == results::ExportStatus::Written ? 0 : 1;
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 3 && QByteArray(argv[1]) == "--export-only") {
+        QCoreApplication core(argc, argv);
+        return exportOnly(QString::fromLocal8Bit(argv[2]),
+                          argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+    }
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int sets = args.size() > 1 && args[1].toInt() > 0 ? args[1].toInt() : 20000;
@@ -144,14 +194,22 @@ int main(int argc, char** argv)
         const double previous = millis([&] { model.GoPrevious(); });
         model.setUseIndex(false);
         const double lastScanning = millis([&] { model.GoLast(); });
-        std::printf("model: >> %.2f ms, < %.2f ms (>> reading from the start of the file: %.1f ms)\n", last,
-                    previous, lastScanning);
+        model.setUseIndex(true);
+        const double list = millis([&] { model.loadSetList(); });
+        std::printf(
+            "model: >> %.2f ms, < %.2f ms (>> reading from the start of the file: %.1f ms); reading the "
+            "list of sets %.1f ms\n",
+            last, previous, lastScanning, list);
     }
 
     // The window, as the user drives it.
     QList<double> opening;
     QList<double> toLast;
     QList<double> back;
+    QList<double> listOpening;
+    QList<double> keystrokes;
+    QList<double> choosing;
+    int listed = 0;
     for (int round = 0; round < 5; ++round) {
         opening << millis([&] { ui::loadResultViewer(dir.path(), nullptr); });
         auto* viewer = qobject_cast<ui::FrmResultTables*>(ui::findWindow("frmResultTables"));
@@ -164,18 +222,76 @@ int main(int argc, char** argv)
         toLast << millis([&] { QTest::mouseClick(last, Qt::LeftButton); });
         back << millis([&] { QTest::mouseClick(previous, Qt::LeftButton); });
         std::printf("  %s\n", qPrintable(viewer->findChild<QLabel*>("lblResultSetNumbers")->text()));
+
+        // The list of sets: opening it, typing a filter, choosing a row.
+        listOpening << millis([&] {
+            QTest::mouseClick(viewer->findChild<QAbstractButton*>("cmdFindSet"), Qt::LeftButton);
+            QCoreApplication::processEvents();
+        });
+        auto* filter = viewer->findChild<QLineEdit*>("txtFilterSets");
+        auto* list = viewer->findChild<QTableView*>("lstResultSets");
+        for (const char c : QByteArray("set 1999")) {
+            keystrokes << millis([&] {
+                QTest::keyClick(filter, c);
+                QCoreApplication::processEvents();
+            });
+        }
+        listed = list->model()->rowCount();
+        filter->clear();
+        list->sortByColumn(5, Qt::DescendingOrder);
+        for (int row : {10, 5000, 15000, 19990}) {
+            choosing << millis([&] {
+                list->setCurrentIndex(list->model()->index(std::min(row, list->model()->rowCount() - 1), 0));
+                QCoreApplication::processEvents();
+            });
+        }
         if (print && round == 0) {
             ui::PrintDialog::scriptNext({true, 1, dir.filePath("print.pdf")});
             const double printing = millis(
                 [&] { QTest::mouseClick(viewer->findChild<QAbstractButton*>("Command1"), Qt::LeftButton); });
-            std::printf("printing the whole file to PDF: %.0f ms, %.1f MB of PDF, peak resident %ld kB\n",
-                        printing, QFileInfo(dir.filePath("print.pdf")).size() / 1e6, peakRssKb());
+            QProcess info;
+            info.start("pdfinfo", {dir.filePath("print.pdf")});
+            info.waitForFinished(-1);
+            int pages = 0;
+            for (const QByteArray& line : info.readAllStandardOutput().split('\n')) {
+                if (line.startsWith("Pages:")) {
+                    pages = line.mid(6).trimmed().toInt();
+                }
+            }
+            std::printf("printing the whole file to PDF: %.0f ms, %d pages, %.1f pages/s, %.1f MB of PDF, "
+                        "peak resident %ld kB\n",
+                        printing, pages, pages / (printing / 1e3),
+                        QFileInfo(dir.filePath("print.pdf")).size() / 1e6, peakRssKb());
             QFile::remove(dir.filePath("print.pdf"));
         }
     }
     ui::unloadResultViewer();
     std::printf("viewer: opening %.1f ms, >> %.2f ms, < %.2f ms (medians of %lld)\n", median(opening),
                 median(toLast), median(back), static_cast<long long>(opening.size()));
+    std::printf(
+        "list of sets: opening %.1f ms (worst %.1f); one filter keystroke %.2f ms (worst %.2f, %d sets "
+        "left); choosing a set %.2f ms (worst %.2f)\n",
+        median(listOpening), *std::max_element(listOpening.begin(), listOpening.end()), median(keystrokes),
+        *std::max_element(keystrokes.begin(), keystrokes.end()), listed, median(choosing),
+        *std::max_element(choosing.begin(), choosing.end()));
+    std::fflush(stdout);
+    // Once onto the disk (the CSV is synced to it before it replaces the
+    // target), once into memory where there is such a file system: the
+    // export's own speed.
+    QStringList targets{QString()};
+    if (QFileInfo("/dev/shm").isWritable()) {
+        targets << "/dev/shm";
+    }
+    for (const QString& under : targets) {
+        QProcess exporting;
+        exporting.setProcessChannelMode(QProcess::ForwardedChannels);
+        QStringList exportArgs{"--export-only", path};
+        if (!under.isEmpty()) {
+            exportArgs << under;
+        }
+        exporting.start(QCoreApplication::applicationFilePath(), exportArgs);
+        exporting.waitForFinished(-1);
+    }
     std::printf("messages shown: %lld; peak resident memory: %ld kB\n",
                 static_cast<long long>(MessageBox::takeShown().size()), peakRssKb());
     return 0;

@@ -1,6 +1,10 @@
 // Any bytes as the results file: count the sets, read and show sets around
-// the ends of the file, with and without the index kept from counting.
+// the ends of the file, with and without the index kept from counting; the
+// list of sets, the CSV export, copying cells and the page flow of printing.
 #include "common/messagebox.h"
+#include "results/printlayout.h"
+#include "results/resultexport.h"
+#include "results/resultsetlist.h"
 #include "results/resultsfile.h"
 #include "results/resultviewer.h"
 
@@ -40,6 +44,59 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (shown.grid->rows < 2 || shown.grid->cols < 1 || shown.grid->cells.size() != shown.grid->rows)) {
             std::abort();
         }
+        if (shown.grid) {
+            cellsAsText(*shown.grid, {QPoint(1, 1), QPoint(shown.grid->cols - 1, shown.grid->rows - 1),
+                                      QPoint(-3, 7), QPoint(0, 0)});
+            setAsText(shown.captions, *shown.grid);
+        }
+    }
+
+    // Reading sets one after the other through one buffer reads what
+    // reading each on its own does.
+    {
+        SetReader reader(buffer, counted.index, block);
+        for (int k = 1; k <= counted.count && k < 40; ++k) {
+            SetBuffer a;
+            SetBuffer b;
+            if (reader.read(k, a) != readSet(buffer, k, b, nullptr, 1 << 16) || a != b) {
+                std::abort();
+            }
+        }
+    }
+
+    // The list of sets: one row per set or none at all.
+    std::vector<SetSummary> list;
+    if (readSetList(buffer, counted.index, list) == SetListOutcome::Ok &&
+        list.size() != counted.index.afterSetEnd.size()) {
+        std::abort();
+    }
+    for (const SetSummary& s : list) {
+        for (const QString& line : s.lines) {
+            if (line.size() > 1024) {
+                std::abort();
+            }
+        }
+    }
+
+    // The page flow prints every line once, in order, on pages of the size asked.
+    {
+        const int perPage = 1 + (size > 1 ? data[1] % 60 : 0);
+        QByteArrayList in = bytes.split('\n');
+        QByteArrayList out;
+        PageFlow flow(perPage, [&](int, int row, const QByteArray& line) {
+            if (row >= perPage) {
+                std::abort();
+            }
+            out << line;
+            return true;
+        });
+        for (const QByteArray& line : std::as_const(in)) {
+            flow.addLine(line);
+        }
+        flow.finish();
+        if (out != in) {
+            std::abort();
+        }
     }
 
     // Through the viewer's model on a real file.
@@ -53,6 +110,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         model.GoNext();
         model.GoLast();
         model.GoPrevious();
+        model.loadSetList();
+        model.setFilter().setFilterWords(QStringLiteral("effective e-0"));
+        model.setFilter().sort(ResultSetListModel::EffectiveDoseColumn);
+        model.goToSet(model.setFilter().setAt(0));
+
+        // The CSV export: written whole and as UTF-8, or not at all.
+        const QString csv = dir.filePath("out.csv");
+        QFile::remove(csv);
+        CsvExport exporter(file.fileName(), csv);
+        exporter.useIndex(model.setIndex());
+        const ExportStatus status = exporter.run(1, -1);
+        QFile written(csv);
+        if ((status == ExportStatus::Written) != written.exists()) {
+            std::abort();
+        }
+        if (written.open(QIODevice::ReadOnly)) {
+            const QByteArray text = written.readAll();
+            if (!text.endsWith("\r\n") || QString::fromUtf8(text).toUtf8() != text) {
+                std::abort();
+            }
+        }
     }
     kvor::MessageBox::reset();
     return 0;

@@ -1,6 +1,8 @@
 #include "results/resultsfile.h"
 
 #include <QIODevice>
+#include <algorithm>
+#include <limits>
 
 namespace kvor::results {
 namespace {
@@ -11,6 +13,7 @@ constexpr int kLabelChars = 28;
 constexpr int kValueChars = 10;
 
 // Sequential reads of large blocks with a position inside the current one.
+// A seek to a place inside the block in hand costs no read.
 class BlockReader
 {
 public:
@@ -25,13 +28,23 @@ public:
         if (m_pos < m_len) {
             return true;
         }
+        if (m_error) {
+            return false;
+        }
+        m_base += m_len;
         m_pos = m_len = 0;
+        // Someone else may have read from the device since the last block.
+        if (m_device.pos() != m_base && !m_device.seek(m_base)) {
+            m_error = true;
+            return false;
+        }
         const qint64 n = m_device.read(m_buffer.data(), m_buffer.size());
         if (n < 0) {
             m_error = true;
             return false;
         }
         m_len = static_cast<qsizetype>(n);
+        m_bytesRead += n;
         return n > 0;
     }
     const char* begin() const { return m_buffer.constData() + m_pos; }
@@ -39,31 +52,57 @@ public:
     void advanceTo(const char* p) { m_pos = p - m_buffer.constData(); }
     bool seek(qint64 offset)
     {
+        if (!m_error && offset >= m_base && offset <= m_base + m_len && m_len > 0) {
+            m_pos = static_cast<qsizetype>(offset - m_base);
+            return true;
+        }
         m_pos = m_len = 0;
+        m_base = offset;
         if (!m_device.seek(offset)) {
             m_error = true;
             return false;
         }
+        m_error = false;
         return true;
     }
     bool error() const { return m_error; }
 
-    // One whole line without its line end; false when the file is at its end.
-    bool readLine(QByteArray& line)
+    // Exactly `n` bytes from `offset`; false when the file ends before.
+    bool readAt(qint64 offset, qsizetype n, QByteArray& out)
     {
-        line.clear();
+        out.resize(0);
+        if (!seek(offset)) {
+            return false;
+        }
+        while (out.size() < n && fill()) {
+            const qsizetype take = std::min<qsizetype>(n - out.size(), end() - begin());
+            out.append(begin(), take);
+            advanceTo(begin() + take);
+        }
+        return out.size() == n;
+    }
+    qint64 bytesRead() const { return m_bytesRead; }
+
+    // One whole line without its line end, of which at most `maxChars` are
+    // kept; false when the file is at its end.
+    bool readLine(QByteArray& line, qsizetype maxChars = std::numeric_limits<qsizetype>::max())
+    {
+        line.resize(0);
         if (!fill()) {
             return false;
         }
         for (;;) {
             const char* b = begin();
             const auto* lf = static_cast<const char*>(std::memchr(b, '\n', static_cast<size_t>(end() - b)));
+            const char* stop = lf ? lf : end();
+            const qsizetype room = maxChars - line.size();
+            if (room > 0) {
+                line.append(b, std::min<qsizetype>(room, stop - b));
+            }
             if (lf) {
-                line.append(b, lf - b);
                 advanceTo(lf + 1);
                 break;
             }
-            line.append(b, end() - b);
             advanceTo(end());
             if (!fill()) {
                 break;
@@ -78,8 +117,10 @@ public:
 private:
     QIODevice& m_device;
     QByteArray m_buffer;
+    qint64 m_base = 0; // file offset of the block in hand
     qsizetype m_pos = 0;
     qsizetype m_len = 0;
+    qint64 m_bytesRead = 0;
     bool m_error = false;
 };
 
@@ -179,48 +220,137 @@ CountOutcome countSets(QIODevice& device, qint64 blockSize)
     return out;
 }
 
-ReadOutcome readSet(QIODevice& device, int k, SetBuffer& buffer, const SetIndex* index, qint64 blockSize)
+namespace {
+// Puts the reader at the first line of set k, as reading set k does: k - 1
+// "Effective dose" items skipped (the index shortens this), then four items
+// of gap lines.
+bool seekSet(BlockReader& reader, int k, const SetIndex* index)
 {
-    buffer = SetBuffer{};
-    BlockReader reader(device, blockSize);
-    if (!reader.seek(0)) {
-        return ReadOutcome::ParseError;
+    if (k == 1) {
+        return reader.seek(0);
     }
-    if (k != 1) {
-        qint64 toSkip = k > 1 ? k - 1 : 0;
-        if (toSkip > 0 && index) {
-            const auto known = static_cast<qint64>(index->afterSetEnd.size());
-            if (toSkip <= known) {
-                if (!reader.seek(index->afterSetEnd[static_cast<size_t>(toSkip - 1)])) {
-                    return ReadOutcome::ParseError;
-                }
-                toSkip = 0;
-            } else if (index->complete) {
-                return ReadOutcome::ParseError; // fewer sets than k - 1
-            } else if (known > 0) {
-                if (!reader.seek(index->afterSetEnd.back())) {
-                    return ReadOutcome::ParseError;
-                }
-                toSkip -= known;
-            }
-        }
-        if (!skipItems(reader, toSkip, true)) {
-            return ReadOutcome::ParseError;
-        }
-        // The four gap lines between the previous set and this one.
-        if (!skipItems(reader, 4, false)) {
-            return ReadOutcome::ParseError;
+    qint64 toSkip = k > 1 ? k - 1 : 0;
+    qint64 from = 0;
+    if (toSkip > 0 && index) {
+        const auto known = static_cast<qint64>(index->afterSetEnd.size());
+        if (toSkip <= known) {
+            from = index->afterSetEnd[static_cast<size_t>(toSkip - 1)];
+            toSkip = 0;
+        } else if (index->complete) {
+            return false; // fewer sets than k - 1
+        } else if (known > 0) {
+            from = index->afterSetEnd.back();
+            toSkip -= known;
         }
     }
+    // One seek only: a place inside the block in hand costs no read.
+    if (!reader.seek(from)) {
+        return false;
+    }
+    if (!skipItems(reader, toSkip, true)) {
+        return false;
+    }
+    // The four gap lines between the previous set and this one.
+    return skipItems(reader, 4, false);
+}
+
+ReadOutcome readLines(BlockReader& reader, SetBuffer& buffer, int lastSlot)
+{
     for (int slot = 1; slot < kSetSlots; ++slot) {
         if (!reader.readLine(buffer[static_cast<size_t>(slot)])) {
             return ReadOutcome::ParseError;
         }
-        if (isEffectiveDoseLine(buffer[static_cast<size_t>(slot)])) {
+        if (isEffectiveDoseLine(buffer[static_cast<size_t>(slot)]) ||
+            (slot == lastSlot && lastSlot < kSetSlots - 1)) {
             return ReadOutcome::Ok;
         }
     }
     return ReadOutcome::ParseError; // a 51st line does not fit the buffer
+}
+} // namespace
+
+ReadOutcome readSet(QIODevice& device, int k, SetBuffer& buffer, const SetIndex* index, qint64 blockSize)
+{
+    buffer = SetBuffer{};
+    BlockReader reader(device, blockSize);
+    if (!seekSet(reader, k, index)) {
+        return ReadOutcome::ParseError;
+    }
+    return readLines(reader, buffer, kSetSlots - 1);
+}
+
+struct SetReader::Blocks
+{
+    BlockReader reader;
+};
+
+SetReader::SetReader(QIODevice& device, const SetIndex& index, qint64 blockSize)
+    : m_index(index), m_blocks(new Blocks{BlockReader(device, blockSize)})
+{
+}
+
+SetReader::~SetReader()
+{
+    delete m_blocks;
+}
+
+qint64 SetReader::bytesRead() const
+{
+    return m_blocks->reader.bytesRead();
+}
+
+ReadOutcome SetReader::read(int k, SetBuffer& buffer, int lastSlot)
+{
+    for (QByteArray& line : buffer) {
+        line.resize(0); // keeps the room of the previous set's lines
+    }
+    if (!seekSet(m_blocks->reader, k, &m_index)) {
+        return ReadOutcome::ParseError;
+    }
+    return readLines(m_blocks->reader, buffer, std::clamp(lastSlot, 1, kSetSlots - 1));
+}
+
+bool SetReader::readSummary(int k, std::array<QByteArray, 4>& lines, QByteArray& effectiveDoseLine,
+                            qsizetype maxChars)
+{
+    BlockReader& reader = m_blocks->reader;
+    for (QByteArray& line : lines) {
+        line.resize(0);
+    }
+    effectiveDoseLine.resize(0);
+    if (k < 1 || static_cast<size_t>(k) > m_index.afterSetEnd.size() || !seekSet(reader, k, &m_index)) {
+        return false;
+    }
+    for (QByteArray& line : lines) {
+        if (!reader.readLine(line, maxChars)) {
+            return false;
+        }
+        if (isEffectiveDoseLine(line)) {
+            break;
+        }
+    }
+    // The line that holds the last character of the set's "Effective dose"
+    // item: back from there to the line's start.
+    const qint64 last = m_index.afterSetEnd[static_cast<size_t>(k - 1)] - 1;
+    qint64 searchEnd = last;
+    qint64 lineStart = 0;
+    QByteArray chunk;
+    // Lines are short; a long one is searched in ever larger steps.
+    qint64 step = 512;
+    while (searchEnd > 0) {
+        const qint64 from = std::max<qint64>(0, searchEnd - step);
+        step = std::min<qint64>(step * 2, 1 << 20);
+        if (!reader.readAt(from, static_cast<qsizetype>(searchEnd - from), chunk)) {
+            return false;
+        }
+        const qsizetype lf = chunk.lastIndexOf('\n');
+        if (lf >= 0) {
+            lineStart = from + lf + 1;
+            break;
+        }
+        searchEnd = from;
+    }
+    return reader.seek(lineStart) && reader.readLine(effectiveDoseLine, maxChars);
 }
 
 ShownSet showSet(const SetBuffer& buffer)
@@ -251,9 +381,6 @@ ShownSet showSet(const SetBuffer& buffer)
     grid.rows = tableRows + 2;
     grid.fixedRows = 1;
     grid.fixedCols = grid.cols >= 2 && grid.rows >= 2 ? 1 : 0;
-    for (int c = 0; c < grid.cols; ++c) {
-        grid.widthsTwips.append(c == 0 ? kLabelColumnTwips : kValueColumnTwips);
-    }
     for (int i = 0; i < grid.rows; ++i) {
         const QByteArray& line = buffer[static_cast<size_t>(6 + i)];
         QStringList row;

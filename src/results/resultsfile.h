@@ -28,14 +28,6 @@ inline constexpr int kMaxSetCount = 32767;
 // columns; no real table comes near this, so the grid stops here.
 inline constexpr int kMaxValueColumns = 1000;
 
-inline constexpr int kLabelColumnTwips = 2500;
-inline constexpr int kValueColumnTwips = 1200;
-inline constexpr int kTwipsPerPixel = 15;
-constexpr int twipsToPixels(int twips)
-{
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
-
 // True for a line of a set that ends it: exactly one blank, then the words.
 bool isEffectiveDoseLine(const QByteArray& line);
 
@@ -117,10 +109,7 @@ struct GridData
     int rows = 0;
     int fixedRows = 0;
     int fixedCols = 0;
-    QList<int> widthsTwips;
     QList<QStringList> cells; // [row][col], blanks kept
-
-    int widthPixels(int col) const { return twipsToPixels(widthsTwips.at(col)); }
 };
 
 struct ShownSet
@@ -130,6 +119,36 @@ struct ShownSet
 };
 
 ShownSet showSet(const SetBuffer& buffer);
+
+// Reads sets of one open results file in any order, as readSet does, but
+// through one buffer kept between calls: sets read one after the other cost
+// one sequential pass over the file however many there are.
+class SetReader
+{
+public:
+    SetReader(QIODevice& device, const SetIndex& index, qint64 blockSize = 1 << 16);
+    ~SetReader();
+    SetReader(const SetReader&) = delete;
+    SetReader& operator=(const SetReader&) = delete;
+
+    // Lines of set k into `buffer` (made anew), stopping after slot
+    // `lastSlot` when the set is longer; Ok also when stopped there.
+    ReadOutcome read(int k, SetBuffer& buffer, int lastSlot = kSetSlots - 1);
+
+    // Lines 1 to 4 of set k (fewer when the set ends before) and the line that
+    // holds its "Effective dose" item, each cut at `maxChars` characters.
+    // Reads nothing else of the set. False when the set cannot be reached.
+    bool readSummary(int k, std::array<QByteArray, 4>& lines, QByteArray& effectiveDoseLine,
+                     qsizetype maxChars);
+
+    // Bytes of the file read so far.
+    qint64 bytesRead() const;
+
+private:
+    struct Blocks;
+    const SetIndex& m_index;
+    Blocks* m_blocks;
+};
 
 // ---- inline scanner ----
 

@@ -15,7 +15,12 @@ qint64 modifiedMs(const QFileInfo& info)
 }
 } // namespace
 
-ResultViewerModel::ResultViewerModel(QString appDir) : m_appDir(std::move(appDir)) {}
+ResultViewerModel::ResultViewerModel(QString appDir)
+    : m_appDir(std::move(appDir)), m_table(std::make_unique<ResultTableModel>()),
+      m_setList(std::make_unique<ResultSetListModel>()), m_setFilter(std::make_unique<ResultSetFilterModel>())
+{
+    m_setFilter->setSourceModel(m_setList.get());
+}
 
 QString ResultViewerModel::resultsPath() const
 {
@@ -31,6 +36,8 @@ void ResultViewerModel::CountResultSets()
 {
     m_setCount = 0;
     m_index.reset();
+    m_setList->setSets({});
+    m_setListLoaded = false;
     const QString path = resultsPath();
     if (!FileExists(path)) {
         MessageBox::error(QStringLiteral("Cannot find Results file"));
@@ -103,6 +110,7 @@ bool ResultViewerModel::ShowResultSet()
         return false;
     }
     m_grid = std::move(shown.grid);
+    m_table->setGrid(*m_grid);
     ++m_gridRevision;
     return true;
 }
@@ -182,6 +190,44 @@ bool ResultViewerModel::GoLast()
     }
     m_current = m_setCount;
     showCurrent();
+    return true;
+}
+
+bool ResultViewerModel::goToSet(int number)
+{
+    if (number < 1 || number > m_setCount) {
+        return false;
+    }
+    m_current = static_cast<qint16>(number);
+    m_prevEnabled = number != 1;
+    m_nextEnabled = number != m_setCount;
+    showCurrent();
+    return true;
+}
+
+bool ResultViewerModel::loadSetList()
+{
+    if (m_setListLoaded) {
+        return true;
+    }
+    const QString path = resultsPath();
+    if (!FileExists(path)) {
+        MessageBox::error(QStringLiteral("Cannot find Results file"));
+        return false;
+    }
+    std::vector<SetSummary> sets;
+    const SetIndex* index = validIndex(path);
+    QFile file(path);
+    // Without an index of the file as it is now the numbers in the list would
+    // not be the viewer's.
+    if (!index || !files::openForReading(file, QIODevice::Unbuffered) ||
+        readSetList(file, *index, sets) != SetListOutcome::Ok || !validIndex(path)) {
+        MessageBox::error(QStringLiteral("Error reading the results file"));
+        return false;
+    }
+    file.close();
+    m_setList->setSets(std::move(sets));
+    m_setListLoaded = true;
     return true;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "results/resultsetlist.h"
 #include "results/resultsfile.h"
+#include "results/resulttablemodel.h"
 
 #include <QString>
+#include <memory>
 
 namespace kvor::results {
 
@@ -33,6 +36,9 @@ public:
     bool GoPrevious();
     bool GoNext();
     bool GoLast();
+    // Shows set `number` as if the user had stepped there; false (nothing
+    // done) for a number outside 1 to the set count.
+    bool goToSet(int number);
 
     int setCount() const { return m_setCount; }
     int currentSet() const { return m_current; }
@@ -47,8 +53,20 @@ public:
     const std::optional<GridData>& grid() const { return m_grid; }
     // Goes up by one at every ShowResultSet that set the grid.
     int gridRevision() const { return m_gridRevision; }
+    // The grid of the last ShowResultSet that succeeded, as an item model.
+    ResultTableModel& table() { return *m_table; }
+
+    // The list of all sets, read on first use from the positions kept while
+    // counting; false (after its message, list empty) when it cannot be read.
+    bool loadSetList();
+    bool setListLoaded() const { return m_setListLoaded; }
+    ResultSetListModel& setList() { return *m_setList; }
+    ResultSetFilterModel& setFilter() { return *m_setFilter; }
+    const ResultSetFilterModel& setFilter() const { return *m_setFilter; }
 
     QString resultsPath() const;
+    // The positions of the sets found by counting, while the file is unchanged.
+    const SetIndex* setIndex() const { return validIndex(resultsPath()); }
 
     // Test and benchmark knobs: the block size of file reads, and whether the
     // set index built while counting is used.
@@ -69,6 +87,10 @@ private:
     std::optional<GridData> m_grid;
     int m_gridRevision = 0;
     std::optional<SetIndex> m_index;
+    std::unique_ptr<ResultTableModel> m_table;
+    std::unique_ptr<ResultSetListModel> m_setList;
+    std::unique_ptr<ResultSetFilterModel> m_setFilter;
+    bool m_setListLoaded = false;
     qint64 m_blockSize = 1 << 20;
     bool m_useIndex = true;
 };

@@ -14,7 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,10 +76,11 @@ private slots:
         const QString caption = viewer->findChild<QLabel*>("lblResultSetNumbers")->text();
         QVERIFY2(caption.startsWith("Result 1 of "), qPrintable(caption));
         QVERIFY(viewer->findChild<QLabel*>("lblNuclideName")->text().contains("Co-60"));
-        auto* grid = viewer->findChild<QTableWidget*>("Grid1");
+        // The heading row and the label column are the view's header sections.
+        auto* grid = viewer->findChild<QTableView*>("Grid1");
         QVERIFY(grid);
-        QCOMPARE(grid->columnCount(), 11); // label column and ten periods
-        QVERIFY(grid->rowCount() >= 3);
+        QCOMPARE(grid->model()->columnCount() + 1, 11); // label column and ten periods
+        QVERIFY(grid->model()->rowCount() + 1 >= 3);
         QVERIFY(QDir(m_dir.path()).exists("KVORDOSE.OUT"));
         QVERIFY(!QDir(m_dir.path()).exists("KVORDOSE.IN"));
         QVERIFY(!QDir(m_dir.path()).exists("KVORDOSE.ERR"));

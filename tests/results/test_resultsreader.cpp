@@ -86,9 +86,6 @@ private slots:
         QCOMPARE(g.cells[1][2], QStringLiteral("  2.00E-09"));
         QCOMPARE(g.cells[3][0], QStringLiteral(" Effective dose") + QString(13, ' '));
         QCOMPARE(g.cells[0][3], QStringLiteral("    HEAD 3"));
-        QCOMPARE(g.widthsTwips, (QList<int>{2500, 1200, 1200, 1200}));
-        QCOMPARE(g.widthPixels(0), 167);
-        QCOMPARE(g.widthPixels(1), 80);
     }
 
     void setsAsShown_data()

@@ -1,22 +1,30 @@
 #include "common/messagebox.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/windows.h"
+#include "results/ui/frmresulttables.h"
 #include "results/ui/resultswindows.h"
 #include "resultsfixtures.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace kvor;
@@ -28,6 +36,35 @@ class TestResultWindows : public QObject
     Q_OBJECT
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_settings;
+
+    // Sets of ten periods (lines of 128 characters) and 34 table rows.
+    static QByteArray tenPeriodSets(int count)
+    {
+        QByteArrayList lines;
+        for (int i = 1; i <= count; ++i) {
+            if (i > 1) {
+                lines += fixtures::gap();
+            }
+            lines += fixtures::resultSet("TITLE LINE OF SET " + QByteArray::number(i), 34, 10);
+        }
+        return crlf(lines);
+    }
+    static QString pdfText(const QString& pdf, int page = 0)
+    {
+        QProcess p;
+        QStringList args{"-layout"};
+        if (page > 0) {
+            args << "-f" << QString::number(page) << "-l" << QString::number(page);
+        }
+        p.start(QStandardPaths::findExecutable("pdftotext"), args << pdf << "-");
+        p.waitForFinished();
+        return p.exitCode() == 0 ? QString::fromLatin1(p.readAllStandardOutput()) : QString();
+    }
+    static QString nameAt(const QAbstractItemModel* m, Qt::Orientation o, int section)
+    {
+        return m->headerData(section, o).toString().trimmed();
+    }
 
     QString resultsPath() const { return m_dir.filePath("KVORDOSE.OUT"); }
 
@@ -83,10 +120,18 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+    }
+
     void init()
     {
         MessageBox::reset();
         PrintDialog::reset();
+        SaveFileDialog::reset();
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName()).clear();
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.filePath("out"));
     }
@@ -113,17 +158,21 @@ private slots:
         QCOMPARE(in<QLabel>(w, "lblNuclideName")->font().pointSizeF(), 9.75);
         QCOMPARE(in<QLabel>(w, "lblLine1")->font().pointSizeF(), 8.25);
 
-        auto* grid = in<QTableWidget>(w, "Grid1");
-        QCOMPARE(grid->columnCount(), 4);
-        QCOMPARE(grid->rowCount(), 4);
-        QCOMPARE(grid->item(1, 2)->text(), QStringLiteral("  2.00E-09"));
-        QCOMPARE(grid->item(3, 0)->text(), QStringLiteral(" Effective dose") + QString(13, ' '));
-        QCOMPARE(grid->columnWidth(0), 167);
-        QCOMPARE(grid->columnWidth(3), 80);
+        // The heading row and the row labels are the view's header sections;
+        // grid cell (r, c) is the model's item (r - 1, c - 1).
+        auto* grid = in<QTableView>(w, "Grid1");
+        const QAbstractItemModel* table = grid->model();
+        QCOMPARE(table->columnCount() + 1, 4);
+        QCOMPARE(table->rowCount() + 1, 4);
+        QCOMPARE(table->index(0, 1).data().toString(), QStringLiteral("  2.00E-09"));
+        QCOMPARE(table->headerData(2, Qt::Vertical).toString(),
+                 QStringLiteral(" Effective dose") + QString(13, ' '));
+        QCOMPARE(table->headerData(1, Qt::Horizontal).toString(), QStringLiteral("    HEAD 2"));
+        QCOMPARE(grid->verticalHeader()->width(), 167);
+        QCOMPARE(grid->columnWidth(2), 80);
         QCOMPARE(grid->property("fixedRows").toInt(), 1);
         QCOMPARE(grid->property("fixedCols").toInt(), 1);
-        QVERIFY(!(grid->item(0, 2)->flags() & Qt::ItemIsSelectable));
-        QVERIFY(grid->item(1, 2)->flags() & Qt::ItemIsSelectable);
+        QVERIFY(table->flags(table->index(0, 1)) & Qt::ItemIsSelectable);
 
         QVERIFY(!in<QToolButton>(w, "cmdPrev")->isEnabled());
         QVERIFY(in<QToolButton>(w, "cmdNext")->isEnabled());
@@ -272,19 +321,366 @@ private slots:
     {
         QWidget* w = load(crlf(fixtures::sets(1)));
         QWidget* client = in<QWidget>(w, "client");
-        auto* grid = in<QTableWidget>(w, "Grid1");
+        auto* grid = in<QTableView>(w, "Grid1");
         w->resize(800, 600);
         settle();
         const double W = client->width();
         const double H = client->height();
-        QCOMPARE(grid->geometry(), QRect(qRound(0.02 * W), qRound(0.02 * H + 52), qRound(W - 0.04 * W),
-                                         qRound(H - 1.8 * 25 - 52)));
-        QCOMPARE(in<QWidget>(w, "Picture1")->geometry().bottom(), client->height() - 1);
-        const QRect before = grid->geometry();
-        w->resize(800, 60);
+        const QRect g(grid->mapTo(client, QPoint(0, 0)), grid->size());
+        const QRect strip = in<QWidget>(w, "Picture1")->geometry();
+        // 2 % of the width either side, 2 % of the height under the title
+        // lines, 1.8 button heights (the strip and 0.8 more) below.
+        QCOMPARE(g.left(), qRound(0.02 * W));
+        QCOMPARE(qRound(W) - 1 - g.right(), qRound(0.02 * W));
+        QCOMPARE(g.top() - in<QLabel>(w, "lblLine3")->geometry().bottom() - 1, qRound(0.02 * H));
+        QCOMPARE(strip.top() - g.bottom() - 1, qRound(0.8 * 25));
+        QCOMPARE(strip.height(), 25);
+        QCOMPARE(strip.bottom(), client->height() - 1);
+
+        // However small it is made, the title lines and the toolbar show whole.
+        w->resize(200, 60);
         settle();
-        QVERIFY(client->height() - 1.8 * 25 - 52 <= 0);
-        QCOMPARE(grid->geometry(), before);
+        QVERIFY(w->width() >= w->minimumWidth() && w->height() >= w->minimumHeight());
+        for (const char* name :
+             {"lblNuclideName", "lblLine1", "lblLine2", "lblLine3", "Command2", "Command3", "Command4",
+              "Command5", "lblResultSetNumbers", "Command1", "cmdSave", "cmdClose", "cmdFindSet"}) {
+            auto* control = in<QWidget>(w, name);
+            const QRect r(control->mapTo(client, QPoint(0, 0)), control->size());
+            QVERIFY2(control->isVisible() && client->rect().contains(r), name);
+        }
+        QVERIFY(grid->height() > 0);
+    }
+
+    void headingsStayInView()
+    {
+        QWidget* w = load(tenPeriodSets(1));
+        w->resize(500, 400);
+        settle();
+        auto* grid = in<QTableView>(w, "Grid1");
+        const QAbstractItemModel* table = grid->model();
+        QCOMPARE(table->rowCount(), 35);
+        QCOMPARE(table->columnCount(), 10);
+        grid->scrollTo(table->index(34, 9));
+        settle();
+        QVERIFY(grid->horizontalScrollBar()->value() > 0);
+        QVERIFY(grid->verticalScrollBar()->value() > 0);
+        // Scrolled to the last row and column, the heading row is still at the
+        // grid's top and the row labels at its left, naming what is shown.
+        const QRect viewport = grid->viewport()->geometry();
+        QVERIFY(grid->horizontalHeader()->isVisible() && grid->verticalHeader()->isVisible());
+        QCOMPARE(grid->horizontalHeader()->geometry().bottom() + 1, viewport.top());
+        QCOMPARE(grid->verticalHeader()->geometry().right() + 1, viewport.left());
+        QCOMPARE(grid->horizontalHeader()->geometry().top(), grid->frameWidth());
+        QCOMPARE(grid->verticalHeader()->geometry().left(), grid->frameWidth());
+        const int lastColumn = grid->horizontalHeader()->logicalIndexAt(viewport.width() - 1);
+        const int lastRow = grid->verticalHeader()->logicalIndexAt(viewport.height() - 1);
+        QCOMPARE(lastColumn, 9);
+        QCOMPARE(lastRow, 34);
+        QCOMPARE(nameAt(table, Qt::Horizontal, lastColumn), QStringLiteral("HEAD 10"));
+        QCOMPARE(nameAt(table, Qt::Vertical, lastRow), QStringLiteral("Effective dose"));
+        QCOMPARE(grid->indexAt(QPoint(viewport.width() - 5, viewport.height() - 5)), table->index(34, 9));
+    }
+
+    void defaultSizeShowsATenPeriodSetWhole()
+    {
+        QWidget* w = load(tenPeriodSets(1));
+        auto* viewer = qobject_cast<FrmResultTables*>(w);
+        QVERIFY(viewer);
+        const QSize size = viewer->defaultSize();
+        // Room left on a 1280 x 1024 screen for the frame and a panel.
+        QVERIFY2(size.width() <= 1264 && size.height() <= 960,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        w->resize(size);
+        settle();
+        auto* grid = in<QTableView>(w, "Grid1");
+        QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(grid->verticalScrollBar()->maximum(), 0);
+        const QRect last = grid->visualRect(grid->model()->index(34, 9));
+        QVERIFY(grid->viewport()->rect().contains(last));
+        // Compact rows: the font's height and a small margin.
+        QVERIFY(grid->rowHeight(0) <= grid->fontMetrics().height() + 6);
+    }
+
+    void opensBesideTheMainWindow()
+    {
+        QWidget main;
+        main.setObjectName("FormMain");
+        main.setGeometry(0, 0, 200, 150);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        fixtures::write(resultsPath(), crlf(fixtures::sets(1)));
+        loadResultViewer(m_dir.path(), &main);
+        QWidget* w = viewer();
+        QVERIFY(w);
+        const QRect area = w->screen()->availableGeometry();
+        // Right of it where there is room; never off the screen.
+        QVERIFY(w->geometry().left() > main.geometry().left());
+        QVERIFY(area.contains(w->frameGeometry().topLeft()));
+        QVERIFY(w->frameGeometry().right() <= area.right() + 1);
+    }
+
+    void remembersSizeAndPlace()
+    {
+        QWidget* w = load(crlf(fixtures::sets(1)));
+        w->resize(700, 500);
+        w->close();
+        settle();
+        QWidget* again = load(crlf(fixtures::sets(1)));
+        QCOMPARE(again->size(), QSize(700, 500));
+    }
+
+    void keyboard()
+    {
+        QWidget* w = load(crlf(fixtures::sets(3)));
+        QWidget* parent = nullptr;
+        setPrintInstructionsOpener([&](QWidget* p) { parent = p; });
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* grid = in<QTableView>(w, "Grid1");
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        const auto state = [&] {
+            return text(w, "lblResultSetNumbers") + ' ' +
+                   QString::number(in<QToolButton>(w, "cmdPrev")->isEnabled()) +
+                   QString::number(in<QToolButton>(w, "cmdNext")->isEnabled());
+        };
+        // Arrows move inside the grid; with Alt they move among the sets.
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), 1);
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(state(), QStringLiteral("Result 1 of 3 01"));
+        QTest::keyClick(grid, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(state(), QStringLiteral("Result 2 of 3 11"));
+        QTest::keyClick(grid, Qt::Key_End, Qt::AltModifier);
+        QCOMPARE(state(), QStringLiteral("Result 3 of 3 10"));
+        QTest::keyClick(grid, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(state(), QStringLiteral("Result 2 of 3 11"));
+        QTest::keyClick(grid, Qt::Key_Home, Qt::AltModifier);
+        QCOMPARE(state(), QStringLiteral("Result 1 of 3 01"));
+
+        // Tab leaves the grid.
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid);
+
+        PrintDialog::scriptNext({false, 1, {}});
+        QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(PrintDialog::timesShown(), 1);
+        QTest::keyClick(w, Qt::Key_F1);
+        QCOMPARE(parent, w);
+        QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(saveDialog() && saveDialog()->isVisible());
+        saveDialog()->close();
+        settle();
+
+        // Escape closes as the window's own close control: the file stays.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(grid, Qt::Key_Escape);
+        settle();
+        QVERIFY(!viewer());
+        QVERIFY(QFile::exists(resultsPath()));
+        QCOMPARE(messages(), QStringList{});
+    }
+
+    void copiesCellsAndSets()
+    {
+        QWidget* w = load(crlf(fixtures::sets(2)));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* grid = in<QTableView>(w, "Grid1");
+        const QAbstractItemModel* table = grid->model();
+        grid->setFocus();
+        grid->selectionModel()->select(table->index(0, 1), QItemSelectionModel::Select);
+        grid->selectionModel()->select(table->index(2, 0), QItemSelectionModel::Select);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral(
+                     "LABEL HEADING\tHEAD 1\tHEAD 2\nROW LABEL 1\t\t2.00E-09\nEffective dose\t1.00E-09\t\n"));
+
+        QStringList menu;
+        for (const QAction* a : grid->actions()) {
+            menu << a->text();
+        }
+        QCOMPARE(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(menu, (QStringList{"&Copy", "Copy Set", "Export…"}));
+        click(w, "Command4");
+        trigger(w, "mnuCopySet");
+        QCOMPARE(
+            QApplication::clipboard()->text(),
+            QStringLiteral("TITLE LINE OF SET 2\nDESCRIPTION LINE 1\nDESCRIPTION LINE 2\nDESCRIPTION LINE 3\n"
+                           "LABEL HEADING\tHEAD 1\tHEAD 2\tHEAD 3\n"
+                           "ROW LABEL 1\t1.00E-09\t2.00E-09\t3.00E-09\n"
+                           "ROW LABEL 2\t1.00E-09\t2.00E-09\t3.00E-09\n"
+                           "Effective dose\t1.00E-09\t2.00E-09\t3.00E-09\n"));
+    }
+
+    void exportsThroughTheFileDialog_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QStringList>("sets"); // the Set column of the rows written
+        QTest::newRow("all sets") << 0 << QStringList{"1", "1", "1", "2", "2", "2", "3", "3", "3"};
+        QTest::newRow("current set") << 1 << QStringList{"2", "2", "2"};
+    }
+    void exportsThroughTheFileDialog()
+    {
+        QFETCH(int, filter);
+        QFETCH(QStringList, sets);
+        QWidget* w = load(crlf(fixtures::sets(3)));
+        click(w, "Command4");
+        const QString target = m_dir.filePath("out/sets.csv");
+        const QStringList filters{"CSV, all sets (*.csv)", "CSV, current set (*.csv)"};
+        SaveFileDialog::scriptNext({true, target, filters[filter]});
+        trigger(w, "mnuExport");
+        QCOMPARE(SaveFileDialog::timesShown(), 1);
+        QCOMPARE(SaveFileDialog::lastFilters(), filters);
+        QCOMPARE(messages(), QStringList{});
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> records = file.readAll().split('\n');
+        QCOMPARE(records.first(),
+                 QByteArray("Set,Title,Line 1,Line 2,Line 3,LABEL HEADING,HEAD 1,HEAD 2,HEAD 3\r"));
+        QStringList written;
+        for (const QByteArray& r : records.mid(1)) {
+            if (!r.isEmpty()) {
+                written << QString::fromUtf8(r.left(r.indexOf(',')));
+            }
+        }
+        QCOMPARE(written, sets);
+
+        // Cancelled in the dialog: nothing; the results file gone: its message.
+        SaveFileDialog::scriptNext({false, target, {}});
+        trigger(w, "mnuExport");
+        QCOMPARE(messages(), QStringList{});
+        QFile::remove(resultsPath());
+        SaveFileDialog::scriptNext({true, m_dir.filePath("out/other.csv"), {}});
+        trigger(w, "mnuExport");
+        QCOMPARE(messages(), QStringList{"Cannot find Results file"});
+        QVERIFY(!QFile::exists(m_dir.filePath("out/other.csv")));
+    }
+
+    void findsASet()
+    {
+        QByteArrayList lines = fixtures::resultSet("TITLE LINE OF SET 1 cobalt", 2);
+        lines += fixtures::gap();
+        lines += fixtures::resultSet("TITLE LINE OF SET 2 iodine", 2);
+        lines += fixtures::gap();
+        lines += fixtures::resultSet("TITLE LINE OF SET 3 caesium", 2);
+        QWidget* w = load(crlf(lines));
+        auto* viewer = qobject_cast<FrmResultTables*>(w);
+        QVERIFY(!in<QWidget>(w, "paneSets")->isVisible());
+        click(w, "cmdFindSet");
+        QVERIFY(in<QWidget>(w, "paneSets")->isVisible());
+        auto* list = in<QTableView>(w, "lstResultSets");
+        auto* filter = in<QLineEdit>(w, "txtFilterSets");
+        QCOMPARE(list->model()->rowCount(), 3);
+        QCOMPARE(list->model()->index(2, 1).data().toString(), QStringLiteral("TITLE LINE OF SET 3 caesium"));
+        QCOMPARE(list->model()->index(2, 5).data().toString(), QStringLiteral("3.00E-09"));
+        QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+
+        QTest::keyClicks(filter, "IODINE title");
+        QCOMPARE(list->model()->rowCount(), 1);
+        QSignalSpy selected(viewer, &FrmResultTables::selectedSetsChanged);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(0, 1)).center());
+        QCOMPARE(text(w, "lblResultSetNumbers"), QStringLiteral("Result 2 of 3"));
+        QCOMPARE(text(w, "lblNuclideName"), QStringLiteral("TITLE LINE OF SET 2 iodine"));
+        QVERIFY(in<QToolButton>(w, "cmdPrev")->isEnabled() && in<QToolButton>(w, "cmdNext")->isEnabled());
+        QCOMPARE(viewer->selectedSets(), QList<int>{2});
+        QVERIFY(selected.count() > 0);
+
+        // Sorting by a heading: set numbers as numbers, down.
+        filter->clear();
+        QCOMPARE(list->model()->rowCount(), 3);
+        QTest::mouseClick(list->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(list->horizontalHeader()->sectionViewportPosition(0) + 5, 5));
+        const Qt::SortOrder order = list->horizontalHeader()->sortIndicatorOrder();
+        QCOMPARE(list->model()->index(0, 0).data().toInt(), order == Qt::AscendingOrder ? 1 : 3);
+
+        // Several sets chosen at once; the list follows the buttons.
+        list->selectionModel()->select(list->model()->index(0, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list->selectionModel()->select(list->model()->index(2, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(viewer->selectedSets(), (QList<int>{1, 2, 3}));
+        click(w, "Command5");
+        QCOMPARE(text(w, "lblResultSetNumbers"), QStringLiteral("Result 3 of 3"));
+        QCOMPARE(viewer->selectedSets(), (QList<int>{1, 2, 3}));
+        QCOMPARE(list->model()->index(list->currentIndex().row(), 0).data().toInt(), 3);
+        list->selectionModel()->select(list->model()->index(2, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        click(w, "Command2");
+        QCOMPARE(viewer->selectedSets(), QList<int>{1});
+        QCOMPARE(messages(), QStringList{});
+    }
+
+    void printsTenPeriodsWhole()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+            QSKIP("pdftotext is not installed");
+        }
+        QWidget* w = load(tenPeriodSets(5));
+        const QString pdf = m_dir.filePath("out/ten.pdf");
+        PrintDialog::scriptNext({true, 1, pdf});
+        click(w, "Command1");
+        QVERIFY(QFile::exists(pdf));
+        int pages = 0;
+        int sets = 0;
+        for (int page = 1; page < 50; ++page) {
+            const QString text = pdfText(pdf, page);
+            if (text.isEmpty()) {
+                break;
+            }
+            ++pages;
+            // The longest lines, whole: the last heading and the last value.
+            const QStringList lines = text.split('\n');
+            for (const QString& line : lines) {
+                if (line.contains("Effective dose")) {
+                    QVERIFY2(line.simplified().endsWith("9.00E-09 10.00E-09"), qPrintable(line));
+                }
+                if (line.contains("LABEL HEADING")) {
+                    QVERIFY2(line.simplified().endsWith("HEAD 9 HEAD 10"), qPrintable(line));
+                }
+            }
+            // No set runs from one page onto the next.
+            const int titles = static_cast<int>(text.count("TITLE LINE OF SET"));
+            QCOMPARE(static_cast<int>(text.count("Effective dose")), titles);
+            sets += titles;
+            QVERIFY2(text.contains(QStringLiteral("Page %1 of ").arg(page)), qPrintable(text.right(200)));
+        }
+        QCOMPARE(sets, 5);
+        QVERIFY(pages >= 2);
+        QVERIFY(pdfText(pdf, 1).contains(QStringLiteral("Page 1 of %1").arg(pages)));
+        QCOMPARE(messages(), QStringList{});
+    }
+
+    void printingCanBeCancelled()
+    {
+        QWidget* w = load(tenPeriodSets(300));
+        const QString pdf = m_dir.filePath("out/cancel.pdf");
+        FrmResultTables::setProgressDelay(0);
+        bool cancelled = false;
+        QTimer timer;
+        timer.setInterval(5);
+        connect(&timer, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* p = qobject_cast<QProgressDialog*>(top);
+                    p && p->objectName() == "ProgressDialog" && p->isVisible() && !cancelled) {
+                    cancelled = true;
+                    p->cancel();
+                }
+            }
+        });
+        timer.start();
+        PrintDialog::scriptNext({true, 1, pdf});
+        click(w, "Command1");
+        timer.stop();
+        FrmResultTables::setProgressDelay(700);
+        QVERIFY(cancelled);
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(messages(), QStringList{});
+        QVERIFY(viewer());
     }
 
     void printsEveryCopyOnItsOwnPage()

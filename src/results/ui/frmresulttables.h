@@ -5,16 +5,21 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class QAction;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QSplitter;
+class QTableView;
 class QToolButton;
+class QVBoxLayout;
 
 namespace kvor::ui {
 
 // The result-set viewer: shows one set of the results file at a time and
-// forwards navigation, printing, saving and closing.
+// forwards navigation, finding, copying, exporting, printing, saving and
+// closing.
 class FrmResultTables : public QMainWindow
 {
     Q_OBJECT
@@ -27,9 +32,30 @@ public:
     results::ResultViewerModel& model() { return m_model; }
     const QString& appDir() const { return m_appDir; }
 
+    // The parsed table of the set shown.
+    const results::ResultTableModel& currentTable() { return m_model.table(); }
+    // Numbers of the sets selected in the list of sets, in set order.
+    QList<int> selectedSets() const;
+    // Where further panes beside the grid go.
+    QSplitter* tableSplitter() const { return m_tableSplit; }
+
     void PrintResults();
     void openSaveDialog();
     void CloseViewer();
+    void copyCells();
+    void copySet();
+    void exportSets();
+    void showSetList(bool show);
+
+    // How long an export or print runs before its progress dialog shows.
+    static void setProgressDelay(int ms);
+
+    // The size at which a set of ten periods and the usual organs shows whole.
+    QSize defaultSize() const;
+
+signals:
+    void selectedSetsChanged();
+    void currentSetChanged(int number);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,22 +64,35 @@ protected:
 private:
     using Operation = bool (results::ResultViewerModel::*)();
     void navigate(Operation operation);
+    void chooseListedSet();
     void refresh();
     void applyGrid();
-    void layoutOnResize();
+    void applyMargins();
+    void followCurrentSetInList();
+    void placeWindow();
+    void paintCorner(QWidget* corner);
 
     QString m_appDir;
     QPointer<QWidget> m_mainWindow;
     results::ResultViewerModel m_model;
     int m_gridRevisionShown = 0;
+    bool m_followingList = false;
 
     QWidget* m_client = nullptr;
     QLabel* m_titles[4] = {};
-    QFrame* m_line = nullptr;
-    QTableWidget* m_grid = nullptr;
+    QWidget* m_body = nullptr;
+    QVBoxLayout* m_bodyLayout = nullptr;
+    QSplitter* m_setSplit = nullptr;
+    QSplitter* m_tableSplit = nullptr;
+    QWidget* m_setsPane = nullptr;
+    QLineEdit* m_filter = nullptr;
+    QTableView* m_sets = nullptr;
+    QTableView* m_grid = nullptr;
+    QWidget* m_corner = nullptr;
     QWidget* m_strip = nullptr;
     QLabel* m_numbers = nullptr;
     QPushButton* m_close = nullptr;
+    QPushButton* m_findSet = nullptr;
     QToolButton* m_prev = nullptr;
     QToolButton* m_next = nullptr;
 };
