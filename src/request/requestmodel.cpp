@@ -19,9 +19,9 @@ RequestModel::RequestModel(QObject* parent) : QObject(parent) {}
 
 void RequestModel::LoadNuclideCatalogue()
 {
-    m_catalogue.LoadNuclideCatalogue();
+    m_catalogue.load();
     m_symbolsUpper.clear();
-    for (const CatalogueRow& row : m_catalogue.rows()) {
+    for (const CatalogueRow& row : catalogue().rows()) {
         m_symbolsUpper.append(upper(row.symbol));
     }
 }
@@ -37,7 +37,7 @@ void RequestModel::setNuclideName(const QString& text)
 
 void RequestModel::ShowNuclideName(int row)
 {
-    const CatalogueRow* r = m_catalogue.row(row);
+    const CatalogueRow* r = catalogue().row(row);
     if (!r) {
         return;
     }
@@ -51,7 +51,7 @@ void RequestModel::ShowNuclideName(int row)
 
 void RequestModel::selectRow(int row)
 {
-    if (row >= 1 && row <= m_catalogue.count()) {
+    if (row >= 1 && row <= catalogue().count()) {
         m_selectedRow = row;
         m_rowTouched = true;
     }
@@ -78,8 +78,8 @@ int RequestModel::hyphenMatch(const QString& before, const QString& after) const
     // compared exactly.
     const qsizetype k = after.size();
     const qsizetype wantedSize = before.size() + k;
-    for (int i = 0; i < m_catalogue.count(); ++i) {
-        const CatalogueRow& r = m_catalogue.rows()[i];
+    for (int i = 0; i < catalogue().count(); ++i) {
+        const CatalogueRow& r = catalogue().rows()[i];
         const QStringView mass = QStringView(r.mass).left(k);
         if (r.symbol.size() + mass.size() != wantedSize) {
             continue;
@@ -139,7 +139,7 @@ void RequestModel::txtNuclideName_Change()
 
 void RequestModel::rowClicked(int row)
 {
-    if (row < 1 || row > m_catalogue.count()) {
+    if (row < 1 || row > catalogue().count()) {
         return;
     }
     m_selectedRow = row;
@@ -151,7 +151,7 @@ bool RequestModel::nameOutsideCatalogue() const
     if (m_text.isEmpty()) {
         return false;
     }
-    for (const CatalogueRow& row : m_catalogue.rows()) {
+    for (const CatalogueRow& row : catalogue().rows()) {
         if (row.name().compare(m_text, Qt::CaseInsensitive) == 0) {
             return false;
         }
@@ -173,7 +173,7 @@ void RequestModel::cmdAdd_Click()
         return;
     }
     if (!commandLine.isEmpty()) {
-        const CatalogueRow* r = m_catalogue.row(row);
+        const CatalogueRow* r = catalogue().row(row);
         const QString element = r ? r->element : QString();
         const QString viewerLine =
             element + QStringLiteral(" (") + m_text + QStringLiteral("),") + BuildViewerText(m_selection);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "request/batch.h"
-#include "request/catalogue.h"
+#include "request/cataloguemodel.h"
 #include "request/selection.h"
 
 #include <QObject>
@@ -21,7 +21,8 @@ public:
     const Selection& selection() const { return m_selection; }
     BatchModel& batch() { return m_batch; }
     const BatchModel& batch() const { return m_batch; }
-    const Catalogue& catalogue() const { return m_catalogue; }
+    const Catalogue& catalogue() const { return m_catalogue.catalogue(); }
+    CatalogueTableModel* catalogueModel() { return &m_catalogue; }
 
     // Builds the catalogue from its built-in rows (start-up).
     void LoadNuclideCatalogue();
@@ -62,7 +63,7 @@ private:
 
     Selection m_selection;
     BatchModel m_batch;
-    Catalogue m_catalogue;
+    CatalogueTableModel m_catalogue;
     QStringList m_symbolsUpper;
     QString m_text;
     int m_selectedRow = 0;

@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
@@ -127,9 +127,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTest::keyClicks(form.findChild<QLineEdit*>("txtNuclideName"), "co-60");
         QTest::mouseClick(form.findChild<QPushButton*>("cmdAdd"), Qt::LeftButton);
-        auto* batch = form.findChild<QListWidget*>("lstBatchFileViewer");
-        QCOMPARE(batch->count(), 1);
-        const QString line = batch->item(0)->text();
+        const QAbstractItemModel* batch = form.findChild<QListView*>("lstBatchFileViewer")->model();
+        QCOMPARE(batch->rowCount(), 1);
+        const QString line = batch->index(0, 0).data().toString();
         QTest::mouseClick(form.findChild<QPushButton*>("butRunFortran"), Qt::LeftButton);
 
         auto* running = form.findChild<QDialog*>("engineRunning");
@@ -153,8 +153,8 @@ private slots:
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         QCOMPARE(form.findChild<QLabel*>("lblStatus")->text(), QString("Idle"));
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
-        QCOMPARE(batch->count(), 1);
-        QCOMPARE(batch->item(0)->text(), line);
+        QCOMPARE(batch->rowCount(), 1);
+        QCOMPARE(batch->index(0, 0).data().toString(), line);
         QVERIFY(form.findChild<QPushButton*>("butRunFortran")->isEnabled());
         QVERIFY(!QDir(dir.path()).exists("KVORDOSE.OUT"));
     }

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -25,7 +26,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace kvor::ui {
@@ -77,7 +78,9 @@ void revealFirstSelected(QListWidget* view)
     }
 }
 
-// `reveal`: 0 never, 1 when the selection changed, 2 always.
+// `reveal`: 0 never, 1 when the selection changed, 2 always. The view takes
+// the whole selection in one step, so that the one change it reports matches
+// the model and gives the user's handler nothing to toggle.
 void showList(QListWidget* view, const SelectionList& list, int reveal)
 {
     if (view->count() != list.count()) {
@@ -85,11 +88,16 @@ void showList(QListWidget* view, const SelectionList& list, int reveal)
         view->addItems(list.texts);
     }
     bool changed = false;
+    QItemSelection selection;
     for (int i = 0; i < list.count(); ++i) {
-        if (view->item(i)->isSelected() != list.isSelected(i)) {
-            view->item(i)->setSelected(list.isSelected(i));
-            changed = true;
+        changed = changed || view->item(i)->isSelected() != list.isSelected(i);
+        if (list.isSelected(i)) {
+            const QModelIndex index = view->model()->index(i, 0);
+            selection.select(index, index);
         }
+    }
+    if (changed) {
+        view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     }
     view->setEnabled(list.enabled);
     if (reveal == 2 || (reveal == 1 && changed)) {
@@ -136,12 +144,10 @@ FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent)
     addShortcuts();
 
     connect(&m_model.selection(), &Selection::changed, this, &FormMain::showSelection);
-    connect(&m_model.batch(), &BatchModel::changed, this, &FormMain::showBatch);
     connect(&m_model.batch(), &BatchModel::enabledChanged, this, &FormMain::showEnabled);
     connect(&m_model, &RequestModel::nuclideNameChanged, this, [this](const QString& text, bool caretToEnd) {
-        m_syncing = true;
+        // The box reports the change back; the model already holds the text and ignores it.
         m_name->setText(text);
-        m_syncing = false;
         if (caretToEnd) {
             // The End key queued by the lookup: handled after this change.
             QMetaObject::invokeMethod(
@@ -149,14 +155,13 @@ FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent)
         }
     });
     connect(&m_model, &RequestModel::rowSelected, this, [this](int row) {
-        QTreeWidgetItem* item = m_catalogue->topLevelItem(row - 1);
-        if (!item) {
+        const QModelIndex index = m_catalogue->model()->index(row - 1, 0);
+        if (!index.isValid()) {
             return;
         }
-        m_syncing = true;
-        m_catalogue->setCurrentItem(item);
-        m_catalogue->scrollToItem(item);
-        m_syncing = false;
+        // The view reports the new current row back; it is the model's already.
+        m_catalogue->setCurrentIndex(index);
+        m_catalogue->scrollTo(index);
     });
     connect(m_run, &RunCycle::statusChanged, m_status, &QLabel::setText);
     connect(m_run, &RunCycle::pointerChanged, this, &FormMain::showPointer);
@@ -173,6 +178,8 @@ FormMain::~FormMain()
     if (m_overrideCursor) {
         QApplication::restoreOverrideCursor();
     }
+    // The views go before the request model whose item and selection models they show.
+    delete takeCentralWidget();
 }
 
 void FormMain::setHooks(const Hooks& hooks)
@@ -224,10 +231,8 @@ QWidget* FormMain::buildIntake()
     nameLabel->setBuddy(m_name);
     m_name->setMaximumWidth(160);
     auto* label1 = named(new QLabel(nuclides), "Label1");
-    m_catalogue = named(new QTreeWidget(nuclides), "ListView1");
-    m_catalogue->setColumnCount(5);
-    m_catalogue->setHeaderLabels({QStringLiteral("Z"), QStringLiteral("Element"), QStringLiteral("Symbol"),
-                                  QStringLiteral("A"), QStringLiteral("Half-life")});
+    m_catalogue = named(new QTreeView(nuclides), "ListView1");
+    m_catalogue->setModel(m_model.catalogueModel());
     m_catalogue->setToolTip(QStringLiteral("Doubleclick to select a radionuclide"));
     m_catalogue->setRootIsDecorated(false);
     m_catalogue->setUniformRowHeights(true);
@@ -278,26 +283,24 @@ QWidget* FormMain::buildIntake()
     layout->setRowStretch(1, 2);
 
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_syncing) {
-            m_model.setNuclideName(text);
-        }
+        m_model.setNuclideName(text);
         showNameHint();
     });
     // Enter in the name box or on a catalogue row adds the request, as "Add" does.
     connect(m_name, &QLineEdit::returnPressed, this, [this] { m_model.cmdAdd_Click(); });
     m_catalogue->installEventFilter(this);
-    connect(m_catalogue, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        m_model.rowClicked(m_catalogue->indexOfTopLevelItem(item) + 1);
-    });
-    connect(m_catalogue, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        // Moving through the catalogue with the keys picks rows as clicks do.
-        if (!m_syncing && item) {
-            m_model.rowClicked(m_catalogue->indexOfTopLevelItem(item) + 1);
-        }
-    });
-    connect(m_catalogue, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        m_model.rowDoubleClicked(m_catalogue->indexOfTopLevelItem(item) + 1);
-    });
+    connect(m_catalogue, &QTreeView::clicked, this,
+            [this](const QModelIndex& index) { m_model.rowClicked(index.row() + 1); });
+    connect(m_catalogue->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) {
+                // Moving through the catalogue with the keys picks rows as clicks do; the
+                // row the lookup selected is the model's own and is not picked again.
+                if (index.isValid() && index.row() + 1 != m_model.selectedRow()) {
+                    m_model.rowClicked(index.row() + 1);
+                }
+            });
+    connect(m_catalogue, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& index) { m_model.rowDoubleClicked(index.row() + 1); });
     connect(m_occupational, &QCheckBox::clicked, this,
             [this](bool on) { runInterlock([this, on] { m_model.selection().setOccupational(on); }); });
     connect(m_environmental, &QCheckBox::clicked, this,
@@ -402,12 +405,18 @@ QWidget* FormMain::buildBatch()
     buttons->addWidget(remove, 1, 2);
     buttons->setColumnStretch(4, 1);
     layout->addLayout(buttons);
-    m_batchViewer = named(new QListWidget(batch), "lstBatchFileViewer");
+    BatchModel& lines = m_model.batch();
+    m_batchViewer = named(new QListView(batch), "lstBatchFileViewer");
+    m_batchViewer->setModel(lines.viewerModel());
+    m_batchViewer->setSelectionModel(lines.viewerSelectionModel());
     m_batchViewer->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_batchViewer->setUniformItemSizes(true);
     m_batchViewer->setMinimumHeight(60);
     layout->addWidget(m_batchViewer);
     // The command lines themselves are kept beside the viewer lines but not shown.
-    m_batchFile = named(new QListWidget(batch), "lstBatchFile");
+    m_batchFile = named(new QListView(batch), "lstBatchFile");
+    m_batchFile->setModel(lines.commandModel());
+    m_batchFile->setSelectionModel(lines.commandSelectionModel());
     m_batchFile->setSelectionMode(QAbstractItemView::SingleSelection);
     m_batchFile->hide();
 
@@ -417,11 +426,6 @@ QWidget* FormMain::buildBatch()
     connect(m_saveButton, &QPushButton::clicked, m_saveAction, &QAction::trigger);
     connect(deleteButton, &QPushButton::clicked, this,
             [this] { findChild<QAction*>("mnuDelete")->trigger(); });
-    connect(m_batchViewer, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_syncing) {
-            m_model.batch().setViewerSelection(row);
-        }
-    });
     return batch;
 }
 
@@ -449,30 +453,16 @@ QWidget* FormMain::buildRun()
     return run;
 }
 
-void FormMain::FillCatalogueView()
-{
-    QList<QTreeWidgetItem*> items;
-    items.reserve(m_model.catalogue().count());
-    for (const CatalogueRow& row : m_model.catalogue().rows()) {
-        items.append(new QTreeWidgetItem(
-            QStringList{row.atomicNumber, row.element, row.symbol, row.mass, row.halfLife}));
-    }
-    m_catalogue->addTopLevelItems(items);
-}
-
 void FormMain::Form_Load()
 {
     if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->size().width() == 640) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
     m_model.LoadNuclideCatalogue();
-    FillCatalogueView();
     m_model.selection().FillSelectionLists();
     m_model.ShowNuclideName(1);
     m_model.setNuclideName(QString());
-    m_syncing = true;
     m_name->clear();
-    m_syncing = false;
     m_model.selection().applyStartState();
     if (m_hooks.showStartupTip) {
         m_hooks.showStartupTip(this);
@@ -488,8 +478,9 @@ void FormMain::Form_Load()
 
 void FormMain::showSelection()
 {
+    // Setting a box or an option does not report a click, and the lists
+    // report only a selection that already matches the model.
     const Selection& s = m_model.selection();
-    m_syncing = true;
     m_occupational->setChecked(s.occupational);
     m_environmental->setChecked(s.environmental);
     m_inhalation->setChecked(s.inhalation);
@@ -504,14 +495,10 @@ void FormMain::showSelection()
     m_timeGroup->button(int(s.periodMode))->setChecked(true);
     m_organGroup->button(int(s.organMode))->setChecked(true);
     m_unitGroup->button(int(s.unit))->setChecked(true);
-    m_syncing = false;
 }
 
 void FormMain::userChangedList(QListWidget* view)
 {
-    if (m_syncing) {
-        return;
-    }
     Selection& s = m_model.selection();
     SelectionList& list = view == m_ages    ? s.ages
                           : view == m_sizes ? s.sizes
@@ -586,8 +573,8 @@ bool FormMain::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == m_catalogue) {
-                if (QTreeWidgetItem* item = m_catalogue->currentItem()) {
-                    m_model.rowDoubleClicked(m_catalogue->indexOfTopLevelItem(item) + 1);
+                if (const QModelIndex current = m_catalogue->currentIndex(); current.isValid()) {
+                    m_model.rowDoubleClicked(current.row() + 1);
                 }
                 return true;
             }
@@ -630,34 +617,6 @@ void FormMain::rememberPlace() const
     settings.setValue(placeKey("Position"), normal.topLeft());
     settings.setValue(placeKey("Size"), normal.size());
     settings.setValue(placeKey("Maximized"), isMaximized());
-}
-
-void FormMain::showBatch()
-{
-    const BatchModel& b = m_model.batch();
-    m_syncing = true;
-    if (m_batchFile->count() != b.commandLines().size() || m_batchViewer->count() != b.viewerLines().size()) {
-        m_batchFile->clear();
-        m_batchFile->addItems(b.commandLines());
-        m_batchViewer->clear();
-        m_batchViewer->addItems(b.viewerLines());
-    } else {
-        for (int i = 0; i < b.commandLines().size(); ++i) {
-            m_batchFile->item(i)->setText(b.commandLines().at(i));
-        }
-        for (int i = 0; i < b.viewerLines().size(); ++i) {
-            m_batchViewer->item(i)->setText(b.viewerLines().at(i));
-        }
-    }
-    for (int i = 0; i < m_batchViewer->count() && i < b.commandLines().size(); ++i) {
-        m_batchViewer->item(i)->setToolTip(describeCommandLine(b.commandLines().at(i)));
-    }
-    m_batchFile->setCurrentRow(b.commandSelection());
-    m_batchViewer->setCurrentRow(b.viewerSelection());
-    if (QListWidgetItem* item = m_batchViewer->currentItem()) {
-        m_batchViewer->scrollToItem(item);
-    }
-    m_syncing = false;
 }
 
 void FormMain::showEnabled()

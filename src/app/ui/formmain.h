@@ -11,9 +11,11 @@ class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
+class QModelIndex;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace kvor::ui {
 
@@ -59,9 +61,7 @@ private:
     QWidget* buildOutput();
     QWidget* buildBatch();
     QWidget* buildRun();
-    void FillCatalogueView();
     void showSelection();
-    void showBatch();
     void showEnabled();
     void showPointer(RunCycle::Pointer pointer);
     void userChangedList(QListWidget* list);
@@ -77,14 +77,13 @@ private:
     RequestModel m_model;
     RunCycle* m_run = nullptr;
     Hooks m_hooks;
-    bool m_syncing = false;
     bool m_overrideCursor = false;
     bool m_ending = false;
     bool m_userToggling = false;
     bool m_interlock = false;
     bool m_revealed = false;
 
-    QTreeWidget* m_catalogue = nullptr;
+    QTreeView* m_catalogue = nullptr;
     QLineEdit* m_name = nullptr;
     QCheckBox* m_occupational = nullptr;
     QCheckBox* m_environmental = nullptr;
@@ -97,8 +96,8 @@ private:
     QButtonGroup* m_timeGroup = nullptr;
     QButtonGroup* m_organGroup = nullptr;
     QButtonGroup* m_unitGroup = nullptr;
-    QListWidget* m_batchFile = nullptr;
-    QListWidget* m_batchViewer = nullptr;
+    QListView* m_batchFile = nullptr;
+    QListView* m_batchViewer = nullptr;
     QPushButton* m_run_button = nullptr;
     QPushButton* m_saveButton = nullptr;
     QAction* m_loadAction = nullptr;
