@@ -1,6 +1,7 @@
 #include "app/ui/splash.h"
 
 #include "app/startup.h"
+#include "kvor/version.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -74,7 +75,7 @@ FrmSplash::FrmSplash(const QString& appDir, QWidget* parent)
         1);
     layout->addLayout(top);
     layout->addSpacing(12);
-    layout->addWidget(label("lblVersion", QStringLiteral("Version: 3.0"), 10, false), 0, Qt::AlignRight);
+    layout->addWidget(label("lblVersion", QStringLiteral("Version: ") + QLatin1String(kVersion), 10, false), 0, Qt::AlignRight);
     layout->addStretch(1);
     layout->addWidget(label("lblCopyright",
                             QStringLiteral("Copyright \u00a9 the KVOR Dosimetry Group. All rights reserved."),
