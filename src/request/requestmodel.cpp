@@ -21,8 +21,10 @@ void RequestModel::LoadNuclideCatalogue()
 {
     m_catalogue.load();
     m_symbolsUpper.clear();
+    m_namesFolded.clear();
     for (const CatalogueRow& row : catalogue().rows()) {
         m_symbolsUpper.append(upper(row.symbol));
+        m_namesFolded.insert(row.name().toCaseFolded());
     }
 }
 
@@ -148,15 +150,8 @@ void RequestModel::rowClicked(int row)
 
 bool RequestModel::nameOutsideCatalogue() const
 {
-    if (m_text.isEmpty()) {
-        return false;
-    }
-    for (const CatalogueRow& row : catalogue().rows()) {
-        if (row.name().compare(m_text, Qt::CaseInsensitive) == 0) {
-            return false;
-        }
-    }
-    return true;
+    // Asked on every keystroke: one look-up, not a pass over the catalogue.
+    return !m_text.isEmpty() && !m_namesFolded.contains(m_text.toCaseFolded());
 }
 
 void RequestModel::rowDoubleClicked(int row)

@@ -5,6 +5,7 @@
 #include "request/selection.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 namespace kvor {
@@ -65,6 +66,7 @@ private:
     BatchModel m_batch;
     CatalogueTableModel m_catalogue;
     QStringList m_symbolsUpper;
+    QSet<QString> m_namesFolded; // every row's name, letter case folded
     QString m_text;
     int m_selectedRow = 0;
     int m_lookupDepth = 0;

@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "app/ui/enginerunning.h"
+#include "app/ui/plaintextdelegate.h"
 #include "common/ui/windows.h"
 #include "help/ui/helpwindows.h"
 #include "request/linewords.h"
@@ -233,6 +234,7 @@ QWidget* FormMain::buildIntake()
     auto* label1 = named(new QLabel(nuclides), "Label1");
     m_catalogue = named(new QTreeView(nuclides), "ListView1");
     m_catalogue->setModel(m_model.catalogueModel());
+    m_catalogue->setItemDelegate(new PlainTextDelegate(m_catalogue));
     m_catalogue->setToolTip(QStringLiteral("Doubleclick to select a radionuclide"));
     m_catalogue->setRootIsDecorated(false);
     m_catalogue->setUniformRowHeights(true);
