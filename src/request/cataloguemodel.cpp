@@ -7,7 +7,7 @@ CatalogueTableModel::CatalogueTableModel(QObject* parent) : QAbstractTableModel(
 void CatalogueTableModel::load()
 {
     beginResetModel();
-    m_catalogue.LoadNuclideCatalogue();
+    m_catalogue.loadCatalogue();
     endResetModel();
 }
 

@@ -17,7 +17,7 @@ QString upper(const QString& s)
 
 RequestModel::RequestModel(QObject* parent) : QObject(parent) {}
 
-void RequestModel::LoadNuclideCatalogue()
+void RequestModel::loadCatalogue()
 {
     m_catalogue.load();
     m_symbolsUpper.clear();
@@ -34,10 +34,10 @@ void RequestModel::setNuclideName(const QString& text)
         return;
     }
     m_text = text;
-    txtNuclideName_Change();
+    lookUpNuclideName();
 }
 
-void RequestModel::ShowNuclideName(int row)
+void RequestModel::setNameFromRow(int row)
 {
     const CatalogueRow* r = catalogue().row(row);
     if (!r) {
@@ -47,7 +47,7 @@ void RequestModel::ShowNuclideName(int row)
     if (name != m_text) {
         m_text = name;
         emit nuclideNameChanged(m_text, false);
-        txtNuclideName_Change();
+        lookUpNuclideName();
     }
 }
 
@@ -95,7 +95,7 @@ int RequestModel::hyphenMatch(const QString& before, const QString& after) const
     return 0;
 }
 
-void RequestModel::txtNuclideName_Change()
+void RequestModel::lookUpNuclideName()
 {
     ++m_lookupDepth;
     QString t = m_text;
@@ -111,7 +111,7 @@ void RequestModel::txtNuclideName_Change()
         m_text = t;
         emit nuclideNameChanged(m_text, m_caretToEnd);
         // The box's change runs the lookup again on the normalised text.
-        txtNuclideName_Change();
+        lookUpNuclideName();
     }
 
     if (const int row = symbolMatch(upper(m_text))) {
@@ -139,13 +139,13 @@ void RequestModel::txtNuclideName_Change()
     }
 }
 
-void RequestModel::rowClicked(int row)
+void RequestModel::pickRow(int row)
 {
     if (row < 1 || row > catalogue().count()) {
         return;
     }
     m_selectedRow = row;
-    ShowNuclideName(row);
+    setNameFromRow(row);
 }
 
 bool RequestModel::nameOutsideCatalogue() const
@@ -154,16 +154,16 @@ bool RequestModel::nameOutsideCatalogue() const
     return !m_text.isEmpty() && !m_namesFolded.contains(m_text.toCaseFolded());
 }
 
-void RequestModel::rowDoubleClicked(int row)
+void RequestModel::pickRowAndAdd(int row)
 {
-    rowClicked(row);
-    cmdAdd_Click();
+    pickRow(row);
+    addRequest();
 }
 
-void RequestModel::cmdAdd_Click()
+void RequestModel::addRequest()
 {
     const int row = m_selectedRow;
-    const QString commandLine = BuildCommandLine(m_selection, m_text);
+    const QString commandLine = buildCommandLine(m_selection, m_text);
     if (m_text.isEmpty()) {
         return;
     }
@@ -171,14 +171,14 @@ void RequestModel::cmdAdd_Click()
         const CatalogueRow* r = catalogue().row(row);
         const QString element = r ? r->element : QString();
         const QString viewerLine =
-            element + QStringLiteral(" (") + m_text + QStringLiteral("),") + BuildViewerText(m_selection);
+            element + QStringLiteral(" (") + m_text + QStringLiteral("),") + buildViewerText(m_selection);
         m_batch.append(commandLine, viewerLine);
     }
     m_batch.setRunEnabled(true);
     m_batch.setSaveEnabled(true);
 }
 
-void RequestModel::cmdRemove_Click()
+void RequestModel::removeRequest()
 {
     if (m_batch.commandLines().isEmpty() || m_batch.commandSelection() < 0) {
         return;

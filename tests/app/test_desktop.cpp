@@ -29,7 +29,7 @@
 #include <QTreeView>
 
 using kvor::MessageBox;
-using kvor::ui::FormMain;
+using kvor::ui::MainWindow;
 
 namespace {
 template <typename T> T* child(QObject* w, const char* name)
@@ -40,7 +40,7 @@ template <typename T> T* child(QObject* w, const char* name)
 const char* const kLists[] = {"lstAges", "lstParticleSizes", "lstTimes", "lstOrgans"};
 
 // The first selected entry of each list lies wholly inside the list's view.
-QString hiddenSelections(FormMain* form)
+QString hiddenSelections(MainWindow* form)
 {
     QString hidden;
     for (const char* name : kLists) {
@@ -69,13 +69,13 @@ class TestDesktop : public QObject
     Q_OBJECT
     QTemporaryDir m_settings;
     QTemporaryDir m_dir;
-    FormMain* m_form = nullptr;
+    MainWindow* m_form = nullptr;
 
-    FormMain* openForm()
+    MainWindow* openForm()
     {
-        auto* form = new FormMain(m_dir.path());
+        auto* form = new MainWindow(m_dir.path());
         kvor::ui::wireWindows(*form);
-        form->Form_Load();
+        form->load();
         form->show();
         QApplication::setActiveWindow(form);
         return form;

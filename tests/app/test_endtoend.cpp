@@ -19,7 +19,7 @@
 #include <QTest>
 
 using kvor::MessageBox;
-using kvor::ui::FormMain;
+using kvor::ui::MainWindow;
 
 namespace {
 QWidget* openViewer()
@@ -51,10 +51,10 @@ private slots:
 
     void composeRunAndRead()
     {
-        FormMain form(m_dir.path());
+        MainWindow form(m_dir.path());
         form.runCycle().setHostPath(QDir(KVOR_APP_DIR).filePath("readcd-host"));
         kvor::ui::wireWindows(form);
-        form.Form_Load();
+        form.load();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -119,10 +119,10 @@ private slots:
         MessageBox::reset();
         QTemporaryDir dir;
         QVERIFY(QFile::copy(engine, dir.filePath("libreadcd.so")));
-        FormMain form(dir.path());
+        MainWindow form(dir.path());
         form.runCycle().setHostPath(QDir(KVOR_APP_DIR).filePath("readcd-host"));
         kvor::ui::wireWindows(form);
-        form.Form_Load();
+        form.load();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTest::keyClicks(form.findChild<QLineEdit*>("txtNuclideName"), "co-60");

@@ -19,7 +19,7 @@
 #include <QTreeView>
 
 using kvor::MessageBox;
-using kvor::ui::FormMain;
+using kvor::ui::MainWindow;
 
 namespace {
 template <typename T> T* child(QWidget* w, const char* name)
@@ -62,14 +62,14 @@ class TestFormMain : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
-    FormMain* m_form = nullptr;
+    MainWindow* m_form = nullptr;
 
 private slots:
     void init()
     {
         MessageBox::reset();
-        m_form = new FormMain(m_dir.path());
-        m_form->Form_Load();
+        m_form = new MainWindow(m_dir.path());
+        m_form->load();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }
@@ -349,8 +349,8 @@ private slots:
         m_form->close();
         QVERIFY(QFile::exists(m_dir.filePath("KVORDOSE.OUT")));
         delete m_form;
-        m_form = new FormMain(m_dir.path());
-        m_form->Form_Load();
+        m_form = new MainWindow(m_dir.path());
+        m_form->load();
         m_form->findChild<QAction*>("mnuExit")->trigger();
         QVERIFY(!QFile::exists(m_dir.filePath("KVORDOSE.OUT")));
     }

@@ -9,10 +9,10 @@ using kvor::RequestModel;
 namespace {
 void start(RequestModel& m)
 {
-    m.LoadNuclideCatalogue();
-    m.selection().FillSelectionLists();
+    m.loadCatalogue();
+    m.selection().fillLists();
     m.selection().applyStartState();
-    m.ShowNuclideName(1);
+    m.setNameFromRow(1);
     m.setNuclideName(QString());
     m.batch().setSaveEnabled(false);
 }
@@ -35,7 +35,7 @@ private slots:
         m.setNuclideName("Co-");
         m.setNuclideName("Co-6");
         m.setNuclideName("Co-60");
-        m.cmdAdd_Click();
+        m.addRequest();
         QCOMPARE(m.batch().commandLines(),
                  QStringList{"Co-60 INHL INGT SIZE(1.0) ENVI AGE(A) TEN UNIT(SV) FULL"});
         QCOMPARE(m.batch().viewerLines(),
@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(m.batch().commandSelection(), 0);
         QCOMPARE(m.batch().viewerSelection(), 0);
         QVERIFY(m.batch().runEnabled() && m.batch().saveEnabled());
-        m.cmdAdd_Click(); // the same selection twice gives two identical pairs
+        m.addRequest(); // the same selection twice gives two identical pairs
         QCOMPARE(m.batch().commandLines().size(), 2);
         QCOMPARE(m.batch().commandLines().at(0), m.batch().commandLines().at(1));
         QCOMPARE(m.batch().viewerSelection(), 1);
@@ -63,7 +63,7 @@ private slots:
         if (!complete) {
             m.selection().setEnvironmental(false);
         }
-        m.cmdAdd_Click();
+        m.addRequest();
         QVERIFY(m.batch().isEmpty());
         QVERIFY(!m.batch().saveEnabled());
         QCOMPARE(MessageBox::takeShown().size(), complete ? 0 : 1);
@@ -74,9 +74,9 @@ private slots:
         RequestModel m;
         start(m);
         m.batch().setRunEnabled(false);
-        m.rowClicked(57);
+        m.pickRow(57);
         m.selection().setEnvironmental(false);
-        m.cmdAdd_Click();
+        m.addRequest();
         QCOMPARE(MessageBox::takeShown().at(0).text, QString(" You must select a subject. "));
         QVERIFY(m.batch().isEmpty());
         QVERIFY(m.batch().runEnabled() && m.batch().saveEnabled());
@@ -86,7 +86,7 @@ private slots:
     {
         RequestModel m;
         start(m);
-        m.rowDoubleClicked(304);
+        m.pickRowAndAdd(304);
         QCOMPARE(m.batch().viewerLines(),
                  QStringList{"Iodine (I-131), INHL INGT SIZE(1.0) ENVI AGE(A) TEN FULL"});
     }
@@ -107,12 +107,12 @@ private slots:
         RequestModel m;
         start(m);
         for (int row = 1; row <= 4; ++row) {
-            m.rowClicked(row);
-            m.cmdAdd_Click();
+            m.pickRow(row);
+            m.addRequest();
         }
         m.batch().setViewerSelection(clicked); // the command list stays on the last line
         QCOMPARE(m.batch().commandSelection(), 3);
-        m.cmdRemove_Click();
+        m.removeRequest();
         QStringList names;
         for (const QString& line : m.batch().commandLines()) {
             names << line.section(' ', 0, 0);
@@ -130,12 +130,12 @@ private slots:
     {
         RequestModel m;
         start(m);
-        m.rowDoubleClicked(57);
-        m.cmdRemove_Click();
+        m.pickRowAndAdd(57);
+        m.removeRequest();
         QVERIFY(m.batch().isEmpty() && m.batch().commandLines().isEmpty());
         QVERIFY(!m.batch().runEnabled());
         QVERIFY(!m.batch().saveEnabled());
-        m.cmdRemove_Click(); // nothing left: silently nothing
+        m.removeRequest(); // nothing left: silently nothing
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
@@ -145,7 +145,7 @@ private slots:
         start(m);
         const QString odd = QString::fromUtf8("co-60 \u20ac");
         m.setNuclideName(odd);
-        m.cmdAdd_Click();
+        m.addRequest();
         QVERIFY(m.batch().commandLines().at(0).startsWith(odd + " INHL"));
     }
 };

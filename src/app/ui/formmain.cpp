@@ -119,7 +119,7 @@ QString settingsName()
 }
 } // namespace
 
-FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent), m_appDir(appDir)
+MainWindow::MainWindow(const QString& appDir, QWidget* parent) : QMainWindow(parent), m_appDir(appDir)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("KVOR Database of Dose Coefficients: Workers and Members of the Public"));
@@ -144,8 +144,8 @@ FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent)
     restorePlace();
     addShortcuts();
 
-    connect(&m_model.selection(), &Selection::changed, this, &FormMain::showSelection);
-    connect(&m_model.batch(), &BatchModel::enabledChanged, this, &FormMain::showEnabled);
+    connect(&m_model.selection(), &Selection::changed, this, &MainWindow::showSelection);
+    connect(&m_model.batch(), &BatchModel::enabledChanged, this, &MainWindow::showEnabled);
     connect(&m_model, &RequestModel::nuclideNameChanged, this, [this](const QString& text, bool caretToEnd) {
         // The box reports the change back; the model already holds the text and ignores it.
         m_name->setText(text);
@@ -165,7 +165,7 @@ FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent)
         m_catalogue->scrollTo(index);
     });
     connect(m_run, &RunCycle::statusChanged, m_status, &QLabel::setText);
-    connect(m_run, &RunCycle::pointerChanged, this, &FormMain::showPointer);
+    connect(m_run, &RunCycle::pointerChanged, this, &MainWindow::showPointer);
     new EngineRunningDialog(*m_run, this);
     m_run->repaintNow = [this] {
         activateWindow();
@@ -174,7 +174,7 @@ FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent)
     showEnabled();
 }
 
-FormMain::~FormMain()
+MainWindow::~MainWindow()
 {
     if (m_overrideCursor) {
         QApplication::restoreOverrideCursor();
@@ -183,14 +183,14 @@ FormMain::~FormMain()
     delete takeCentralWidget();
 }
 
-void FormMain::setHooks(const Hooks& hooks)
+void MainWindow::setHooks(const Hooks& hooks)
 {
     m_hooks = hooks;
     m_run->closeViewer = m_hooks.closeResultViewer;
     m_run->loadViewer = m_hooks.loadResultViewer;
 }
 
-void FormMain::buildMenus()
+void MainWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
@@ -213,13 +213,13 @@ void FormMain::buildMenus()
             }
         });
     }
-    connect(exit, &QAction::triggered, this, &FormMain::mnuExit_Click);
+    connect(exit, &QAction::triggered, this, &MainWindow::exitProgram);
 
     // The help documents and the "&Help" menu belong to the help windows.
     addHelpMenus(bar, this, m_appDir);
 }
 
-QWidget* FormMain::buildIntake()
+QWidget* MainWindow::buildIntake()
 {
     QGroupBox* intake = frame("Frame4", QStringLiteral("INTAKE"), this);
     auto* layout = new QGridLayout(intake);
@@ -289,20 +289,20 @@ QWidget* FormMain::buildIntake()
         showNameHint();
     });
     // Enter in the name box or on a catalogue row adds the request, as "Add" does.
-    connect(m_name, &QLineEdit::returnPressed, this, [this] { m_model.cmdAdd_Click(); });
+    connect(m_name, &QLineEdit::returnPressed, this, [this] { m_model.addRequest(); });
     m_catalogue->installEventFilter(this);
     connect(m_catalogue, &QTreeView::clicked, this,
-            [this](const QModelIndex& index) { m_model.rowClicked(index.row() + 1); });
+            [this](const QModelIndex& index) { m_model.pickRow(index.row() + 1); });
     connect(m_catalogue->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) {
                 // Moving through the catalogue with the keys picks rows as clicks do; the
                 // row the lookup selected is the model's own and is not picked again.
                 if (index.isValid() && index.row() + 1 != m_model.selectedRow()) {
-                    m_model.rowClicked(index.row() + 1);
+                    m_model.pickRow(index.row() + 1);
                 }
             });
     connect(m_catalogue, &QTreeView::doubleClicked, this,
-            [this](const QModelIndex& index) { m_model.rowDoubleClicked(index.row() + 1); });
+            [this](const QModelIndex& index) { m_model.pickRowAndAdd(index.row() + 1); });
     connect(m_occupational, &QCheckBox::clicked, this,
             [this](bool on) { runInterlock([this, on] { m_model.selection().setOccupational(on); }); });
     connect(m_environmental, &QCheckBox::clicked, this,
@@ -312,12 +312,12 @@ QWidget* FormMain::buildIntake()
     connect(m_ingestion, &QCheckBox::clicked, this,
             [this](bool on) { m_model.selection().setIngestion(on); });
     for (QListWidget* list : {m_ages, m_sizes}) {
-        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { userChangedList(list); });
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { takeListClicks(list); });
     }
     return intake;
 }
 
-QWidget* FormMain::buildOutput()
+QWidget* MainWindow::buildOutput()
 {
     QGroupBox* output = frame("Frame5", QStringLiteral("OUTPUT"), this);
     auto* layout = new QVBoxLayout(output);
@@ -382,12 +382,12 @@ QWidget* FormMain::buildOutput()
     connect(m_unitGroup, &QButtonGroup::idClicked, this,
             [this](int id) { m_model.selection().setUnit(Selection::Unit(id)); });
     for (QListWidget* list : {m_times, m_organs}) {
-        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { userChangedList(list); });
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { takeListClicks(list); });
     }
     return output;
 }
 
-QWidget* FormMain::buildBatch()
+QWidget* MainWindow::buildBatch()
 {
     QGroupBox* batch = frame("Frame7", QString(), this);
     auto* layout = new QVBoxLayout(batch);
@@ -422,8 +422,8 @@ QWidget* FormMain::buildBatch()
     m_batchFile->setSelectionMode(QAbstractItemView::SingleSelection);
     m_batchFile->hide();
 
-    connect(add, &QPushButton::clicked, this, [this] { m_model.cmdAdd_Click(); });
-    connect(remove, &QPushButton::clicked, this, [this] { m_model.cmdRemove_Click(); });
+    connect(add, &QPushButton::clicked, this, [this] { m_model.addRequest(); });
+    connect(remove, &QPushButton::clicked, this, [this] { m_model.removeRequest(); });
     connect(loadButton, &QPushButton::clicked, this, [this] { findChild<QAction*>("mnuLoad")->trigger(); });
     connect(m_saveButton, &QPushButton::clicked, m_saveAction, &QAction::trigger);
     connect(deleteButton, &QPushButton::clicked, this,
@@ -431,7 +431,7 @@ QWidget* FormMain::buildBatch()
     return batch;
 }
 
-QWidget* FormMain::buildRun()
+QWidget* MainWindow::buildRun()
 {
     QGroupBox* run = frame("Frame6", QString(), this);
     auto* layout = new QGridLayout(run);
@@ -455,14 +455,14 @@ QWidget* FormMain::buildRun()
     return run;
 }
 
-void FormMain::Form_Load()
+void MainWindow::load()
 {
     if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->size().width() == 640) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
-    m_model.LoadNuclideCatalogue();
-    m_model.selection().FillSelectionLists();
-    m_model.ShowNuclideName(1);
+    m_model.loadCatalogue();
+    m_model.selection().fillLists();
+    m_model.setNameFromRow(1);
     m_model.setNuclideName(QString());
     m_name->clear();
     m_model.selection().applyStartState();
@@ -478,7 +478,7 @@ void FormMain::Form_Load()
     m_name->setFocus();
 }
 
-void FormMain::showSelection()
+void MainWindow::showSelection()
 {
     // Setting a box or an option does not report a click, and the lists
     // report only a selection that already matches the model.
@@ -499,7 +499,7 @@ void FormMain::showSelection()
     m_unitGroup->button(int(s.unit))->setChecked(true);
 }
 
-void FormMain::userChangedList(QListWidget* view)
+void MainWindow::takeListClicks(QListWidget* view)
 {
     Selection& s = m_model.selection();
     SelectionList& list = view == m_ages    ? s.ages
@@ -515,7 +515,7 @@ void FormMain::userChangedList(QListWidget* view)
     m_userToggling = false;
 }
 
-void FormMain::runInterlock(const std::function<void()>& click)
+void MainWindow::runInterlock(const std::function<void()>& click)
 {
     m_interlock = true;
     click();
@@ -523,14 +523,14 @@ void FormMain::runInterlock(const std::function<void()>& click)
     m_interlock = false;
 }
 
-void FormMain::revealSelections()
+void MainWindow::revealSelections()
 {
     for (QListWidget* list : {m_ages, m_sizes, m_times, m_organs}) {
         revealFirstSelected(list);
     }
 }
 
-void FormMain::showNameHint()
+void MainWindow::showNameHint()
 {
     const bool outside = m_model.nameOutsideCatalogue();
     if (outside == m_name->property("outsideCatalogue").toBool()) {
@@ -549,7 +549,7 @@ void FormMain::showNameHint()
     }
 }
 
-void FormMain::addShortcuts()
+void MainWindow::addShortcuts()
 {
     const struct
     {
@@ -569,14 +569,14 @@ void FormMain::addShortcuts()
     pressButtonsOnEnter(this);
 }
 
-bool FormMain::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == m_catalogue) {
                 if (const QModelIndex current = m_catalogue->currentIndex(); current.isValid()) {
-                    m_model.rowDoubleClicked(current.row() + 1);
+                    m_model.pickRowAndAdd(current.row() + 1);
                 }
                 return true;
             }
@@ -585,17 +585,17 @@ bool FormMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void FormMain::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!m_revealed) {
         m_revealed = true;
         // Once the lists have their final sizes.
-        QTimer::singleShot(0, this, &FormMain::revealSelections);
+        QTimer::singleShot(0, this, &MainWindow::revealSelections);
     }
 }
 
-void FormMain::restorePlace()
+void MainWindow::restorePlace()
 {
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, settingsName());
     const QRect saved(settings.value(placeKey("Position")).toPoint(),
@@ -612,7 +612,7 @@ void FormMain::restorePlace()
     }
 }
 
-void FormMain::rememberPlace() const
+void MainWindow::rememberPlace() const
 {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, settingsName());
     const QRect normal = isMaximized() ? normalGeometry() : QRect(pos(), size());
@@ -621,14 +621,14 @@ void FormMain::rememberPlace() const
     settings.setValue(placeKey("Maximized"), isMaximized());
 }
 
-void FormMain::showEnabled()
+void MainWindow::showEnabled()
 {
     m_run_button->setEnabled(m_model.batch().runEnabled());
     m_saveButton->setEnabled(m_model.batch().saveEnabled());
     m_saveAction->setEnabled(m_model.batch().saveEnabled());
 }
 
-void FormMain::showPointer(RunCycle::Pointer pointer)
+void MainWindow::showPointer(RunCycle::Pointer pointer)
 {
     const Qt::CursorShape shape = pointer == RunCycle::Pointer::Busy ? Qt::WaitCursor : Qt::ArrowCursor;
     if (pointer == RunCycle::Pointer::Default) {
@@ -646,7 +646,7 @@ void FormMain::showPointer(RunCycle::Pointer pointer)
     }
 }
 
-void FormMain::mnuExit_Click()
+void MainWindow::exitProgram()
 {
     rememberPlace();
     if (!startup::exitFileSteps(m_appDir)) {
@@ -658,16 +658,16 @@ void FormMain::mnuExit_Click()
     close();
 }
 
-void FormMain::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_ending) {
         rememberPlace();
     }
-    Form_Unload();
+    closeAllWindows();
     event->accept();
 }
 
-void FormMain::Form_Unload()
+void MainWindow::closeAllWindows()
 {
     if (m_ending) {
         return;

@@ -21,7 +21,7 @@ namespace kvor::ui {
 
 // The main window: composes requests into a batch and runs it. It only shows
 // the request model and the run cycle and forwards the user's clicks.
-class FormMain : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -35,20 +35,21 @@ public:
         std::function<void()> loadResultViewer;
     };
 
-    explicit FormMain(const QString& appDir, QWidget* parent = nullptr);
-    ~FormMain() override;
+    explicit MainWindow(const QString& appDir, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     void setHooks(const Hooks& hooks);
 
     // The window's loading: catalogue, lists, start selection, start-up
     // instructions, and "Save" disabled while the batch is empty.
-    void Form_Load();
+    void load();
 
     RequestModel& model() { return m_model; }
     RunCycle& runCycle() { return *m_run; }
     QString appDir() const { return m_appDir; }
 
-    void mnuExit_Click();
+    // Ends the program the way the File menu's Exit does (mnuExit).
+    void exitProgram();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -64,14 +65,14 @@ private:
     void showSelection();
     void showEnabled();
     void showPointer(RunCycle::Pointer pointer);
-    void userChangedList(QListWidget* list);
+    void takeListClicks(QListWidget* list);
     void runInterlock(const std::function<void()>& click);
     void revealSelections();
     void showNameHint();
     void addShortcuts();
     void restorePlace();
     void rememberPlace() const;
-    void Form_Unload();
+    void closeAllWindows();
 
     QString m_appDir;
     RequestModel m_model;
