@@ -1,6 +1,9 @@
 #include "common/messagebox.h"
+#include "request/linewords.h"
 #include "request/requestmodel.h"
 
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QTest>
 
 using kvor::MessageBox;
@@ -147,6 +150,69 @@ private slots:
         m.setNuclideName(odd);
         m.addRequest();
         QVERIFY(m.batch().commandLines().at(0).startsWith(odd + " INHL"));
+    }
+
+    // The views read the batch through its two list models and share their
+    // selection models: rows, texts, tool tips and current lines follow every
+    // change, also when a stored batch made the lists differ in length.
+    void listModelsFollowTheBatch()
+    {
+        kvor::BatchModel batch;
+        kvor::BatchLineModel* commands = batch.commandModel();
+        kvor::BatchLineModel* viewers = batch.viewerModel();
+        QAbstractItemModelTester commandTester(commands, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester viewerTester(viewers, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto text = [](const QAbstractItemModel* model, int row, int role = Qt::DisplayRole) {
+            return model->index(row, 0).data(role).toString();
+        };
+
+        batch.append("Co-60 INGT ENVI AGE(A) TEN UNIT(SV) FULL", "Cobalt (Co-60), INGT");
+        batch.append("H-3 INGT ENVI AGE(A) TEN UNIT(GY) FULL", "Hydrogen (H-3), INGT");
+        QCOMPARE(commands->rowCount(), 2);
+        QCOMPARE(text(commands, 1), QString("H-3 INGT ENVI AGE(A) TEN UNIT(GY) FULL"));
+        QCOMPARE(text(viewers, 1), QString("Hydrogen (H-3), INGT"));
+        QCOMPARE(text(viewers, 1, Qt::ToolTipRole), kvor::describeCommandLine(batch.commandLines().at(1)));
+        QCOMPARE(text(commands, 1, Qt::ToolTipRole), QString());
+        QCOMPARE(batch.commandSelectionModel()->currentIndex().row(), 1);
+        QCOMPARE(batch.viewerSelectionModel()->selectedIndexes().size(), 1);
+
+        batch.removeAt(1);
+        QCOMPARE(viewers->rowCount(), 1);
+        QCOMPARE(batch.commandSelection(), 0); // pulled back from past the end
+        QCOMPARE(batch.viewerSelection(), 0);
+
+        batch.replace({"c1", "c2"}, {"v1", "v2", "v3"});
+        QCOMPARE(commands->rowCount(), 2);
+        QCOMPARE(viewers->rowCount(), 3);
+        QCOMPARE(text(viewers, 2), QString("v3"));
+        QVERIFY(text(viewers, 2, Qt::ToolTipRole).isEmpty()); // no command line of its own
+        QCOMPARE(batch.commandSelection(), 0);
+        QCOMPARE(batch.viewerSelection(), 0);
+        batch.setViewerSelection(2); // a click in the viewer list moves only that list
+        QCOMPARE(batch.viewerSelection(), 2);
+        QCOMPARE(batch.commandSelection(), 0);
+
+        batch.replace({}, {"v1"});
+        QCOMPARE(batch.commandSelection(), -1);
+        QCOMPARE(batch.viewerSelection(), -1);
+        QVERIFY(!batch.viewerSelectionModel()->hasSelection());
+    }
+
+    void catalogueModelHoldsTheListsColumns()
+    {
+        kvor::CatalogueTableModel catalogue;
+        QAbstractItemModelTester tester(&catalogue, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        catalogue.load();
+        QCOMPARE(catalogue.rowCount(), 738);
+        QCOMPARE(catalogue.columnCount(), 5);
+        QStringList headers;
+        QStringList row57;
+        for (int column = 0; column < catalogue.columnCount(); ++column) {
+            headers << catalogue.headerData(column, Qt::Horizontal).toString();
+            row57 << catalogue.index(56, column).data().toString();
+        }
+        QCOMPARE(headers, QStringList({"Z", "Element", "Symbol", "A", "Half-life"}));
+        QCOMPARE(row57, QStringList({"27", "Cobalt", "Co", "60", "5.271y"}));
     }
 };
 
