@@ -160,8 +160,10 @@ private slots:
         kvor::BatchModel batch;
         kvor::BatchLineModel* commands = batch.commandModel();
         kvor::BatchLineModel* viewers = batch.viewerModel();
-        QAbstractItemModelTester commandTester(commands, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester viewerTester(viewers, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester commandTester(commands,
+                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester viewerTester(viewers,
+                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
         auto text = [](const QAbstractItemModel* model, int row, int role = Qt::DisplayRole) {
             return model->index(row, 0).data(role).toString();
         };

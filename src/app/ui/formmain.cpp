@@ -223,8 +223,17 @@ QWidget* MainWindow::buildIntake()
 {
     QGroupBox* intake = frame("Frame4", QStringLiteral("INTAKE"), this);
     auto* layout = new QGridLayout(intake);
+    layout->addWidget(buildNuclides(intake), 0, 0, 1, 2);
+    layout->addWidget(buildSubjects(intake), 1, 0);
+    layout->addWidget(buildRoutes(intake), 1, 1);
+    layout->setRowStretch(0, 3);
+    layout->setRowStretch(1, 2);
+    return intake;
+}
 
-    QGroupBox* nuclides = frame("Frame1", QStringLiteral("Radionuclides"), intake);
+QWidget* MainWindow::buildNuclides(QWidget* parent)
+{
+    QGroupBox* nuclides = frame("Frame1", QStringLiteral("Radionuclides"), parent);
     auto* nl = new QGridLayout(nuclides);
     auto* nameLabel =
         named(new QLabel(QStringLiteral("Radionuclide  (eg Co-60):"), nuclides), "lblNuclideName");
@@ -253,37 +262,6 @@ QWidget* MainWindow::buildIntake()
     nl->addWidget(m_catalogue, 1, 0, 1, 3);
     nl->setColumnStretch(2, 1);
 
-    QGroupBox* subjects = frame("Frame2", QStringLiteral("Subject(s)"), intake);
-    auto* sl = new QGridLayout(subjects);
-    m_occupational = named(new QCheckBox(QStringLiteral("Adult Worker"), subjects), "chkOccupational");
-    m_environmental = named(new QCheckBox(QStringLiteral("Public"), subjects), "chkEnvironmental");
-    auto* ageLabel = named(new QLabel(QStringLiteral("Ages at intake:"), subjects), "lblAgeGroup");
-    m_ages =
-        selectionList("lstAges", QStringLiteral("Click to toggle 'select/deselect' the ages."), subjects);
-    sl->addWidget(m_occupational, 0, 0);
-    sl->addWidget(m_environmental, 0, 1);
-    sl->addWidget(ageLabel, 1, 0, 1, 2);
-    sl->addWidget(m_ages, 2, 0, 1, 2);
-
-    QGroupBox* routes = frame("Frame3", QStringLiteral("Intake Route(s)"), intake);
-    auto* rl = new QGridLayout(routes);
-    m_inhalation = named(new QCheckBox(QStringLiteral("Inhalation"), routes), "chkInhalation");
-    m_ingestion = named(new QCheckBox(QStringLiteral("Ingestion"), routes), "chkIngestion");
-    auto* amadLabel = named(new QLabel(QStringLiteral("Aerosol size (AMAD):"), routes), "lblAerosolAMAD");
-    amadLabel->setToolTip(QStringLiteral("See General Info Help for the relationship to AMTD."));
-    m_sizes = selectionList("lstParticleSizes",
-                            QStringLiteral("Click to toggle 'select/deselect' the AMADs."), routes);
-    rl->addWidget(m_inhalation, 0, 0);
-    rl->addWidget(m_ingestion, 0, 1);
-    rl->addWidget(amadLabel, 1, 0, 1, 2);
-    rl->addWidget(m_sizes, 2, 0, 1, 2);
-
-    layout->addWidget(nuclides, 0, 0, 1, 2);
-    layout->addWidget(subjects, 1, 0);
-    layout->addWidget(routes, 1, 1);
-    layout->setRowStretch(0, 3);
-    layout->setRowStretch(1, 2);
-
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_model.setNuclideName(text);
         showNameHint();
@@ -303,18 +281,52 @@ QWidget* MainWindow::buildIntake()
             });
     connect(m_catalogue, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& index) { m_model.pickRowAndAdd(index.row() + 1); });
+    return nuclides;
+}
+
+QWidget* MainWindow::buildSubjects(QWidget* parent)
+{
+    QGroupBox* subjects = frame("Frame2", QStringLiteral("Subject(s)"), parent);
+    auto* sl = new QGridLayout(subjects);
+    m_occupational = named(new QCheckBox(QStringLiteral("Adult Worker"), subjects), "chkOccupational");
+    m_environmental = named(new QCheckBox(QStringLiteral("Public"), subjects), "chkEnvironmental");
+    auto* ageLabel = named(new QLabel(QStringLiteral("Ages at intake:"), subjects), "lblAgeGroup");
+    m_ages =
+        selectionList("lstAges", QStringLiteral("Click to toggle 'select/deselect' the ages."), subjects);
+    sl->addWidget(m_occupational, 0, 0);
+    sl->addWidget(m_environmental, 0, 1);
+    sl->addWidget(ageLabel, 1, 0, 1, 2);
+    sl->addWidget(m_ages, 2, 0, 1, 2);
+
     connect(m_occupational, &QCheckBox::clicked, this,
             [this](bool on) { runInterlock([this, on] { m_model.selection().setOccupational(on); }); });
     connect(m_environmental, &QCheckBox::clicked, this,
             [this](bool on) { runInterlock([this, on] { m_model.selection().setEnvironmental(on); }); });
+    connect(m_ages, &QListWidget::itemSelectionChanged, this, [this] { takeListClicks(m_ages); });
+    return subjects;
+}
+
+QWidget* MainWindow::buildRoutes(QWidget* parent)
+{
+    QGroupBox* routes = frame("Frame3", QStringLiteral("Intake Route(s)"), parent);
+    auto* rl = new QGridLayout(routes);
+    m_inhalation = named(new QCheckBox(QStringLiteral("Inhalation"), routes), "chkInhalation");
+    m_ingestion = named(new QCheckBox(QStringLiteral("Ingestion"), routes), "chkIngestion");
+    auto* amadLabel = named(new QLabel(QStringLiteral("Aerosol size (AMAD):"), routes), "lblAerosolAMAD");
+    amadLabel->setToolTip(QStringLiteral("See General Info Help for the relationship to AMTD."));
+    m_sizes = selectionList("lstParticleSizes",
+                            QStringLiteral("Click to toggle 'select/deselect' the AMADs."), routes);
+    rl->addWidget(m_inhalation, 0, 0);
+    rl->addWidget(m_ingestion, 0, 1);
+    rl->addWidget(amadLabel, 1, 0, 1, 2);
+    rl->addWidget(m_sizes, 2, 0, 1, 2);
+
     connect(m_inhalation, &QCheckBox::clicked, this,
             [this](bool on) { runInterlock([this, on] { m_model.selection().setInhalation(on); }); });
     connect(m_ingestion, &QCheckBox::clicked, this,
             [this](bool on) { m_model.selection().setIngestion(on); });
-    for (QListWidget* list : {m_ages, m_sizes}) {
-        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { takeListClicks(list); });
-    }
-    return intake;
+    connect(m_sizes, &QListWidget::itemSelectionChanged, this, [this] { takeListClicks(m_sizes); });
+    return routes;
 }
 
 QWidget* MainWindow::buildOutput()

@@ -59,6 +59,9 @@ protected:
 private:
     void buildMenus();
     QWidget* buildIntake();
+    QWidget* buildNuclides(QWidget* parent);
+    QWidget* buildSubjects(QWidget* parent);
+    QWidget* buildRoutes(QWidget* parent);
     QWidget* buildOutput();
     QWidget* buildBatch();
     QWidget* buildRun();

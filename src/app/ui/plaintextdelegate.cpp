@@ -18,7 +18,8 @@ const QStaticText& PlainTextDelegate::laidOut(const QString& text, const QFont& 
     return *it;
 }
 
-void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
@@ -35,7 +36,8 @@ void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : (opt.state & QStyle::State_Active) ? QPalette::Normal
                                                                             : QPalette::Inactive;
-    const QPalette::ColorRole role = (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+    const QPalette::ColorRole role =
+        (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
     painter->save();
@@ -44,12 +46,13 @@ void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QStaticText& line = laidOut(text, opt.font);
     if (line.size().width() <= textRect.width()) {
         const QSize size(textRect.width(), qCeil(line.size().height()));
-        painter->drawStaticText(QStyle::alignedRect(opt.direction, opt.displayAlignment, size, textRect).topLeft(),
-                                line);
+        painter->drawStaticText(
+            QStyle::alignedRect(opt.direction, opt.displayAlignment, size, textRect).topLeft(), line);
     } else {
         // A column narrower than its text: cut short as the style does.
-        painter->drawText(textRect, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)) | Qt::TextSingleLine,
-                          opt.fontMetrics.elidedText(text, opt.textElideMode, textRect.width()));
+        painter->drawText(
+            textRect, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)) | Qt::TextSingleLine,
+            opt.fontMetrics.elidedText(text, opt.textElideMode, textRect.width()));
     }
     painter->restore();
 }
