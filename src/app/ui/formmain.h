@@ -19,7 +19,7 @@ class QTreeView;
 
 namespace kvor::ui {
 
-// The main window: composes requests into a batch and runs it. It only shows
+// The main window (objectName FormMain): composes requests into a batch and runs it. It only shows
 // the request model and the run cycle and forwards the user's clicks.
 class MainWindow : public QMainWindow
 {

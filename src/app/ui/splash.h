@@ -5,7 +5,7 @@
 
 namespace kvor::ui {
 
-// The start-up window: makes sure the settings file exists, writes
+// The start-up window (objectName frmSplash): makes sure the settings file exists, writes
 // datapath.dat, and tells after one second that the main window may come.
 class SplashWindow : public QWidget
 {
