@@ -30,13 +30,13 @@ int program(int argc, char* argv[], bool kvor)
         // then follows the splash without waiting for anyone.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
         kvor::help::TipPreference().setShowAtStartup(false);
-        auto* splash = new kvor::ui::FrmSplash(dir.path());
+        auto* splash = new kvor::ui::SplashWindow(dir.path());
         splash->show();
         splash->timer()->stop();
         splash->close();
-        auto* main = new kvor::ui::FormMain(dir.path());
+        auto* main = new kvor::ui::MainWindow(dir.path());
         kvor::ui::wireWindows(*main);
-        main->Form_Load();
+        main->load();
         main->show();
         shown = main;
     } else {

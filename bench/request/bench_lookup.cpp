@@ -27,8 +27,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
     QTemporaryDir dir;
-    kvor::ui::FormMain form(dir.path());
-    form.Form_Load();
+    kvor::ui::MainWindow form(dir.path());
+    form.load();
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         return 1;

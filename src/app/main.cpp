@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-    app.setWindowIcon(QIcon(kvor::ui::FrmSplash::logo()));
+    app.setWindowIcon(QIcon(kvor::ui::SplashWindow::logo()));
     // The main window's closing ends the program, not the splash's.
     app.setQuitOnLastWindowClosed(false);
     kvor::ui::installMessageBoxPresenter();
@@ -31,14 +31,14 @@ int main(int argc, char* argv[])
         return 1;
     }
     const QString problems = kvor::appfolder::problemMessage(folder);
-    auto* splash = new kvor::ui::FrmSplash(appDir);
+    auto* splash = new kvor::ui::SplashWindow(appDir);
     splash->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(splash, &kvor::ui::FrmSplash::elapsed, &app, [splash, appDir, problems] {
+    QObject::connect(splash, &kvor::ui::SplashWindow::elapsed, &app, [splash, appDir, problems] {
         splash->close();
-        auto* main = new kvor::ui::FormMain(appDir);
+        auto* main = new kvor::ui::MainWindow(appDir);
         main->setAttribute(Qt::WA_DeleteOnClose);
         kvor::ui::wireWindows(*main);
-        main->Form_Load();
+        main->load();
         main->show();
         if (!problems.isEmpty()) {
             // Said once the window is there, so that the user sees what it concerns.

@@ -1,6 +1,7 @@
 #include "help/enginedata.h"
 
 #include "common/files.h"
+#include "kvor/version.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,7 +95,7 @@ QString qtVersionText()
 
 QString programVersionText()
 {
-    return QStringLiteral("Program version ") + QStringLiteral(KVOR_PROGRAM_VERSION);
+    return QStringLiteral("Program version ") + QLatin1String(kVersion);
 }
 
 } // namespace kvor::help

@@ -1,6 +1,7 @@
 #include "help/texts.h"
 
 #include "common/files.h"
+#include "kvor/version.h"
 
 namespace kvor::help {
 namespace {
@@ -117,7 +118,7 @@ QString programTitle()
 
 QString versionText()
 {
-    return QStringLiteral("Version 3.0");
+    return QStringLiteral("Version ") + QLatin1String(kVersion);
 }
 
 QString rightsNotice()

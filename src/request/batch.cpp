@@ -1,8 +1,82 @@
 #include "request/batch.h"
 
-namespace kvor {
+#include "request/linewords.h"
 
-BatchModel::BatchModel(QObject* parent) : QObject(parent) {}
+#include <QItemSelectionModel>
+
+namespace kvor {
+namespace {
+int currentRow(const QItemSelectionModel* selection)
+{
+    const QModelIndex current = selection->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+// Makes `row` the current and only selected line, or clears both when the
+// row is not in the list.
+void selectRow(QItemSelectionModel* selection, int row)
+{
+    const QModelIndex index = selection->model()->index(row, 0);
+    if (!index.isValid()) {
+        selection->clear();
+    } else if (index != selection->currentIndex() || !selection->isSelected(index)) {
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    }
+}
+} // namespace
+
+BatchLineModel::BatchLineModel(const BatchModel& batch, Lines lines, QObject* parent)
+    : QAbstractListModel(parent), m_batch(batch), m_lines(lines)
+{
+}
+
+const QStringList& BatchLineModel::lines() const
+{
+    return m_lines == Lines::Commands ? m_batch.commandLines() : m_batch.viewerLines();
+}
+
+int BatchLineModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(lines().size());
+}
+
+QVariant BatchLineModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const int row = index.row();
+    switch (role) {
+    case Qt::DisplayRole:
+        return lines().at(row);
+    case Qt::ToolTipRole:
+        // Lines whose viewer texts look alike are told apart by their command line.
+        if (m_lines == Lines::Viewers && row < m_batch.commandLines().size()) {
+            return describeCommandLine(m_batch.commandLines().at(row));
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+BatchModel::BatchModel(QObject* parent)
+    : QObject(parent), m_commandModel(*this, BatchLineModel::Lines::Commands),
+      m_viewerModel(*this, BatchLineModel::Lines::Viewers),
+      m_commandSelectionModel(new QItemSelectionModel(&m_commandModel, this)),
+      m_viewerSelectionModel(new QItemSelectionModel(&m_viewerModel, this))
+{
+}
+
+int BatchModel::commandSelection() const
+{
+    return currentRow(m_commandSelectionModel);
+}
+
+int BatchModel::viewerSelection() const
+{
+    return currentRow(m_viewerSelectionModel);
+}
 
 void BatchModel::setRunEnabled(bool enabled)
 {
@@ -22,55 +96,71 @@ void BatchModel::setSaveEnabled(bool enabled)
 
 void BatchModel::append(const QString& commandLine, const QString& viewerLine)
 {
+    const int commandRow = static_cast<int>(m_commands.size());
+    m_commandModel.beginInsertRows({}, commandRow, commandRow);
     m_commands.append(commandLine);
-    m_commandSelection = m_commands.size() - 1;
+    m_commandModel.endInsertRows();
+    const int viewerRow = static_cast<int>(m_viewers.size());
+    m_viewerModel.beginInsertRows({}, viewerRow, viewerRow);
     m_viewers.append(viewerLine);
-    m_viewerSelection = m_commands.size() - 1;
-    emit changed();
+    m_viewerModel.endInsertRows();
+    if (viewerRow < m_commands.size()) {
+        // The new viewer line's tool tip tells a command line it did not have before.
+        emit m_viewerModel.dataChanged(m_viewerModel.index(viewerRow), m_viewerModel.index(viewerRow),
+                                       {Qt::ToolTipRole});
+    }
+    // Both lists select the new command line's number, as they always have.
+    selectRow(m_commandSelectionModel, commandRow);
+    selectRow(m_viewerSelectionModel, commandRow);
 }
 
 void BatchModel::replace(const QStringList& commandLines, const QStringList& viewerLines)
 {
+    m_commandModel.beginResetModel();
+    m_viewerModel.beginResetModel();
     m_viewers = viewerLines;
     m_commands = commandLines;
-    m_commandSelection = -1;
-    m_viewerSelection = -1;
-    if (!m_commands.isEmpty()) {
-        m_commandSelection = 0;
-        m_viewerSelection = m_viewers.isEmpty() ? -1 : 0;
+    m_viewerModel.endResetModel();
+    m_commandModel.endResetModel();
+    if (m_commands.isEmpty()) {
+        select(-1, -1);
+    } else {
+        select(0, 0);
     }
-    emit changed();
 }
 
 void BatchModel::removeAt(int p)
 {
+    const int command = commandSelection();
+    const int viewer = viewerSelection();
     if (p >= 0 && p < m_commands.size()) {
+        m_commandModel.beginRemoveRows({}, p, p);
         m_commands.removeAt(p);
+        m_commandModel.endRemoveRows();
     }
     if (p >= 0 && p < m_viewers.size()) {
+        m_viewerModel.beginRemoveRows({}, p, p);
         m_viewers.removeAt(p);
+        m_viewerModel.endRemoveRows();
+        if (p < m_commands.size()) {
+            emit m_viewerModel.dataChanged(m_viewerModel.index(p), m_viewerModel.index(p), {Qt::ToolTipRole});
+        }
     }
-    if (m_commandSelection >= m_commands.size()) {
-        m_commandSelection = m_commands.size() - 1;
-    }
-    if (m_viewerSelection >= m_viewers.size()) {
-        m_viewerSelection = m_viewers.size() - 1;
-    }
-    emit changed();
+    // The selection keeps its number and is only pulled back from past the end.
+    select(std::min(command, static_cast<int>(m_commands.size()) - 1),
+           std::min(viewer, static_cast<int>(m_viewers.size()) - 1));
 }
 
 void BatchModel::select(int commandIndex, int viewerIndex)
 {
-    m_commandSelection = (commandIndex >= 0 && commandIndex < m_commands.size()) ? commandIndex : -1;
-    m_viewerSelection = (viewerIndex >= 0 && viewerIndex < m_viewers.size()) ? viewerIndex : -1;
-    emit changed();
+    selectRow(m_commandSelectionModel, commandIndex);
+    selectRow(m_viewerSelectionModel, viewerIndex);
 }
 
 void BatchModel::setViewerSelection(int index)
 {
-    if (index >= 0 && index < m_viewers.size() && index != m_viewerSelection) {
-        m_viewerSelection = index;
-        emit changed();
+    if (index >= 0 && index < m_viewers.size()) {
+        selectRow(m_viewerSelectionModel, index);
     }
 }
 

@@ -1,14 +1,46 @@
 #pragma once
 
-#include <QObject>
+#include <QAbstractListModel>
 #include <QStringList>
+
+class QItemSelectionModel;
 
 namespace kvor {
 
+class BatchModel;
+
+// One of the batch's two lists as an item model: the command lines the engine
+// reads, or the viewer lines the user reads (whose tool tip tells the command
+// line of the same row in words).
+class BatchLineModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum class Lines
+    {
+        Commands,
+        Viewers
+    };
+
+    BatchLineModel(const BatchModel& batch, Lines lines, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    friend class BatchModel;
+    const QStringList& lines() const;
+
+    const BatchModel& m_batch;
+    Lines m_lines;
+};
+
 // The batch of the main window: the command lines (lstBatchFile) and their
-// viewer lines (lstBatchFileViewer), kept index for index, with the selection
-// of each list and the enabled state of "Run" (butRunFortran) and of "Save"
-// (cmdSave with the menu item mnuSave, which always go together).
+// viewer lines (lstBatchFileViewer), kept index for index, with the current
+// line of each list and the enabled state of "Run" (butRunFortran) and of
+// "Save" (cmdSave with the menu item mnuSave, which always go together).
+// Each list is an item model with its own selection model, which the views
+// share, so that a view never holds a copy of either.
 class BatchModel : public QObject
 {
     Q_OBJECT
@@ -17,9 +49,14 @@ public:
 
     const QStringList& commandLines() const { return m_commands; }
     const QStringList& viewerLines() const { return m_viewers; }
-    int commandSelection() const { return m_commandSelection; }
-    int viewerSelection() const { return m_viewerSelection; }
+    int commandSelection() const;
+    int viewerSelection() const;
     bool isEmpty() const { return m_viewers.isEmpty(); }
+
+    BatchLineModel* commandModel() { return &m_commandModel; }
+    BatchLineModel* viewerModel() { return &m_viewerModel; }
+    QItemSelectionModel* commandSelectionModel() const { return m_commandSelectionModel; }
+    QItemSelectionModel* viewerSelectionModel() const { return m_viewerSelectionModel; }
 
     bool runEnabled() const { return m_runEnabled; }
     bool saveEnabled() const { return m_saveEnabled; }
@@ -32,21 +69,23 @@ public:
     // when the command list is not empty. The two lists may differ in length
     // when a stored line held the block separator.
     void replace(const QStringList& commandLines, const QStringList& viewerLines);
-    // Removes entry p of both lists without touching the selection.
+    // Removes entry p of both lists; a selection past the new end moves to the
+    // last entry, any other stays at its number.
     void removeAt(int p);
     void select(int commandIndex, int viewerIndex);
     // A user click in the viewer list moves only that list's selection.
     void setViewerSelection(int index);
 
 signals:
-    void changed();
     void enabledChanged();
 
 private:
+    BatchLineModel m_commandModel;
+    BatchLineModel m_viewerModel;
+    QItemSelectionModel* m_commandSelectionModel = nullptr;
+    QItemSelectionModel* m_viewerSelectionModel = nullptr;
     QStringList m_commands;
     QStringList m_viewers;
-    int m_commandSelection = -1;
-    int m_viewerSelection = -1;
     bool m_runEnabled = true;
     bool m_saveEnabled = true;
 };

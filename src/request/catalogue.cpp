@@ -17,7 +17,7 @@ QStringList Catalogue::rowLines()
     return lines;
 }
 
-void Catalogue::LoadNuclideCatalogue()
+void Catalogue::loadCatalogue()
 {
     load(rowLines());
 }

@@ -28,7 +28,7 @@ public:
     static QStringList rowLines();
 
     // Splits the built-in row lines into their fields.
-    void LoadNuclideCatalogue();
+    void loadCatalogue();
     // Splits the given lines at their first four commas.
     void load(const QStringList& lines);
 

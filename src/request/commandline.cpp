@@ -68,7 +68,7 @@ bool fail(const char* message)
 }
 } // namespace
 
-QString BuildCommandLine(const Selection& s, const QString& nuclideName)
+QString buildCommandLine(const Selection& s, const QString& nuclideName)
 {
     if (!s.occupational && !s.environmental) {
         fail(" You must select a subject. ");
@@ -133,7 +133,7 @@ QString BuildCommandLine(const Selection& s, const QString& nuclideName)
     return line + QStringLiteral(" CSTO(") + flags(s.organs) + QLatin1Char(')');
 }
 
-QString BuildViewerText(const Selection& s)
+QString buildViewerText(const Selection& s)
 {
     QString text = routesPiece(s);
     if (s.inhalation) {

@@ -9,9 +9,9 @@ class Selection;
 // The command line of the current selection, the one text per request that the
 // dose engine reads. An incomplete selection shows the message of the first
 // failed check and gives an empty text.
-QString BuildCommandLine(const Selection& selection, const QString& nuclideName);
+QString buildCommandLine(const Selection& selection, const QString& nuclideName);
 
 // The viewer keywords: the readable summary shown in the batch list. Never fails.
-QString BuildViewerText(const Selection& selection);
+QString buildViewerText(const Selection& selection);
 
 } // namespace kvor

@@ -17,12 +17,14 @@ QString upper(const QString& s)
 
 RequestModel::RequestModel(QObject* parent) : QObject(parent) {}
 
-void RequestModel::LoadNuclideCatalogue()
+void RequestModel::loadCatalogue()
 {
-    m_catalogue.LoadNuclideCatalogue();
+    m_catalogue.load();
     m_symbolsUpper.clear();
-    for (const CatalogueRow& row : m_catalogue.rows()) {
+    m_namesFolded.clear();
+    for (const CatalogueRow& row : catalogue().rows()) {
         m_symbolsUpper.append(upper(row.symbol));
+        m_namesFolded.insert(row.name().toCaseFolded());
     }
 }
 
@@ -32,12 +34,12 @@ void RequestModel::setNuclideName(const QString& text)
         return;
     }
     m_text = text;
-    txtNuclideName_Change();
+    lookUpNuclideName();
 }
 
-void RequestModel::ShowNuclideName(int row)
+void RequestModel::setNameFromRow(int row)
 {
-    const CatalogueRow* r = m_catalogue.row(row);
+    const CatalogueRow* r = catalogue().row(row);
     if (!r) {
         return;
     }
@@ -45,13 +47,13 @@ void RequestModel::ShowNuclideName(int row)
     if (name != m_text) {
         m_text = name;
         emit nuclideNameChanged(m_text, false);
-        txtNuclideName_Change();
+        lookUpNuclideName();
     }
 }
 
 void RequestModel::selectRow(int row)
 {
-    if (row >= 1 && row <= m_catalogue.count()) {
+    if (row >= 1 && row <= catalogue().count()) {
         m_selectedRow = row;
         m_rowTouched = true;
     }
@@ -78,8 +80,8 @@ int RequestModel::hyphenMatch(const QString& before, const QString& after) const
     // compared exactly.
     const qsizetype k = after.size();
     const qsizetype wantedSize = before.size() + k;
-    for (int i = 0; i < m_catalogue.count(); ++i) {
-        const CatalogueRow& r = m_catalogue.rows()[i];
+    for (int i = 0; i < catalogue().count(); ++i) {
+        const CatalogueRow& r = catalogue().rows()[i];
         const QStringView mass = QStringView(r.mass).left(k);
         if (r.symbol.size() + mass.size() != wantedSize) {
             continue;
@@ -93,7 +95,7 @@ int RequestModel::hyphenMatch(const QString& before, const QString& after) const
     return 0;
 }
 
-void RequestModel::txtNuclideName_Change()
+void RequestModel::lookUpNuclideName()
 {
     ++m_lookupDepth;
     QString t = m_text;
@@ -109,7 +111,7 @@ void RequestModel::txtNuclideName_Change()
         m_text = t;
         emit nuclideNameChanged(m_text, m_caretToEnd);
         // The box's change runs the lookup again on the normalised text.
-        txtNuclideName_Change();
+        lookUpNuclideName();
     }
 
     if (const int row = symbolMatch(upper(m_text))) {
@@ -137,53 +139,46 @@ void RequestModel::txtNuclideName_Change()
     }
 }
 
-void RequestModel::rowClicked(int row)
+void RequestModel::pickRow(int row)
 {
-    if (row < 1 || row > m_catalogue.count()) {
+    if (row < 1 || row > catalogue().count()) {
         return;
     }
     m_selectedRow = row;
-    ShowNuclideName(row);
+    setNameFromRow(row);
 }
 
 bool RequestModel::nameOutsideCatalogue() const
 {
-    if (m_text.isEmpty()) {
-        return false;
-    }
-    for (const CatalogueRow& row : m_catalogue.rows()) {
-        if (row.name().compare(m_text, Qt::CaseInsensitive) == 0) {
-            return false;
-        }
-    }
-    return true;
+    // Asked on every keystroke: one look-up, not a pass over the catalogue.
+    return !m_text.isEmpty() && !m_namesFolded.contains(m_text.toCaseFolded());
 }
 
-void RequestModel::rowDoubleClicked(int row)
+void RequestModel::pickRowAndAdd(int row)
 {
-    rowClicked(row);
-    cmdAdd_Click();
+    pickRow(row);
+    addRequest();
 }
 
-void RequestModel::cmdAdd_Click()
+void RequestModel::addRequest()
 {
     const int row = m_selectedRow;
-    const QString commandLine = BuildCommandLine(m_selection, m_text);
+    const QString commandLine = buildCommandLine(m_selection, m_text);
     if (m_text.isEmpty()) {
         return;
     }
     if (!commandLine.isEmpty()) {
-        const CatalogueRow* r = m_catalogue.row(row);
+        const CatalogueRow* r = catalogue().row(row);
         const QString element = r ? r->element : QString();
         const QString viewerLine =
-            element + QStringLiteral(" (") + m_text + QStringLiteral("),") + BuildViewerText(m_selection);
+            element + QStringLiteral(" (") + m_text + QStringLiteral("),") + buildViewerText(m_selection);
         m_batch.append(commandLine, viewerLine);
     }
     m_batch.setRunEnabled(true);
     m_batch.setSaveEnabled(true);
 }
 
-void RequestModel::cmdRemove_Click()
+void RequestModel::removeRequest()
 {
     if (m_batch.commandLines().isEmpty() || m_batch.commandSelection() < 0) {
         return;

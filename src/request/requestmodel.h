@@ -1,10 +1,11 @@
 #pragma once
 
 #include "request/batch.h"
-#include "request/catalogue.h"
+#include "request/cataloguemodel.h"
 #include "request/selection.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 namespace kvor {
@@ -21,10 +22,11 @@ public:
     const Selection& selection() const { return m_selection; }
     BatchModel& batch() { return m_batch; }
     const BatchModel& batch() const { return m_batch; }
-    const Catalogue& catalogue() const { return m_catalogue; }
+    const Catalogue& catalogue() const { return m_catalogue.catalogue(); }
+    CatalogueTableModel* catalogueModel() { return &m_catalogue; }
 
     // Builds the catalogue from its built-in rows (start-up).
-    void LoadNuclideCatalogue();
+    void loadCatalogue();
 
     // The text of the name box txtNuclideName.
     QString nuclideName() const { return m_text; }
@@ -38,15 +40,19 @@ public:
     // A change of the name box's text, by the user or the program; runs the lookup.
     void setNuclideName(const QString& text);
     // Puts the name of catalogue row `row` into the name box.
-    void ShowNuclideName(int row);
+    void setNameFromRow(int row);
     // The lookup, run on every change of the name box.
-    void txtNuclideName_Change();
+    void lookUpNuclideName();
 
-    void rowClicked(int row);
-    void rowDoubleClicked(int row);
+    // A catalogue row picked (ListView1 click or keys): its name goes to the name box.
+    void pickRow(int row);
+    // A row picked and added at once (ListView1 double click, Enter on a row).
+    void pickRowAndAdd(int row);
 
-    void cmdAdd_Click();
-    void cmdRemove_Click();
+    // Adds the composed request to the batch (cmdAdd, Enter in the name box).
+    void addRequest();
+    // Removes the batch line selected in the viewer list (cmdRemove).
+    void removeRequest();
 
 signals:
     // The program changed the name box's text; with `caretToEnd` the window
@@ -62,8 +68,9 @@ private:
 
     Selection m_selection;
     BatchModel m_batch;
-    Catalogue m_catalogue;
+    CatalogueTableModel m_catalogue;
     QStringList m_symbolsUpper;
+    QSet<QString> m_namesFolded; // every row's name, letter case folded
     QString m_text;
     int m_selectedRow = 0;
     int m_lookupDepth = 0;

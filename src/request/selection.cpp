@@ -60,7 +60,7 @@ const QStringList& Selection::timeTexts()
 
 Selection::Selection(QObject* parent) : QObject(parent) {}
 
-void Selection::FillSelectionLists()
+void Selection::fillLists()
 {
     ages.fill(ageTexts());
     sizes.fill(particleSizeTexts());
@@ -108,19 +108,19 @@ void Selection::fiveMicronDefault()
 void Selection::setOccupational(bool ticked)
 {
     occupational = ticked;
-    chkOccupational_Click();
+    applySubjectInterlock();
 }
 
 void Selection::setEnvironmental(bool ticked)
 {
     environmental = ticked;
-    chkEnvironmental_Click();
+    applyPublicInterlock();
 }
 
 void Selection::setInhalation(bool ticked)
 {
     inhalation = ticked;
-    chkInhalation_Click();
+    applyInhalationInterlock();
 }
 
 void Selection::setIngestion(bool ticked)
@@ -132,32 +132,22 @@ void Selection::setIngestion(bool ticked)
 void Selection::setPeriodMode(PeriodMode mode)
 {
     periodMode = mode;
-    switch (mode) {
-    case PeriodMode::All:
-        radTimeTen_Click();
-        break;
-    case PeriodMode::Five:
-        radTimeFive_Click();
-        break;
-    case PeriodMode::Custom:
-        radTimeCust_Click();
-        break;
+    // All ten and the five fixed periods need no list; Custom opens it.
+    if (mode == PeriodMode::Custom) {
+        openPeriodList();
+    } else {
+        closePeriodList();
     }
 }
 
 void Selection::setOrganMode(OrganMode mode)
 {
     organMode = mode;
-    switch (mode) {
-    case OrganMode::All:
-        radOrgansAll_Click();
-        break;
-    case OrganMode::WithWT:
-        radOrgansPart_Click();
-        break;
-    case OrganMode::Custom:
-        radOrgansCust_Click();
-        break;
+    // The standard set and the organs with wT need no list; Custom opens it.
+    if (mode == OrganMode::Custom) {
+        openOrganList();
+    } else {
+        closeOrganList();
     }
 }
 
@@ -175,7 +165,7 @@ void Selection::toggle(SelectionList& list, int index)
     }
 }
 
-void Selection::chkOccupational_Click()
+void Selection::applySubjectInterlock()
 {
     if (occupational && !environmental) {
         ages.enabled = false;
@@ -203,7 +193,7 @@ void Selection::chkOccupational_Click()
     emit changed();
 }
 
-void Selection::chkEnvironmental_Click()
+void Selection::applyPublicInterlock()
 {
     if (environmental) {
         ages.enabled = true;
@@ -229,7 +219,7 @@ void Selection::chkEnvironmental_Click()
     emit changed();
 }
 
-void Selection::chkInhalation_Click()
+void Selection::applyInhalationInterlock()
 {
     if (inhalation) {
         sizes.enabled = true;
@@ -246,38 +236,28 @@ void Selection::chkInhalation_Click()
     emit changed();
 }
 
-void Selection::radTimeTen_Click()
+void Selection::closePeriodList()
 {
     times.enabled = false;
     times.deselectAll();
     emit changed();
 }
 
-void Selection::radTimeFive_Click()
-{
-    radTimeTen_Click();
-}
-
-void Selection::radTimeCust_Click()
+void Selection::openPeriodList()
 {
     times.enabled = true;
     times.setSelected(0, true);
     emit changed();
 }
 
-void Selection::radOrgansAll_Click()
+void Selection::closeOrganList()
 {
     organs.enabled = false;
     organs.deselectAll();
     emit changed();
 }
 
-void Selection::radOrgansPart_Click()
-{
-    radOrgansAll_Click();
-}
-
-void Selection::radOrgansCust_Click()
+void Selection::openOrganList()
 {
     organs.enabled = true;
     organs.setSelected(0, true);

@@ -24,8 +24,8 @@ struct SelectionList
 
 // The request being composed in the main window: subjects, routes, aerosol
 // sizes, ages, periods, organs and unit, with the interlocks that enable,
-// disable and pre-select entries. Each *_Click operation runs after the box or
-// option already holds its new state.
+// disable and pre-select entries. Each interlock runs after the box or option
+// already holds its new state.
 class Selection : public QObject
 {
     Q_OBJECT
@@ -60,7 +60,7 @@ public:
     explicit Selection(QObject* parent = nullptr);
 
     // Fills the four lists (ages, sizes, organs, periods) with their fixed texts.
-    void FillSelectionLists();
+    void fillLists();
     // The state the window starts in, after its lists are filled.
     void applyStartState();
 
@@ -87,20 +87,17 @@ public:
     // A click on an entry of an enabled list toggles it; a disabled list ignores it.
     void toggle(SelectionList& list, int index);
 
-    void chkOccupational_Click();
-    void chkEnvironmental_Click();
-    void chkInhalation_Click();
-    void radTimeTen_Click();
-    void radTimeFive_Click();
-    void radTimeCust_Click();
-    void radOrgansAll_Click();
-    void radOrgansPart_Click();
-    void radOrgansCust_Click();
-
 signals:
     void changed();
 
 private:
+    void applySubjectInterlock();    // chkOccupational
+    void applyPublicInterlock();     // chkEnvironmental
+    void applyInhalationInterlock(); // chkInhalation
+    void closePeriodList();          // radTimeTen, radTimeFive
+    void openPeriodList();           // radTimeCust
+    void closeOrganList();           // radOrgansAll, radOrgansPart
+    void openOrganList();            // radOrgansCust
     void oneMicronDefault();
     void fiveMicronDefault();
 };

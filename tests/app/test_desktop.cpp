@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,10 +26,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using kvor::MessageBox;
-using kvor::ui::FormMain;
+using kvor::ui::MainWindow;
 
 namespace {
 template <typename T> T* child(QObject* w, const char* name)
@@ -39,7 +40,7 @@ template <typename T> T* child(QObject* w, const char* name)
 const char* const kLists[] = {"lstAges", "lstParticleSizes", "lstTimes", "lstOrgans"};
 
 // The first selected entry of each list lies wholly inside the list's view.
-QString hiddenSelections(FormMain* form)
+QString hiddenSelections(MainWindow* form)
 {
     QString hidden;
     for (const char* name : kLists) {
@@ -68,13 +69,13 @@ class TestDesktop : public QObject
     Q_OBJECT
     QTemporaryDir m_settings;
     QTemporaryDir m_dir;
-    FormMain* m_form = nullptr;
+    MainWindow* m_form = nullptr;
 
-    FormMain* openForm()
+    MainWindow* openForm()
     {
-        auto* form = new FormMain(m_dir.path());
+        auto* form = new MainWindow(m_dir.path());
         kvor::ui::wireWindows(*form);
-        form->Form_Load();
+        form->load();
         form->show();
         QApplication::setActiveWindow(form);
         return form;
@@ -223,7 +224,7 @@ private slots:
         QTest::keyClick(name, Qt::Key_Return);
         QCOMPARE(m_form->model().batch().viewerLines(),
                  QStringList{"Iodine (I-131), INHL INGT SIZE(1.0) ENVI AGE(A) TEN FULL"});
-        auto* catalogue = child<QTreeWidget>(m_form, "ListView1");
+        auto* catalogue = child<QTreeView>(m_form, "ListView1");
         catalogue->setFocus();
         QTest::keyClick(catalogue, Qt::Key_Down);
         QTest::keyClick(catalogue, Qt::Key_Return);
@@ -274,13 +275,14 @@ private slots:
         child<QPushButton>(m_form, "cmdAdd")->click();
         child<QRadioButton>(m_form, "radUnitsGrays")->click();
         child<QPushButton>(m_form, "cmdAdd")->click();
-        auto* viewer = child<QListWidget>(m_form, "lstBatchFileViewer");
-        QCOMPARE(viewer->item(0)->text(), viewer->item(1)->text()); // alike in the list...
+        const QAbstractItemModel* viewer = child<QListView>(m_form, "lstBatchFileViewer")->model();
+        auto line = [viewer](int row, int role) { return viewer->index(row, 0).data(role).toString(); };
+        QCOMPARE(line(0, Qt::DisplayRole), line(1, Qt::DisplayRole)); // alike in the list...
         const QStringList lines = m_form->model().batch().commandLines();
-        QCOMPARE(viewer->item(0)->toolTip(), kvor::describeCommandLine(lines.at(0)));
-        QCOMPARE(viewer->item(1)->toolTip(), kvor::describeCommandLine(lines.at(1)));
-        QVERIFY(viewer->item(0)->toolTip().endsWith("Unit: sievert (Sv)")); // ...told apart in the tip
-        QVERIFY(viewer->item(1)->toolTip().endsWith("Unit: gray (Gy)"));
+        QCOMPARE(line(0, Qt::ToolTipRole), kvor::describeCommandLine(lines.at(0)));
+        QCOMPARE(line(1, Qt::ToolTipRole), kvor::describeCommandLine(lines.at(1)));
+        QVERIFY(line(0, Qt::ToolTipRole).endsWith("Unit: sievert (Sv)")); // ...told apart in the tip
+        QVERIFY(line(1, Qt::ToolTipRole).endsWith("Unit: gray (Gy)"));
     }
 
     void aPlaceOffEveryScreenComesBack_data()

@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableView>
@@ -19,7 +19,7 @@
 #include <QTest>
 
 using kvor::MessageBox;
-using kvor::ui::FormMain;
+using kvor::ui::MainWindow;
 
 namespace {
 QWidget* openViewer()
@@ -51,10 +51,10 @@ private slots:
 
     void composeRunAndRead()
     {
-        FormMain form(m_dir.path());
+        MainWindow form(m_dir.path());
         form.runCycle().setHostPath(QDir(KVOR_APP_DIR).filePath("readcd-host"));
         kvor::ui::wireWindows(form);
-        form.Form_Load();
+        form.load();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -120,17 +120,17 @@ private slots:
         MessageBox::reset();
         QTemporaryDir dir;
         QVERIFY(QFile::copy(engine, dir.filePath("libreadcd.so")));
-        FormMain form(dir.path());
+        MainWindow form(dir.path());
         form.runCycle().setHostPath(QDir(KVOR_APP_DIR).filePath("readcd-host"));
         kvor::ui::wireWindows(form);
-        form.Form_Load();
+        form.load();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTest::keyClicks(form.findChild<QLineEdit*>("txtNuclideName"), "co-60");
         QTest::mouseClick(form.findChild<QPushButton*>("cmdAdd"), Qt::LeftButton);
-        auto* batch = form.findChild<QListWidget*>("lstBatchFileViewer");
-        QCOMPARE(batch->count(), 1);
-        const QString line = batch->item(0)->text();
+        const QAbstractItemModel* batch = form.findChild<QListView*>("lstBatchFileViewer")->model();
+        QCOMPARE(batch->rowCount(), 1);
+        const QString line = batch->index(0, 0).data().toString();
         QTest::mouseClick(form.findChild<QPushButton*>("butRunFortran"), Qt::LeftButton);
 
         auto* running = form.findChild<QDialog*>("engineRunning");
@@ -154,8 +154,8 @@ private slots:
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         QCOMPARE(form.findChild<QLabel*>("lblStatus")->text(), QString("Idle"));
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
-        QCOMPARE(batch->count(), 1);
-        QCOMPARE(batch->item(0)->text(), line);
+        QCOMPARE(batch->rowCount(), 1);
+        QCOMPARE(batch->index(0, 0).data().toString(), line);
         QVERIFY(form.findChild<QPushButton*>("butRunFortran")->isEnabled());
         QVERIFY(!QDir(dir.path()).exists("KVORDOSE.OUT"));
     }

@@ -9,16 +9,17 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using kvor::MessageBox;
-using kvor::ui::FormMain;
+using kvor::ui::MainWindow;
 
 namespace {
 template <typename T> T* child(QWidget* w, const char* name)
@@ -39,11 +40,17 @@ QString selectedBits(QListWidget* list)
     return s;
 }
 
-void clickRow(QTreeWidget* view, int row, bool twice = false)
+// The text of a list view's row, as the user reads it.
+QString rowText(const QAbstractItemView* view, int row, int column = 0)
 {
-    QTreeWidgetItem* item = view->topLevelItem(row - 1);
-    view->scrollToItem(item);
-    const QRect rect = view->visualItemRect(item);
+    return view->model()->index(row, column).data().toString();
+}
+
+void clickRow(QTreeView* view, int row, bool twice = false)
+{
+    const QModelIndex index = view->model()->index(row - 1, 0);
+    view->scrollTo(index);
+    const QRect rect = view->visualRect(index);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     if (twice) {
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
@@ -55,14 +62,14 @@ class TestFormMain : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
-    FormMain* m_form = nullptr;
+    MainWindow* m_form = nullptr;
 
 private slots:
     void init()
     {
         MessageBox::reset();
-        m_form = new FormMain(m_dir.path());
-        m_form->Form_Load();
+        m_form = new MainWindow(m_dir.path());
+        m_form->load();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }
@@ -235,13 +242,12 @@ private slots:
         QCOMPARE(m_form->objectName(), QString("FormMain"));
         QCOMPARE(child<QLineEdit>(m_form, "txtNuclideName")->text(), QString());
         QCOMPARE(m_form->focusWidget(), child<QLineEdit>(m_form, "txtNuclideName")); // ready to type a name
-        auto* view = child<QTreeWidget>(m_form, "ListView1");
-        QCOMPARE(view->topLevelItemCount(), 738);
-        QCOMPARE(view->columnCount(), 5);
-        QCOMPARE(view->headerItem()->text(4), QString("Half-life"));
-        QCOMPARE(view->indexOfTopLevelItem(view->currentItem()), 0);
-        QCOMPARE(view->topLevelItem(737)->text(2) + "-" + view->topLevelItem(737)->text(3),
-                 QString("Md-258"));
+        auto* view = child<QTreeView>(m_form, "ListView1");
+        QCOMPARE(view->model()->rowCount(), 738);
+        QCOMPARE(view->model()->columnCount(), 5);
+        QCOMPARE(view->model()->headerData(4, Qt::Horizontal).toString(), QString("Half-life"));
+        QCOMPARE(view->currentIndex().row(), 0);
+        QCOMPARE(rowText(view, 737, 2) + "-" + rowText(view, 737, 3), QString("Md-258"));
         QCOMPARE(selectedBits(child<QListWidget>(m_form, "lstParticleSizes")), QString("0000001000"));
         QCOMPARE(selectedBits(child<QListWidget>(m_form, "lstAges")), QString("100000"));
         QVERIFY(!child<QListWidget>(m_form, "lstTimes")->isEnabled());
@@ -250,8 +256,8 @@ private slots:
         QVERIFY(child<QRadioButton>(m_form, "radUnitsSieverts")->isChecked());
         QVERIFY(child<QCheckBox>(m_form, "chkEnvironmental")->isChecked());
         QVERIFY(!child<QCheckBox>(m_form, "chkOccupational")->isChecked());
-        QCOMPARE(child<QListWidget>(m_form, "lstBatchFileViewer")->count(), 0);
-        QCOMPARE(child<QListWidget>(m_form, "lstBatchFile")->count(), 0);
+        QCOMPARE(child<QListView>(m_form, "lstBatchFileViewer")->model()->rowCount(), 0);
+        QCOMPARE(child<QListView>(m_form, "lstBatchFile")->model()->rowCount(), 0);
         QVERIFY(!child<QPushButton>(m_form, "cmdSave")->isEnabled());
         QVERIFY(!child<QAction>(m_form, "mnuSave")->isEnabled());
         QVERIFY(child<QPushButton>(m_form, "butRunFortran")->isEnabled());
@@ -266,19 +272,19 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(box->text(), QString("Co-60"));
         QCOMPARE(box->cursorPosition(), 5);
-        auto* view = child<QTreeWidget>(m_form, "ListView1");
-        QCOMPARE(view->indexOfTopLevelItem(view->currentItem()), 56);
-        QVERIFY(view->viewport()->rect().intersects(view->visualItemRect(view->currentItem())));
+        auto* view = child<QTreeView>(m_form, "ListView1");
+        QCOMPARE(view->currentIndex().row(), 56);
+        QVERIFY(view->viewport()->rect().intersects(view->visualRect(view->currentIndex())));
         box->clear();
-        QCOMPARE(view->indexOfTopLevelItem(view->currentItem()), 0);
+        QCOMPARE(view->currentIndex().row(), 0);
     }
 
     void clickingARowShowsItsName()
     {
-        auto* view = child<QTreeWidget>(m_form, "ListView1");
+        auto* view = child<QTreeView>(m_form, "ListView1");
         clickRow(view, 422);
         QCOMPARE(child<QLineEdit>(m_form, "txtNuclideName")->text(), QString("Tb-156ml"));
-        QCOMPARE(view->indexOfTopLevelItem(view->currentItem()), 421);
+        QCOMPARE(view->currentIndex().row(), 421);
     }
 
     void interlocksShowInTheWindow()
@@ -300,23 +306,22 @@ private slots:
 
     void addAndRemoveThroughTheButtons()
     {
-        clickRow(child<QTreeWidget>(m_form, "ListView1"), 57);
+        clickRow(child<QTreeView>(m_form, "ListView1"), 57);
         QTest::mouseClick(child<QPushButton>(m_form, "cmdAdd"), Qt::LeftButton);
-        auto* viewer = child<QListWidget>(m_form, "lstBatchFileViewer");
-        QCOMPARE(viewer->count(), 1);
-        QCOMPARE(viewer->item(0)->text(),
-                 QString("Cobalt (Co-60), INHL INGT SIZE(1.0) ENVI AGE(A) TEN FULL"));
-        QCOMPARE(child<QListWidget>(m_form, "lstBatchFile")->item(0)->text(),
+        auto* viewer = child<QListView>(m_form, "lstBatchFileViewer");
+        QCOMPARE(viewer->model()->rowCount(), 1);
+        QCOMPARE(rowText(viewer, 0), QString("Cobalt (Co-60), INHL INGT SIZE(1.0) ENVI AGE(A) TEN FULL"));
+        QCOMPARE(rowText(child<QListView>(m_form, "lstBatchFile"), 0),
                  QString("Co-60 INHL INGT SIZE(1.0) ENVI AGE(A) TEN UNIT(SV) FULL"));
         QVERIFY(child<QPushButton>(m_form, "cmdSave")->isEnabled());
         QVERIFY(child<QAction>(m_form, "mnuSave")->isEnabled());
-        clickRow(child<QTreeWidget>(m_form, "ListView1"), 304, true); // double click adds too
-        QCOMPARE(viewer->count(), 2);
-        QCOMPARE(viewer->currentRow(), 1);
-        QVERIFY(viewer->item(1)->text().startsWith("Iodine (I-131),"));
+        clickRow(child<QTreeView>(m_form, "ListView1"), 304, true); // double click adds too
+        QCOMPARE(viewer->model()->rowCount(), 2);
+        QCOMPARE(viewer->currentIndex().row(), 1);
+        QVERIFY(rowText(viewer, 1).startsWith("Iodine (I-131),"));
         QTest::mouseClick(child<QPushButton>(m_form, "cmdRemove"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(m_form, "cmdRemove"), Qt::LeftButton);
-        QCOMPARE(viewer->count(), 0);
+        QCOMPARE(viewer->model()->rowCount(), 0);
         QVERIFY(!child<QPushButton>(m_form, "cmdSave")->isEnabled());
         QVERIFY(!child<QAction>(m_form, "mnuSave")->isEnabled());
         QVERIFY(!child<QPushButton>(m_form, "butRunFortran")->isEnabled());
@@ -344,8 +349,8 @@ private slots:
         m_form->close();
         QVERIFY(QFile::exists(m_dir.filePath("KVORDOSE.OUT")));
         delete m_form;
-        m_form = new FormMain(m_dir.path());
-        m_form->Form_Load();
+        m_form = new MainWindow(m_dir.path());
+        m_form->load();
         m_form->findChild<QAction*>("mnuExit")->trigger();
         QVERIFY(!QFile::exists(m_dir.filePath("KVORDOSE.OUT")));
     }

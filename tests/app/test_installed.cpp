@@ -28,7 +28,7 @@
 #include <unistd.h>
 
 using kvor::MessageBox;
-using kvor::ui::FormMain;
+using kvor::ui::MainWindow;
 
 namespace {
 // A user that owns nothing here, for a test run by the superuser (who may
@@ -151,18 +151,18 @@ private slots:
         QCOMPARE(QFileInfo(appDir + "/libreadcd.so").symLinkTarget(), m_installed + "/libreadcd.so");
 
         {
-            kvor::ui::FrmSplash splash(appDir); // its loading writes the start-up files
+            kvor::ui::SplashWindow splash(appDir); // its loading writes the start-up files
             QVERIFY(QFileInfo::exists(appDir + "/KVORDOSE.INI"));
             QFile dataPath(appDir + "/datapath.dat");
             QVERIFY(dataPath.open(QIODevice::ReadOnly));
             QCOMPARE(dataPath.readAll(), (appDir + "\r\n").toLocal8Bit());
         }
         MessageBox::reset();
-        auto* form = new FormMain(appDir);
+        auto* form = new MainWindow(appDir);
         // The installed program finds the host beside itself; this test runs from elsewhere.
         form->runCycle().setHostPath(m_installed + "/readcd-host");
         kvor::ui::wireWindows(*form);
-        form->Form_Load();
+        form->load();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QTest::keyClicks(form->findChild<QLineEdit*>("txtNuclideName"), "co-60");
@@ -183,7 +183,7 @@ private slots:
             save.saveBatch();
             QCOMPARE(save.result(), int(QDialog::Accepted));
         }
-        form->mnuExit_Click();
+        form->exitProgram();
         closeWindows();
         delete form;
         QVERIFY(!QFileInfo::exists(appDir + "/KVORDOSE.OUT"));
@@ -196,8 +196,8 @@ private slots:
         const kvor::appfolder::Choice second = kvor::appfolder::choose(m_installed, dataHome);
         QVERIFY2(second.problems.isEmpty(), qPrintable(second.problems.join('\n')));
         QCOMPARE(second.folder, appDir);
-        FormMain again(second.folder);
-        again.Form_Load();
+        MainWindow again(second.folder);
+        again.load();
         kvor::ui::SelectBatchFileDialog select(second.folder, again.model().batch(), &again);
         QVERIFY(select.load());
         auto* names = select.findChild<QListWidget*>("lstDisplayBatchNames");
@@ -221,8 +221,8 @@ private slots:
                  qPrintable(message));
         QVERIFY2(message.contains(m_installed + ", which cannot be written"), qPrintable(message));
         // The program still starts there.
-        FormMain form(choice.folder);
-        form.Form_Load();
+        MainWindow form(choice.folder);
+        form.load();
         QCOMPARE(form.findChild<QLabel*>("lblStatus")->text(), QString("Idle"));
     }
 };

@@ -26,7 +26,7 @@ private slots:
     void firstStartCreatesTheSettingsFileAndDataPath()
     {
         QTemporaryDir dir;
-        ui::FrmSplash splash(dir.path());
+        ui::SplashWindow splash(dir.path());
         QCOMPARE(readAll(dir.filePath("KVORDOSE.INI")),
                  QByteArray("[KVORDOSE]\r\nLoadSplashScreen = False\r\nNumStoredBatchFiles = 0\r\n"));
         QCOMPARE(readAll(dir.filePath("datapath.dat")),
@@ -57,7 +57,7 @@ private slots:
         QVERIFY(d.open(QIODevice::WriteOnly));
         d.write("an old path and more\r\nsecond line\r\n");
         d.close();
-        ui::FrmSplash splash(dir.path());
+        ui::SplashWindow splash(dir.path());
         QCOMPARE(readAll(dir.filePath(name)), QByteArray("anything at all\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
         QCOMPARE(readAll(dir.filePath("datapath.dat")),
@@ -75,7 +75,7 @@ private slots:
         t.write("not yours\r\n");
         t.close();
         QVERIFY(QFile::link(target, dir.filePath("datapath.dat")));
-        ui::FrmSplash splash(dir.path());
+        ui::SplashWindow splash(dir.path());
         QCOMPARE(readAll(target), QByteArray("not yours\r\n"));
         QVERIFY(!QFileInfo(dir.filePath("datapath.dat")).isSymLink());
         QCOMPARE(readAll(dir.filePath("datapath.dat")),
@@ -86,16 +86,16 @@ private slots:
     {
         QTemporaryDir dir;
         const QString missing = dir.filePath("no/such/folder");
-        ui::FrmSplash splash(missing);
+        ui::SplashWindow splash(missing);
         QVERIFY(!QFile::exists(missing));
-        QSignalSpy elapsed(&splash, &ui::FrmSplash::elapsed);
+        QSignalSpy elapsed(&splash, &ui::SplashWindow::elapsed);
         QVERIFY(elapsed.wait(3000));
     }
 
     void theMainWindowMayComeAfterOneSecond()
     {
         QTemporaryDir dir;
-        ui::FrmSplash splash(dir.path());
+        ui::SplashWindow splash(dir.path());
         QVERIFY(splash.timer()->isSingleShot());
         QCOMPARE(splash.timer()->interval(), 1000);
         QVERIFY(splash.timer()->isActive());

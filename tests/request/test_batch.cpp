@@ -1,6 +1,9 @@
 #include "common/messagebox.h"
+#include "request/linewords.h"
 #include "request/requestmodel.h"
 
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QTest>
 
 using kvor::MessageBox;
@@ -9,10 +12,10 @@ using kvor::RequestModel;
 namespace {
 void start(RequestModel& m)
 {
-    m.LoadNuclideCatalogue();
-    m.selection().FillSelectionLists();
+    m.loadCatalogue();
+    m.selection().fillLists();
     m.selection().applyStartState();
-    m.ShowNuclideName(1);
+    m.setNameFromRow(1);
     m.setNuclideName(QString());
     m.batch().setSaveEnabled(false);
 }
@@ -35,7 +38,7 @@ private slots:
         m.setNuclideName("Co-");
         m.setNuclideName("Co-6");
         m.setNuclideName("Co-60");
-        m.cmdAdd_Click();
+        m.addRequest();
         QCOMPARE(m.batch().commandLines(),
                  QStringList{"Co-60 INHL INGT SIZE(1.0) ENVI AGE(A) TEN UNIT(SV) FULL"});
         QCOMPARE(m.batch().viewerLines(),
@@ -43,7 +46,7 @@ private slots:
         QCOMPARE(m.batch().commandSelection(), 0);
         QCOMPARE(m.batch().viewerSelection(), 0);
         QVERIFY(m.batch().runEnabled() && m.batch().saveEnabled());
-        m.cmdAdd_Click(); // the same selection twice gives two identical pairs
+        m.addRequest(); // the same selection twice gives two identical pairs
         QCOMPARE(m.batch().commandLines().size(), 2);
         QCOMPARE(m.batch().commandLines().at(0), m.batch().commandLines().at(1));
         QCOMPARE(m.batch().viewerSelection(), 1);
@@ -63,7 +66,7 @@ private slots:
         if (!complete) {
             m.selection().setEnvironmental(false);
         }
-        m.cmdAdd_Click();
+        m.addRequest();
         QVERIFY(m.batch().isEmpty());
         QVERIFY(!m.batch().saveEnabled());
         QCOMPARE(MessageBox::takeShown().size(), complete ? 0 : 1);
@@ -74,9 +77,9 @@ private slots:
         RequestModel m;
         start(m);
         m.batch().setRunEnabled(false);
-        m.rowClicked(57);
+        m.pickRow(57);
         m.selection().setEnvironmental(false);
-        m.cmdAdd_Click();
+        m.addRequest();
         QCOMPARE(MessageBox::takeShown().at(0).text, QString(" You must select a subject. "));
         QVERIFY(m.batch().isEmpty());
         QVERIFY(m.batch().runEnabled() && m.batch().saveEnabled());
@@ -86,7 +89,7 @@ private slots:
     {
         RequestModel m;
         start(m);
-        m.rowDoubleClicked(304);
+        m.pickRowAndAdd(304);
         QCOMPARE(m.batch().viewerLines(),
                  QStringList{"Iodine (I-131), INHL INGT SIZE(1.0) ENVI AGE(A) TEN FULL"});
     }
@@ -107,12 +110,12 @@ private slots:
         RequestModel m;
         start(m);
         for (int row = 1; row <= 4; ++row) {
-            m.rowClicked(row);
-            m.cmdAdd_Click();
+            m.pickRow(row);
+            m.addRequest();
         }
         m.batch().setViewerSelection(clicked); // the command list stays on the last line
         QCOMPARE(m.batch().commandSelection(), 3);
-        m.cmdRemove_Click();
+        m.removeRequest();
         QStringList names;
         for (const QString& line : m.batch().commandLines()) {
             names << line.section(' ', 0, 0);
@@ -130,12 +133,12 @@ private slots:
     {
         RequestModel m;
         start(m);
-        m.rowDoubleClicked(57);
-        m.cmdRemove_Click();
+        m.pickRowAndAdd(57);
+        m.removeRequest();
         QVERIFY(m.batch().isEmpty() && m.batch().commandLines().isEmpty());
         QVERIFY(!m.batch().runEnabled());
         QVERIFY(!m.batch().saveEnabled());
-        m.cmdRemove_Click(); // nothing left: silently nothing
+        m.removeRequest(); // nothing left: silently nothing
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
@@ -145,8 +148,73 @@ private slots:
         start(m);
         const QString odd = QString::fromUtf8("co-60 \u20ac");
         m.setNuclideName(odd);
-        m.cmdAdd_Click();
+        m.addRequest();
         QVERIFY(m.batch().commandLines().at(0).startsWith(odd + " INHL"));
+    }
+
+    // The views read the batch through its two list models and share their
+    // selection models: rows, texts, tool tips and current lines follow every
+    // change, also when a stored batch made the lists differ in length.
+    void listModelsFollowTheBatch()
+    {
+        kvor::BatchModel batch;
+        kvor::BatchLineModel* commands = batch.commandModel();
+        kvor::BatchLineModel* viewers = batch.viewerModel();
+        QAbstractItemModelTester commandTester(commands,
+                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester viewerTester(viewers,
+                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto text = [](const QAbstractItemModel* model, int row, int role = Qt::DisplayRole) {
+            return model->index(row, 0).data(role).toString();
+        };
+
+        batch.append("Co-60 INGT ENVI AGE(A) TEN UNIT(SV) FULL", "Cobalt (Co-60), INGT");
+        batch.append("H-3 INGT ENVI AGE(A) TEN UNIT(GY) FULL", "Hydrogen (H-3), INGT");
+        QCOMPARE(commands->rowCount(), 2);
+        QCOMPARE(text(commands, 1), QString("H-3 INGT ENVI AGE(A) TEN UNIT(GY) FULL"));
+        QCOMPARE(text(viewers, 1), QString("Hydrogen (H-3), INGT"));
+        QCOMPARE(text(viewers, 1, Qt::ToolTipRole), kvor::describeCommandLine(batch.commandLines().at(1)));
+        QCOMPARE(text(commands, 1, Qt::ToolTipRole), QString());
+        QCOMPARE(batch.commandSelectionModel()->currentIndex().row(), 1);
+        QCOMPARE(batch.viewerSelectionModel()->selectedIndexes().size(), 1);
+
+        batch.removeAt(1);
+        QCOMPARE(viewers->rowCount(), 1);
+        QCOMPARE(batch.commandSelection(), 0); // pulled back from past the end
+        QCOMPARE(batch.viewerSelection(), 0);
+
+        batch.replace({"c1", "c2"}, {"v1", "v2", "v3"});
+        QCOMPARE(commands->rowCount(), 2);
+        QCOMPARE(viewers->rowCount(), 3);
+        QCOMPARE(text(viewers, 2), QString("v3"));
+        QVERIFY(text(viewers, 2, Qt::ToolTipRole).isEmpty()); // no command line of its own
+        QCOMPARE(batch.commandSelection(), 0);
+        QCOMPARE(batch.viewerSelection(), 0);
+        batch.setViewerSelection(2); // a click in the viewer list moves only that list
+        QCOMPARE(batch.viewerSelection(), 2);
+        QCOMPARE(batch.commandSelection(), 0);
+
+        batch.replace({}, {"v1"});
+        QCOMPARE(batch.commandSelection(), -1);
+        QCOMPARE(batch.viewerSelection(), -1);
+        QVERIFY(!batch.viewerSelectionModel()->hasSelection());
+    }
+
+    void catalogueModelHoldsTheListsColumns()
+    {
+        kvor::CatalogueTableModel catalogue;
+        QAbstractItemModelTester tester(&catalogue, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        catalogue.load();
+        QCOMPARE(catalogue.rowCount(), 738);
+        QCOMPARE(catalogue.columnCount(), 5);
+        QStringList headers;
+        QStringList row57;
+        for (int column = 0; column < catalogue.columnCount(); ++column) {
+            headers << catalogue.headerData(column, Qt::Horizontal).toString();
+            row57 << catalogue.index(56, column).data().toString();
+        }
+        QCOMPARE(headers, QStringList({"Z", "Element", "Symbol", "A", "Half-life"}));
+        QCOMPARE(row57, QStringList({"27", "Cobalt", "Co", "60", "5.271y"}));
     }
 };
 

@@ -4,8 +4,8 @@
 
 #include <QTest>
 
-using kvor::BuildCommandLine;
-using kvor::BuildViewerText;
+using kvor::buildCommandLine;
+using kvor::buildViewerText;
 using kvor::MessageBox;
 using kvor::Selection;
 
@@ -13,7 +13,7 @@ namespace {
 Selection* startSelection(QObject* parent)
 {
     auto* s = new Selection(parent);
-    s->FillSelectionLists();
+    s->fillLists();
     s->applyStartState();
     return s;
 }
@@ -39,8 +39,8 @@ private slots:
         s.setOccupational(true);
         s.setEnvironmental(false);
         only(s.sizes, {6});
-        QCOMPARE(BuildCommandLine(s, "Co-60"), QString("Co-60 INHL INGT SIZE(1.0) OCCU TEN UNIT(SV) FULL"));
-        QCOMPARE("Cobalt (Co-60)," + BuildViewerText(s),
+        QCOMPARE(buildCommandLine(s, "Co-60"), QString("Co-60 INHL INGT SIZE(1.0) OCCU TEN UNIT(SV) FULL"));
+        QCOMPARE("Cobalt (Co-60)," + buildViewerText(s),
                  QString("Cobalt (Co-60), INHL INGT SIZE(1.0) OCCU TEN FULL"));
         QVERIFY(MessageBox::shown().isEmpty());
     }
@@ -58,10 +58,10 @@ private slots:
         s.setOrganMode(Selection::OrganMode::Custom);
         only(s.organs, {21, 34});
         QCOMPARE(
-            BuildCommandLine(s, "I-131"),
+            buildCommandLine(s, "I-131"),
             QString("I-131 INHL NINGT SIZE(0.3,1.0) OCCU ENVI AGE(A,I,B) CSTP(0,1,0,0,0,0,0,0,0,1) UNIT(GY) "
                     "CSTO(0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,1)"));
-        QCOMPARE("Iodine (I-131)," + BuildViewerText(s),
+        QCOMPARE("Iodine (I-131)," + buildViewerText(s),
                  QString("Iodine (I-131), INHL NINGT SIZE(0.3,1.0) OCCU ENVI AGE(A,1y,3m)"));
     }
 
@@ -144,8 +144,8 @@ private slots:
                 }
             }
         }
-        QTEST(BuildCommandLine(s, name), "line");
-        QTEST(BuildViewerText(s), "viewer");
+        QTEST(buildCommandLine(s, name), "line");
+        QTEST(buildViewerText(s), "viewer");
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
@@ -187,7 +187,7 @@ private slots:
             s.setOrganMode(Selection::OrganMode::Custom);
             s.organs.deselectAll();
         }
-        QCOMPARE(BuildCommandLine(s, "Co-60"), QString());
+        QCOMPARE(buildCommandLine(s, "Co-60"), QString());
         const auto shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
         QTEST(shown[0].text, "message");
@@ -202,7 +202,7 @@ private slots:
         s.setPeriodMode(Selection::PeriodMode::Custom);
         s.times.deselectAll();
         const auto before = s.sizes.selected;
-        BuildCommandLine(s, "Co-60");
+        buildCommandLine(s, "Co-60");
         QCOMPARE(s.sizes.selected, before);
         QCOMPARE(s.times.selectedCount(), 0);
     }

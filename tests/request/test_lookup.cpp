@@ -45,7 +45,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, line);
         RequestModel m;
-        m.LoadNuclideCatalogue();
+        m.loadCatalogue();
         QCOMPARE(m.catalogue().count(), 738);
         const kvor::CatalogueRow* r = m.catalogue().row(row);
         QVERIFY(r);
@@ -56,13 +56,13 @@ private slots:
     void everyNameIsUniqueAndFindsItsRow()
     {
         RequestModel m;
-        m.LoadNuclideCatalogue();
+        m.loadCatalogue();
         QSet<QString> names;
         for (int row = 1; row <= 738; ++row) {
             const QString name = m.catalogue().row(row)->name();
             QVERIFY2(!names.contains(name), qPrintable(name));
             names.insert(name);
-            m.rowClicked(row);
+            m.pickRow(row);
             QCOMPARE(m.nuclideName(), name);
             QCOMPARE(m.selectedRow(), row);
         }
@@ -110,8 +110,8 @@ private slots:
     {
         QFETCH(QString, typed);
         RequestModel m;
-        m.LoadNuclideCatalogue();
-        m.ShowNuclideName(1);
+        m.loadCatalogue();
+        m.setNameFromRow(1);
         m.setNuclideName(QString());
         QCOMPARE(m.selectedRow(), 1);
         typeInto(m, typed);
@@ -122,8 +122,8 @@ private slots:
     void pastedLowerCaseNameFindsNothing()
     {
         RequestModel m;
-        m.LoadNuclideCatalogue();
-        m.rowClicked(304); // I-131
+        m.loadCatalogue();
+        m.pickRow(304); // I-131
         m.setNuclideName("co-60");
         QCOMPARE(m.nuclideName(), QString("co-60"));
         QCOMPARE(m.selectedRow(), 304);
@@ -132,8 +132,8 @@ private slots:
     void emptyingTheBoxSelectsRowOne()
     {
         RequestModel m;
-        m.LoadNuclideCatalogue();
-        m.rowClicked(422);
+        m.loadCatalogue();
+        m.pickRow(422);
         QCOMPARE(m.nuclideName(), QString("Tb-156ml"));
         QCOMPARE(m.selectedRow(), 422);
         m.setNuclideName(QString());
@@ -143,7 +143,7 @@ private slots:
     void normalisationTellsTheBoxOnceWithCaretAtEnd()
     {
         RequestModel m;
-        m.LoadNuclideCatalogue();
+        m.loadCatalogue();
         QSignalSpy text(&m, &RequestModel::nuclideNameChanged);
         QSignalSpy rows(&m, &RequestModel::rowSelected);
         m.setNuclideName("c");
@@ -170,8 +170,8 @@ private slots:
     {
         QFETCH(QString, text);
         RequestModel m;
-        m.LoadNuclideCatalogue();
-        m.rowClicked(57);
+        m.loadCatalogue();
+        m.pickRow(57);
         m.setNuclideName(text);
         if (text.size() > 2) {
             QCOMPARE(m.nuclideName(), text);

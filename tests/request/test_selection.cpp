@@ -50,7 +50,7 @@ private slots:
     void listsHoldTheirTextsInOrder()
     {
         Selection s;
-        s.FillSelectionLists();
+        s.fillLists();
         QCOMPARE(s.ages.count(), 6);
         QCOMPARE(s.sizes.count(), 10);
         QCOMPARE(s.organs.count(), 35);
@@ -66,7 +66,7 @@ private slots:
     void startState()
     {
         Selection s;
-        s.FillSelectionLists();
+        s.fillLists();
         s.applyStartState();
         QVERIFY(!s.occupational);
         QVERIFY(s.environmental && s.inhalation && s.ingestion);
@@ -123,7 +123,7 @@ private slots:
     {
         QFETCH(QString, steps);
         Selection s;
-        s.FillSelectionLists();
+        s.fillLists();
         s.applyStartState();
         play(s, steps); // sizeN and ageN are user clicks on a list entry
         QTEST(s.ages.enabled, "agesEnabled");
@@ -135,7 +135,7 @@ private slots:
     void disabledListIgnoresTheUser()
     {
         Selection s;
-        s.FillSelectionLists();
+        s.fillLists();
         s.applyStartState();
         s.toggle(s.times, 3);
         QCOMPARE(s.times.selectedCount(), 0);
@@ -151,7 +151,7 @@ private slots:
     {
         QFETCH(bool, organs);
         Selection s;
-        s.FillSelectionLists();
+        s.fillLists();
         s.applyStartState();
         SelectionList& list = organs ? s.organs : s.times;
         auto custom = [&] {

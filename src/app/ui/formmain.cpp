@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "app/ui/enginerunning.h"
+#include "app/ui/plaintextdelegate.h"
 #include "common/messagebox.h"
 #include "common/ui/windows.h"
 #include "help/ui/helpwindows.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -26,7 +28,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace kvor::ui {
@@ -78,7 +80,9 @@ void revealFirstSelected(QListWidget* view)
     }
 }
 
-// `reveal`: 0 never, 1 when the selection changed, 2 always.
+// `reveal`: 0 never, 1 when the selection changed, 2 always. The view takes
+// the whole selection in one step, so that the one change it reports matches
+// the model and gives the user's handler nothing to toggle.
 void showList(QListWidget* view, const SelectionList& list, int reveal)
 {
     if (view->count() != list.count()) {
@@ -86,11 +90,16 @@ void showList(QListWidget* view, const SelectionList& list, int reveal)
         view->addItems(list.texts);
     }
     bool changed = false;
+    QItemSelection selection;
     for (int i = 0; i < list.count(); ++i) {
-        if (view->item(i)->isSelected() != list.isSelected(i)) {
-            view->item(i)->setSelected(list.isSelected(i));
-            changed = true;
+        changed = changed || view->item(i)->isSelected() != list.isSelected(i);
+        if (list.isSelected(i)) {
+            const QModelIndex index = view->model()->index(i, 0);
+            selection.select(index, index);
         }
+    }
+    if (changed) {
+        view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     }
     view->setEnabled(list.enabled);
     if (reveal == 2 || (reveal == 1 && changed)) {
@@ -111,7 +120,7 @@ QString settingsName()
 }
 } // namespace
 
-FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent), m_appDir(appDir)
+MainWindow::MainWindow(const QString& appDir, QWidget* parent) : QMainWindow(parent), m_appDir(appDir)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("KVOR Database of Dose Coefficients: Workers and Members of the Public"));
@@ -136,13 +145,11 @@ FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent)
     restorePlace();
     addShortcuts();
 
-    connect(&m_model.selection(), &Selection::changed, this, &FormMain::showSelection);
-    connect(&m_model.batch(), &BatchModel::changed, this, &FormMain::showBatch);
-    connect(&m_model.batch(), &BatchModel::enabledChanged, this, &FormMain::showEnabled);
+    connect(&m_model.selection(), &Selection::changed, this, &MainWindow::showSelection);
+    connect(&m_model.batch(), &BatchModel::enabledChanged, this, &MainWindow::showEnabled);
     connect(&m_model, &RequestModel::nuclideNameChanged, this, [this](const QString& text, bool caretToEnd) {
-        m_syncing = true;
+        // The box reports the change back; the model already holds the text and ignores it.
         m_name->setText(text);
-        m_syncing = false;
         if (caretToEnd) {
             // The End key queued by the lookup: handled after this change.
             QMetaObject::invokeMethod(
@@ -150,17 +157,16 @@ FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent)
         }
     });
     connect(&m_model, &RequestModel::rowSelected, this, [this](int row) {
-        QTreeWidgetItem* item = m_catalogue->topLevelItem(row - 1);
-        if (!item) {
+        const QModelIndex index = m_catalogue->model()->index(row - 1, 0);
+        if (!index.isValid()) {
             return;
         }
-        m_syncing = true;
-        m_catalogue->setCurrentItem(item);
-        m_catalogue->scrollToItem(item);
-        m_syncing = false;
+        // The view reports the new current row back; it is the model's already.
+        m_catalogue->setCurrentIndex(index);
+        m_catalogue->scrollTo(index);
     });
     connect(m_run, &RunCycle::statusChanged, m_status, &QLabel::setText);
-    connect(m_run, &RunCycle::pointerChanged, this, &FormMain::showPointer);
+    connect(m_run, &RunCycle::pointerChanged, this, &MainWindow::showPointer);
     new EngineRunningDialog(*m_run, this);
     connect(m_run, &RunCycle::repaintNeeded, this, [this] {
         activateWindow();
@@ -181,19 +187,21 @@ FormMain::FormMain(const QString& appDir, QWidget* parent) : QMainWindow(parent)
     showEnabled();
 }
 
-FormMain::~FormMain()
+MainWindow::~MainWindow()
 {
     if (m_overrideCursor) {
         QApplication::restoreOverrideCursor();
     }
+    // The views go before the request model whose item and selection models they show.
+    delete takeCentralWidget();
 }
 
-void FormMain::setHooks(const Hooks& hooks)
+void MainWindow::setHooks(const Hooks& hooks)
 {
     m_hooks = hooks;
 }
 
-void FormMain::buildMenus()
+void MainWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
@@ -216,18 +224,27 @@ void FormMain::buildMenus()
             }
         });
     }
-    connect(exit, &QAction::triggered, this, &FormMain::mnuExit_Click);
+    connect(exit, &QAction::triggered, this, &MainWindow::exitProgram);
 
     // The help documents and the "&Help" menu belong to the help windows.
     addHelpMenus(bar, this, m_appDir);
 }
 
-QWidget* FormMain::buildIntake()
+QWidget* MainWindow::buildIntake()
 {
     QGroupBox* intake = frame("Frame4", QStringLiteral("INTAKE"), this);
     auto* layout = new QGridLayout(intake);
+    layout->addWidget(buildNuclides(intake), 0, 0, 1, 2);
+    layout->addWidget(buildSubjects(intake), 1, 0);
+    layout->addWidget(buildRoutes(intake), 1, 1);
+    layout->setRowStretch(0, 3);
+    layout->setRowStretch(1, 2);
+    return intake;
+}
 
-    QGroupBox* nuclides = frame("Frame1", QStringLiteral("Radionuclides"), intake);
+QWidget* MainWindow::buildNuclides(QWidget* parent)
+{
+    QGroupBox* nuclides = frame("Frame1", QStringLiteral("Radionuclides"), parent);
     auto* nl = new QGridLayout(nuclides);
     auto* nameLabel =
         named(new QLabel(QStringLiteral("Radionuclide  (eg Co-60):"), nuclides), "lblNuclideName");
@@ -235,10 +252,9 @@ QWidget* FormMain::buildIntake()
     nameLabel->setBuddy(m_name);
     m_name->setMaximumWidth(160);
     auto* label1 = named(new QLabel(nuclides), "Label1");
-    m_catalogue = named(new QTreeWidget(nuclides), "ListView1");
-    m_catalogue->setColumnCount(5);
-    m_catalogue->setHeaderLabels({QStringLiteral("Z"), QStringLiteral("Element"), QStringLiteral("Symbol"),
-                                  QStringLiteral("A"), QStringLiteral("Half-life")});
+    m_catalogue = named(new QTreeView(nuclides), "ListView1");
+    m_catalogue->setModel(m_model.catalogueModel());
+    m_catalogue->setItemDelegate(new PlainTextDelegate(m_catalogue));
     m_catalogue->setToolTip(QStringLiteral("Doubleclick to select a radionuclide"));
     m_catalogue->setRootIsDecorated(false);
     m_catalogue->setUniformRowHeights(true);
@@ -257,7 +273,31 @@ QWidget* FormMain::buildIntake()
     nl->addWidget(m_catalogue, 1, 0, 1, 3);
     nl->setColumnStretch(2, 1);
 
-    QGroupBox* subjects = frame("Frame2", QStringLiteral("Subject(s)"), intake);
+    connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_model.setNuclideName(text);
+        showNameHint();
+    });
+    // Enter in the name box or on a catalogue row adds the request, as "Add" does.
+    connect(m_name, &QLineEdit::returnPressed, this, [this] { m_model.addRequest(); });
+    m_catalogue->installEventFilter(this);
+    connect(m_catalogue, &QTreeView::clicked, this,
+            [this](const QModelIndex& index) { m_model.pickRow(index.row() + 1); });
+    connect(m_catalogue->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) {
+                // Moving through the catalogue with the keys picks rows as clicks do; the
+                // row the lookup selected is the model's own and is not picked again.
+                if (index.isValid() && index.row() + 1 != m_model.selectedRow()) {
+                    m_model.pickRow(index.row() + 1);
+                }
+            });
+    connect(m_catalogue, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& index) { m_model.pickRowAndAdd(index.row() + 1); });
+    return nuclides;
+}
+
+QWidget* MainWindow::buildSubjects(QWidget* parent)
+{
+    QGroupBox* subjects = frame("Frame2", QStringLiteral("Subject(s)"), parent);
     auto* sl = new QGridLayout(subjects);
     m_occupational = named(new QCheckBox(QStringLiteral("Adult Worker"), subjects), "chkOccupational");
     m_environmental = named(new QCheckBox(QStringLiteral("Public"), subjects), "chkEnvironmental");
@@ -269,7 +309,17 @@ QWidget* FormMain::buildIntake()
     sl->addWidget(ageLabel, 1, 0, 1, 2);
     sl->addWidget(m_ages, 2, 0, 1, 2);
 
-    QGroupBox* routes = frame("Frame3", QStringLiteral("Intake Route(s)"), intake);
+    connect(m_occupational, &QCheckBox::clicked, this,
+            [this](bool on) { runInterlock([this, on] { m_model.selection().setOccupational(on); }); });
+    connect(m_environmental, &QCheckBox::clicked, this,
+            [this](bool on) { runInterlock([this, on] { m_model.selection().setEnvironmental(on); }); });
+    connect(m_ages, &QListWidget::itemSelectionChanged, this, [this] { takeListClicks(m_ages); });
+    return subjects;
+}
+
+QWidget* MainWindow::buildRoutes(QWidget* parent)
+{
+    QGroupBox* routes = frame("Frame3", QStringLiteral("Intake Route(s)"), parent);
     auto* rl = new QGridLayout(routes);
     m_inhalation = named(new QCheckBox(QStringLiteral("Inhalation"), routes), "chkInhalation");
     m_ingestion = named(new QCheckBox(QStringLiteral("Ingestion"), routes), "chkIngestion");
@@ -282,48 +332,15 @@ QWidget* FormMain::buildIntake()
     rl->addWidget(amadLabel, 1, 0, 1, 2);
     rl->addWidget(m_sizes, 2, 0, 1, 2);
 
-    layout->addWidget(nuclides, 0, 0, 1, 2);
-    layout->addWidget(subjects, 1, 0);
-    layout->addWidget(routes, 1, 1);
-    layout->setRowStretch(0, 3);
-    layout->setRowStretch(1, 2);
-
-    connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_syncing) {
-            m_model.setNuclideName(text);
-        }
-        showNameHint();
-    });
-    // Enter in the name box or on a catalogue row adds the request, as "Add" does.
-    connect(m_name, &QLineEdit::returnPressed, this, [this] { m_model.cmdAdd_Click(); });
-    m_catalogue->installEventFilter(this);
-    connect(m_catalogue, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        m_model.rowClicked(m_catalogue->indexOfTopLevelItem(item) + 1);
-    });
-    connect(m_catalogue, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        // Moving through the catalogue with the keys picks rows as clicks do.
-        if (!m_syncing && item) {
-            m_model.rowClicked(m_catalogue->indexOfTopLevelItem(item) + 1);
-        }
-    });
-    connect(m_catalogue, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        m_model.rowDoubleClicked(m_catalogue->indexOfTopLevelItem(item) + 1);
-    });
-    connect(m_occupational, &QCheckBox::clicked, this,
-            [this](bool on) { runInterlock([this, on] { m_model.selection().setOccupational(on); }); });
-    connect(m_environmental, &QCheckBox::clicked, this,
-            [this](bool on) { runInterlock([this, on] { m_model.selection().setEnvironmental(on); }); });
     connect(m_inhalation, &QCheckBox::clicked, this,
             [this](bool on) { runInterlock([this, on] { m_model.selection().setInhalation(on); }); });
     connect(m_ingestion, &QCheckBox::clicked, this,
             [this](bool on) { m_model.selection().setIngestion(on); });
-    for (QListWidget* list : {m_ages, m_sizes}) {
-        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { userChangedList(list); });
-    }
-    return intake;
+    connect(m_sizes, &QListWidget::itemSelectionChanged, this, [this] { takeListClicks(m_sizes); });
+    return routes;
 }
 
-QWidget* FormMain::buildOutput()
+QWidget* MainWindow::buildOutput()
 {
     QGroupBox* output = frame("Frame5", QStringLiteral("OUTPUT"), this);
     auto* layout = new QVBoxLayout(output);
@@ -388,12 +405,12 @@ QWidget* FormMain::buildOutput()
     connect(m_unitGroup, &QButtonGroup::idClicked, this,
             [this](int id) { m_model.selection().setUnit(Selection::Unit(id)); });
     for (QListWidget* list : {m_times, m_organs}) {
-        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { userChangedList(list); });
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { takeListClicks(list); });
     }
     return output;
 }
 
-QWidget* FormMain::buildBatch()
+QWidget* MainWindow::buildBatch()
 {
     QGroupBox* batch = frame("Frame7", QString(), this);
     auto* layout = new QVBoxLayout(batch);
@@ -413,30 +430,31 @@ QWidget* FormMain::buildBatch()
     buttons->addWidget(remove, 1, 2);
     buttons->setColumnStretch(4, 1);
     layout->addLayout(buttons);
-    m_batchViewer = named(new QListWidget(batch), "lstBatchFileViewer");
+    BatchModel& lines = m_model.batch();
+    m_batchViewer = named(new QListView(batch), "lstBatchFileViewer");
+    m_batchViewer->setModel(lines.viewerModel());
+    m_batchViewer->setSelectionModel(lines.viewerSelectionModel());
     m_batchViewer->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_batchViewer->setUniformItemSizes(true);
     m_batchViewer->setMinimumHeight(60);
     layout->addWidget(m_batchViewer);
     // The command lines themselves are kept beside the viewer lines but not shown.
-    m_batchFile = named(new QListWidget(batch), "lstBatchFile");
+    m_batchFile = named(new QListView(batch), "lstBatchFile");
+    m_batchFile->setModel(lines.commandModel());
+    m_batchFile->setSelectionModel(lines.commandSelectionModel());
     m_batchFile->setSelectionMode(QAbstractItemView::SingleSelection);
     m_batchFile->hide();
 
-    connect(add, &QPushButton::clicked, this, [this] { m_model.cmdAdd_Click(); });
-    connect(remove, &QPushButton::clicked, this, [this] { m_model.cmdRemove_Click(); });
+    connect(add, &QPushButton::clicked, this, [this] { m_model.addRequest(); });
+    connect(remove, &QPushButton::clicked, this, [this] { m_model.removeRequest(); });
     connect(loadButton, &QPushButton::clicked, this, [this] { findChild<QAction*>("mnuLoad")->trigger(); });
     connect(m_saveButton, &QPushButton::clicked, m_saveAction, &QAction::trigger);
     connect(deleteButton, &QPushButton::clicked, this,
             [this] { findChild<QAction*>("mnuDelete")->trigger(); });
-    connect(m_batchViewer, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_syncing) {
-            m_model.batch().setViewerSelection(row);
-        }
-    });
     return batch;
 }
 
-QWidget* FormMain::buildRun()
+QWidget* MainWindow::buildRun()
 {
     QGroupBox* run = frame("Frame6", QString(), this);
     auto* layout = new QGridLayout(run);
@@ -460,30 +478,16 @@ QWidget* FormMain::buildRun()
     return run;
 }
 
-void FormMain::FillCatalogueView()
-{
-    QList<QTreeWidgetItem*> items;
-    items.reserve(m_model.catalogue().count());
-    for (const CatalogueRow& row : m_model.catalogue().rows()) {
-        items.append(new QTreeWidgetItem(
-            QStringList{row.atomicNumber, row.element, row.symbol, row.mass, row.halfLife}));
-    }
-    m_catalogue->addTopLevelItems(items);
-}
-
-void FormMain::Form_Load()
+void MainWindow::load()
 {
     if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->size().width() == 640) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
-    m_model.LoadNuclideCatalogue();
-    FillCatalogueView();
-    m_model.selection().FillSelectionLists();
-    m_model.ShowNuclideName(1);
+    m_model.loadCatalogue();
+    m_model.selection().fillLists();
+    m_model.setNameFromRow(1);
     m_model.setNuclideName(QString());
-    m_syncing = true;
     m_name->clear();
-    m_syncing = false;
     m_model.selection().applyStartState();
     if (m_hooks.showStartupTip) {
         m_hooks.showStartupTip(this);
@@ -497,10 +501,11 @@ void FormMain::Form_Load()
     m_name->setFocus();
 }
 
-void FormMain::showSelection()
+void MainWindow::showSelection()
 {
+    // Setting a box or an option does not report a click, and the lists
+    // report only a selection that already matches the model.
     const Selection& s = m_model.selection();
-    m_syncing = true;
     m_occupational->setChecked(s.occupational);
     m_environmental->setChecked(s.environmental);
     m_inhalation->setChecked(s.inhalation);
@@ -515,14 +520,10 @@ void FormMain::showSelection()
     m_timeGroup->button(int(s.periodMode))->setChecked(true);
     m_organGroup->button(int(s.organMode))->setChecked(true);
     m_unitGroup->button(int(s.unit))->setChecked(true);
-    m_syncing = false;
 }
 
-void FormMain::userChangedList(QListWidget* view)
+void MainWindow::takeListClicks(QListWidget* view)
 {
-    if (m_syncing) {
-        return;
-    }
     Selection& s = m_model.selection();
     SelectionList& list = view == m_ages    ? s.ages
                           : view == m_sizes ? s.sizes
@@ -537,7 +538,7 @@ void FormMain::userChangedList(QListWidget* view)
     m_userToggling = false;
 }
 
-void FormMain::runInterlock(const std::function<void()>& click)
+void MainWindow::runInterlock(const std::function<void()>& click)
 {
     m_interlock = true;
     click();
@@ -545,14 +546,14 @@ void FormMain::runInterlock(const std::function<void()>& click)
     m_interlock = false;
 }
 
-void FormMain::revealSelections()
+void MainWindow::revealSelections()
 {
     for (QListWidget* list : {m_ages, m_sizes, m_times, m_organs}) {
         revealFirstSelected(list);
     }
 }
 
-void FormMain::showNameHint()
+void MainWindow::showNameHint()
 {
     const bool outside = m_model.nameOutsideCatalogue();
     if (outside == m_name->property("outsideCatalogue").toBool()) {
@@ -571,7 +572,7 @@ void FormMain::showNameHint()
     }
 }
 
-void FormMain::addShortcuts()
+void MainWindow::addShortcuts()
 {
     const struct
     {
@@ -591,14 +592,14 @@ void FormMain::addShortcuts()
     pressButtonsOnEnter(this);
 }
 
-bool FormMain::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == m_catalogue) {
-                if (QTreeWidgetItem* item = m_catalogue->currentItem()) {
-                    m_model.rowDoubleClicked(m_catalogue->indexOfTopLevelItem(item) + 1);
+                if (const QModelIndex current = m_catalogue->currentIndex(); current.isValid()) {
+                    m_model.pickRowAndAdd(current.row() + 1);
                 }
                 return true;
             }
@@ -607,17 +608,17 @@ bool FormMain::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void FormMain::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!m_revealed) {
         m_revealed = true;
         // Once the lists have their final sizes.
-        QTimer::singleShot(0, this, &FormMain::revealSelections);
+        QTimer::singleShot(0, this, &MainWindow::revealSelections);
     }
 }
 
-void FormMain::restorePlace()
+void MainWindow::restorePlace()
 {
     const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, settingsName());
     const QRect saved(settings.value(placeKey("Position")).toPoint(),
@@ -634,7 +635,7 @@ void FormMain::restorePlace()
     }
 }
 
-void FormMain::rememberPlace() const
+void MainWindow::rememberPlace() const
 {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, settingsName());
     const QRect normal = isMaximized() ? normalGeometry() : QRect(pos(), size());
@@ -643,42 +644,14 @@ void FormMain::rememberPlace() const
     settings.setValue(placeKey("Maximized"), isMaximized());
 }
 
-void FormMain::showBatch()
-{
-    const BatchModel& b = m_model.batch();
-    m_syncing = true;
-    if (m_batchFile->count() != b.commandLines().size() || m_batchViewer->count() != b.viewerLines().size()) {
-        m_batchFile->clear();
-        m_batchFile->addItems(b.commandLines());
-        m_batchViewer->clear();
-        m_batchViewer->addItems(b.viewerLines());
-    } else {
-        for (int i = 0; i < b.commandLines().size(); ++i) {
-            m_batchFile->item(i)->setText(b.commandLines().at(i));
-        }
-        for (int i = 0; i < b.viewerLines().size(); ++i) {
-            m_batchViewer->item(i)->setText(b.viewerLines().at(i));
-        }
-    }
-    for (int i = 0; i < m_batchViewer->count() && i < b.commandLines().size(); ++i) {
-        m_batchViewer->item(i)->setToolTip(describeCommandLine(b.commandLines().at(i)));
-    }
-    m_batchFile->setCurrentRow(b.commandSelection());
-    m_batchViewer->setCurrentRow(b.viewerSelection());
-    if (QListWidgetItem* item = m_batchViewer->currentItem()) {
-        m_batchViewer->scrollToItem(item);
-    }
-    m_syncing = false;
-}
-
-void FormMain::showEnabled()
+void MainWindow::showEnabled()
 {
     m_run_button->setEnabled(m_model.batch().runEnabled());
     m_saveButton->setEnabled(m_model.batch().saveEnabled());
     m_saveAction->setEnabled(m_model.batch().saveEnabled());
 }
 
-void FormMain::showPointer(RunCycle::Pointer pointer)
+void MainWindow::showPointer(RunCycle::Pointer pointer)
 {
     const Qt::CursorShape shape = pointer == RunCycle::Pointer::Busy ? Qt::WaitCursor : Qt::ArrowCursor;
     if (pointer == RunCycle::Pointer::Default) {
@@ -696,7 +669,7 @@ void FormMain::showPointer(RunCycle::Pointer pointer)
     }
 }
 
-void FormMain::mnuExit_Click()
+void MainWindow::exitProgram()
 {
     rememberPlace();
     if (!startup::exitFileSteps(m_appDir)) {
@@ -708,16 +681,16 @@ void FormMain::mnuExit_Click()
     close();
 }
 
-void FormMain::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_ending) {
         rememberPlace();
     }
-    Form_Unload();
+    closeAllWindows();
     event->accept();
 }
 
-void FormMain::Form_Unload()
+void MainWindow::closeAllWindows()
 {
     if (m_ending) {
         return;

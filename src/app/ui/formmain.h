@@ -11,15 +11,17 @@ class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
+class QModelIndex;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace kvor::ui {
 
-// The main window: composes requests into a batch and runs it. It only shows
+// The main window (objectName FormMain): composes requests into a batch and runs it. It only shows
 // the request model and the run cycle and forwards the user's clicks.
-class FormMain : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -33,20 +35,21 @@ public:
         std::function<void()> loadResultViewer;
     };
 
-    explicit FormMain(const QString& appDir, QWidget* parent = nullptr);
-    ~FormMain() override;
+    explicit MainWindow(const QString& appDir, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     void setHooks(const Hooks& hooks);
 
     // The window's loading: catalogue, lists, start selection, start-up
     // instructions, and "Save" disabled while the batch is empty.
-    void Form_Load();
+    void load();
 
     RequestModel& model() { return m_model; }
     RunCycle& runCycle() { return *m_run; }
     QString appDir() const { return m_appDir; }
 
-    void mnuExit_Click();
+    // Ends the program the way the File menu's Exit does (mnuExit).
+    void exitProgram();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -56,35 +59,35 @@ protected:
 private:
     void buildMenus();
     QWidget* buildIntake();
+    QWidget* buildNuclides(QWidget* parent);
+    QWidget* buildSubjects(QWidget* parent);
+    QWidget* buildRoutes(QWidget* parent);
     QWidget* buildOutput();
     QWidget* buildBatch();
     QWidget* buildRun();
-    void FillCatalogueView();
     void showSelection();
-    void showBatch();
     void showEnabled();
     void showPointer(RunCycle::Pointer pointer);
-    void userChangedList(QListWidget* list);
+    void takeListClicks(QListWidget* list);
     void runInterlock(const std::function<void()>& click);
     void revealSelections();
     void showNameHint();
     void addShortcuts();
     void restorePlace();
     void rememberPlace() const;
-    void Form_Unload();
+    void closeAllWindows();
 
     QString m_appDir;
     RequestModel m_model;
     RunCycle* m_run = nullptr;
     Hooks m_hooks;
-    bool m_syncing = false;
     bool m_overrideCursor = false;
     bool m_ending = false;
     bool m_userToggling = false;
     bool m_interlock = false;
     bool m_revealed = false;
 
-    QTreeWidget* m_catalogue = nullptr;
+    QTreeView* m_catalogue = nullptr;
     QLineEdit* m_name = nullptr;
     QCheckBox* m_occupational = nullptr;
     QCheckBox* m_environmental = nullptr;
@@ -97,8 +100,8 @@ private:
     QButtonGroup* m_timeGroup = nullptr;
     QButtonGroup* m_organGroup = nullptr;
     QButtonGroup* m_unitGroup = nullptr;
-    QListWidget* m_batchFile = nullptr;
-    QListWidget* m_batchViewer = nullptr;
+    QListView* m_batchFile = nullptr;
+    QListView* m_batchViewer = nullptr;
     QPushButton* m_run_button = nullptr;
     QPushButton* m_saveButton = nullptr;
     QAction* m_loadAction = nullptr;

@@ -7,10 +7,10 @@
 
 namespace kvor::ui {
 
-void wireWindows(FormMain& main)
+void wireWindows(MainWindow& main)
 {
-    FormMain* form = &main;
-    FormMain::Hooks hooks;
+    MainWindow* form = &main;
+    MainWindow::Hooks hooks;
     hooks.showStartupTip = [](QWidget* mainWindow) { showStartupTip(mainWindow); };
     hooks.openStoredBatchDialog = [form](int which) {
         openStoredBatchDialog(StoredBatchDialog(which), form->appDir(), form->model().batch(), form);

@@ -2,9 +2,9 @@
 
 namespace kvor::ui {
 
-class FormMain;
+class MainWindow;
 
 // Connects the main window to the windows of the other subsystems.
-void wireWindows(FormMain& main);
+void wireWindows(MainWindow& main);
 
 } // namespace kvor::ui

@@ -1,6 +1,7 @@
 #include "app/ui/splash.h"
 
 #include "app/startup.h"
+#include "kvor/version.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -12,7 +13,7 @@
 
 namespace kvor::ui {
 
-QPixmap FrmSplash::logo()
+QPixmap SplashWindow::logo()
 {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
@@ -38,7 +39,7 @@ QPixmap FrmSplash::logo()
     return pixmap;
 }
 
-FrmSplash::FrmSplash(const QString& appDir, QWidget* parent)
+SplashWindow::SplashWindow(const QString& appDir, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_appDir(appDir)
 {
     setObjectName(QStringLiteral("frmSplash"));
@@ -74,7 +75,7 @@ FrmSplash::FrmSplash(const QString& appDir, QWidget* parent)
         1);
     layout->addLayout(top);
     layout->addSpacing(12);
-    layout->addWidget(label("lblVersion", QStringLiteral("Version: 3.0"), 10, false), 0, Qt::AlignRight);
+    layout->addWidget(label("lblVersion", QStringLiteral("Version: ") + QLatin1String(kVersion), 10, false), 0, Qt::AlignRight);
     layout->addStretch(1);
     layout->addWidget(label("lblCopyright",
                             QStringLiteral("Copyright \u00a9 the KVOR Dosimetry Group. All rights reserved."),
@@ -86,11 +87,11 @@ FrmSplash::FrmSplash(const QString& appDir, QWidget* parent)
     m_timer.setParent(this);
     m_timer.setSingleShot(true);
     m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &FrmSplash::elapsed);
-    frmSplash_Form_Load();
+    connect(&m_timer, &QTimer::timeout, this, &SplashWindow::elapsed);
+    prepareFolder();
 }
 
-void FrmSplash::frmSplash_Form_Load()
+void SplashWindow::prepareFolder()
 {
     // A folder that cannot be written leaves both files missing; the program
     // still starts and the store reports its own read error when used.

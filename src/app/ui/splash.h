@@ -5,15 +5,17 @@
 
 namespace kvor::ui {
 
-// The start-up window: makes sure the settings file exists, writes
+// The start-up window (objectName frmSplash): makes sure the settings file exists, writes
 // datapath.dat, and tells after one second that the main window may come.
-class FrmSplash : public QWidget
+class SplashWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FrmSplash(const QString& appDir, QWidget* parent = nullptr);
+    explicit SplashWindow(const QString& appDir, QWidget* parent = nullptr);
 
-    void frmSplash_Form_Load();
+    // Makes sure the settings file exists, writes datapath.dat and starts the
+    // one-second timer (Timer1); run by the constructor.
+    void prepareFolder();
     QTimer* timer() { return &m_timer; }
 
     static QPixmap logo();

@@ -234,11 +234,11 @@ StartupTipWindow::StartupTipWindow(QWidget* mainWindow) : m_mainWindow(mainWindo
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setSingleShot(true);
     m_timer->setInterval(1);
-    connect(m_timer, &QTimer::timeout, this, &StartupTipWindow::Timer1_Timer);
+    connect(m_timer, &QTimer::timeout, this, &StartupTipWindow::showOrClose);
     m_timer->start();
 }
 
-void StartupTipWindow::Timer1_Timer()
+void StartupTipWindow::showOrClose()
 {
     if (help::TipPreference().value() == 0) {
         done(QDialog::Rejected);

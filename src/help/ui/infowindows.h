@@ -21,7 +21,8 @@ public:
     void done(int result) override;
 
 private:
-    void Timer1_Timer();
+    // A moment after the window appears (Timer1): closes it, or fills it in.
+    void showOrClose();
 
     QPointer<QWidget> m_mainWindow;
     QLabel* m_text = nullptr;
