@@ -362,6 +362,10 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->verticalHeader()->setHighlightSections(false);
+    // A click on a row label chooses the row, on a heading the period: what
+    // the chart draws (headers set by hand take no clicks unless told).
+    m_grid->verticalHeader()->setSectionsClickable(true);
+    m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->verticalHeader()->setFixedWidth(px(kLabelColumnTwips));
     m_grid->horizontalHeader()->setDefaultSectionSize(px(kValueColumnTwips));
     compactRows(m_grid);
