@@ -120,6 +120,7 @@ int main(int argc, char** argv)
     chooseRows(grid, {organRow, grid->model()->rowCount() - 1});
     shoot("time");
 
+    grid->selectionModel()->clearSelection();
     kind->setCurrentIndex(2);
     QTest::mouseClick(in<QPushButton>(w, "cmdFindSet"), Qt::LeftButton);
     auto* list = in<QTableView>(w, "lstResultSets");
