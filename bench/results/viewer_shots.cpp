@@ -107,7 +107,9 @@ int main(int argc, char** argv)
     auto* kind = in<QComboBox>(w, "cboChartKind");
     auto* order = in<QComboBox>(w, "cboChartOrder");
     shoot("table");
-    QTest::mouseClick(in<QPushButton>(w, "cmdChart"), Qt::LeftButton);
+    if (!in<QPushButton>(w, "cmdChart")->isChecked()) {
+        QTest::mouseClick(in<QPushButton>(w, "cmdChart"), Qt::LeftButton);
+    }
     kind->setCurrentIndex(0);
     order->setCurrentIndex(0);
     shoot("organs");
