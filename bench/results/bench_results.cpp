@@ -17,12 +17,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QItemSelection>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -293,8 +293,8 @@ int main(int argc, char** argv)
                 chosen.select(index, index);
             }
             comparing << millis([&] {
-                list->selectionModel()->select(chosen,
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                list->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
                 QCoreApplication::processEvents();
             });
         }
@@ -304,10 +304,11 @@ int main(int argc, char** argv)
     }
     ui::unloadResultViewer();
     if (!comparing.isEmpty()) {
-        std::printf("chart pane: \"<\" with the organs chart %.2f ms (worst %.2f); 100 sets chosen in the list "
-                    "and compared %.1f ms (worst %.1f)\n",
-                    median(chartStepping), *std::max_element(chartStepping.begin(), chartStepping.end()),
-                    median(comparing), *std::max_element(comparing.begin(), comparing.end()));
+        std::printf(
+            "chart pane: \"<\" with the organs chart %.2f ms (worst %.2f); 100 sets chosen in the list "
+            "and compared %.1f ms (worst %.1f)\n",
+            median(chartStepping), *std::max_element(chartStepping.begin(), chartStepping.end()),
+            median(comparing), *std::max_element(comparing.begin(), comparing.end()));
     }
     std::printf("viewer: opening %.1f ms, >> %.2f ms, < %.2f ms (medians of %lld)\n", median(opening),
                 median(toLast), median(back), static_cast<long long>(opening.size()));

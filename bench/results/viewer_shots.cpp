@@ -66,7 +66,8 @@ void chooseRows(QTableView* grid, const QList<int>& rows)
     selection->clearSelection();
     for (const int r : rows) {
         if (r >= 0) {
-            selection->select(grid->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selection->select(grid->model()->index(r, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
 }
@@ -80,7 +81,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("kvordose-viewer-shots"));
     const QStringList args = app.arguments();
     if (args.size() < 5) {
-        std::fprintf(stderr, "usage: viewer_shots <results folder> <pictures folder> <name> <organ> [words]\n");
+        std::fprintf(stderr,
+                     "usage: viewer_shots <results folder> <pictures folder> <name> <organ> [words]\n");
         return 2;
     }
     const QString folder = args.at(1);
@@ -138,7 +140,8 @@ int main(int argc, char** argv)
             all = all && row.contains(word, Qt::CaseInsensitive);
         }
         if (all) {
-            chosen->select(list->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            chosen->select(list->model()->index(r, 0),
+                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
     shoot("compare");

@@ -406,9 +406,9 @@ private slots:
         w->resize(200, 60);
         settle();
         QVERIFY(w->width() >= w->minimumWidth() && w->height() >= w->minimumHeight());
-        for (const char* name :
-             {"lblNuclideName", "lblLine1", "lblLine2", "lblLine3", "Command2", "Command3", "Command4",
-              "Command5", "lblResultSetNumbers", "Command1", "cmdSave", "cmdClose", "cmdFindSet", "cmdChart"}) {
+        for (const char* name : {"lblNuclideName", "lblLine1", "lblLine2", "lblLine3", "Command2", "Command3",
+                                 "Command4", "Command5", "lblResultSetNumbers", "Command1", "cmdSave",
+                                 "cmdClose", "cmdFindSet", "cmdChart"}) {
             auto* control = in<QWidget>(w, name);
             const QRect r(control->mapTo(client, QPoint(0, 0)), control->size());
             QVERIFY2(control->isVisible() && client->rect().contains(r), name);
@@ -788,8 +788,8 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("firstDrawn");
         QTest::addColumn<bool>("nextDrawn");
-        QTest::newRow("no set at all") << crlf({"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH"}) << false
-                                       << false;
+        QTest::newRow("no set at all")
+            << crlf({"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH"}) << false << false;
         QTest::newRow("second set fails")
             << crlf(fixtures::sets(1) + fixtures::gap() + fixtures::resultSet("T", 44)) << true << false;
         QByteArrayList noColumns = fixtures::resultSet("T", 1, 1);

@@ -644,8 +644,9 @@ void FrmResultTables::showChartPane(bool show, bool resizeWindow)
             const QRect area = s->availableGeometry();
             const int frame = std::max(0, frameGeometry().width() - width());
             growth = std::min(growth, std::max(0, area.width() - frame - width()));
-            const int left = std::clamp(frameGeometry().left(), area.left(),
-                                        std::max(area.left(), area.right() + 1 - (frameGeometry().width() + growth)));
+            const int left =
+                std::clamp(frameGeometry().left(), area.left(),
+                           std::max(area.left(), area.right() + 1 - (frameGeometry().width() + growth)));
             if (left != frameGeometry().left()) {
                 move(left, frameGeometry().top());
             }
@@ -658,7 +659,8 @@ void FrmResultTables::showChartPane(bool show, bool resizeWindow)
         resize(width() + growth, height());
     }
     const int total = std::max(0, splitWidth + growth - handle);
-    const int chartWidth = std::min(std::max(chartWants, total - gridNeeds), std::max(0, total - m_grid->minimumWidth()));
+    const int chartWidth =
+        std::min(std::max(chartWants, total - gridNeeds), std::max(0, total - m_grid->minimumWidth()));
     m_tableSplit->setSizes({total - chartWidth, chartWidth});
 }
 
