@@ -16,11 +16,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -265,7 +267,49 @@ int main(int argc, char** argv)
             QFile::remove(dir.filePath("print.pdf"));
         }
     }
+    // The chart pane beside the grid: a set's chart redrawn on "<", and 100
+    // sets chosen at once in the list (spread over the file) read and compared.
+    QList<double> chartStepping;
+    QList<double> comparing;
+    if (auto* viewer = ui::findWindow("frmResultTables")) {
+        auto* chartButton = viewer->findChild<QAbstractButton*>("cmdChart");
+        auto* list = viewer->findChild<QTableView*>("lstResultSets");
+        auto* previous = viewer->findChild<QAbstractButton*>("Command3");
+        QTest::mouseClick(chartButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 7; ++i) {
+            chartStepping << millis([&] {
+                QTest::mouseClick(previous, Qt::LeftButton);
+                QCoreApplication::processEvents();
+            });
+        }
+        viewer->findChild<QComboBox*>("cboChartKind")->setCurrentIndex(2);
+        list->sortByColumn(0, Qt::AscendingOrder);
+        const int rows = list->model()->rowCount();
+        for (int round = 0; round < 7 && rows >= 100; ++round) {
+            QItemSelection chosen;
+            for (int i = 0; i < 100; ++i) {
+                const QModelIndex index = list->model()->index((i * (rows / 100) + round * 7) % rows, 0);
+                chosen.select(index, index);
+            }
+            comparing << millis([&] {
+                list->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+                QCoreApplication::processEvents();
+            });
+        }
+        // Hidden again: a later viewer opens as before.
+        viewer->findChild<QComboBox*>("cboChartKind")->setCurrentIndex(0);
+        QTest::mouseClick(chartButton, Qt::LeftButton);
+    }
     ui::unloadResultViewer();
+    if (!comparing.isEmpty()) {
+        std::printf(
+            "chart pane: \"<\" with the organs chart %.2f ms (worst %.2f); 100 sets chosen in the list "
+            "and compared %.1f ms (worst %.1f)\n",
+            median(chartStepping), *std::max_element(chartStepping.begin(), chartStepping.end()),
+            median(comparing), *std::max_element(comparing.begin(), comparing.end()));
+    }
     std::printf("viewer: opening %.1f ms, >> %.2f ms, < %.2f ms (medians of %lld)\n", median(opening),
                 median(toLast), median(back), static_cast<long long>(opening.size()));
     std::printf(

@@ -1,6 +1,7 @@
 #include "common/messagebox.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/windows.h"
+#include "results/ui/chartresults.h"
 #include "results/ui/frmresulttables.h"
 #include "results/ui/resultswindows.h"
 #include "resultsfixtures.h"
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QTableView>
@@ -30,6 +32,8 @@
 using namespace kvor;
 using namespace kvor::ui;
 using fixtures::crlf;
+using kvor::results::ChartData;
+using kvor::results::ChartKind;
 
 class TestResultWindows : public QObject
 {
@@ -64,6 +68,65 @@ private:
     static QString nameAt(const QAbstractItemModel* m, Qt::Orientation o, int section)
     {
         return m->headerData(section, o).toString().trimmed();
+    }
+
+    // One nuclide and route at several ages, three organs over three periods:
+    // organ r (the effective dose is 4) of set s in period c holds s.r E-(10-c),
+    // so that every value says where it was read.
+    static QByteArrayList chartedSet(int s, const QByteArray& age)
+    {
+        QByteArrayList lines{"Nuclide: I-131   Element: Iodine   Half-life: 8.04d",
+                             "Subject: Public   Age at intake: " + age,
+                             "Route: Ingestion   Gut transfer factor f1: 1.0",
+                             "Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq",
+                             "LINE 5 NOT SHOWN",
+                             fixtures::tableLine(" Organ / tissue", {"1 day", "1 year", "To age 70"})};
+        const QByteArrayList labels{" Bone Surface", " Thyroid", " Lungs", " Effective dose"};
+        for (int r = 1; r <= 4; ++r) {
+            QByteArrayList values;
+            for (int c = 1; c <= 3; ++c) {
+                values << QByteArray::number(s) + '.' + QByteArray::number(r) + "E-" +
+                              QByteArray::number(10 - c).rightJustified(2, '0');
+            }
+            lines << fixtures::tableLine(labels.at(r - 1), values);
+        }
+        return lines;
+    }
+    static QByteArray chartedSets(const QByteArrayList& ages)
+    {
+        QByteArrayList lines;
+        for (int s = 1; s <= ages.size(); ++s) {
+            if (s > 1) {
+                lines += fixtures::gap();
+            }
+            lines += chartedSet(s, ages.at(s - 1));
+        }
+        return crlf(lines);
+    }
+    static QList<double> drawn(const ChartData& d, int series = 0)
+    {
+        QList<double> out;
+        for (const auto& v : d.series.value(series).values) {
+            out << (v ? *v : -1);
+        }
+        return out;
+    }
+    static ChartResults* chartOf(QWidget* w) { return in<ChartResults>(w, "chartResults"); }
+    static const ChartData& shown(QWidget* w) { return chartOf(w)->shownData(); }
+    static void chooseChart(QWidget* w, ChartKind kind)
+    {
+        in<QComboBox>(w, "cboChartKind")->setCurrentIndex(static_cast<int>(kind));
+    }
+    static void clickCell(QTableView* grid, int row, int column, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, keys,
+                          grid->visualRect(grid->model()->index(row, column)).center());
+    }
+    static void clickRowLabel(QTableView* grid, int row, Qt::KeyboardModifiers keys = {})
+    {
+        QHeaderView* labels = grid->verticalHeader();
+        QTest::mouseClick(labels->viewport(), Qt::LeftButton, keys,
+                          QPoint(5, labels->sectionViewportPosition(row) + labels->sectionSize(row) / 2));
     }
 
     QString resultsPath() const { return m_dir.filePath("KVORDOSE.OUT"); }
@@ -196,6 +259,8 @@ private slots:
                                  << "Save";
         QTest::newRow("cmdClose") << "cmdClose"
                                   << "Close";
+        QTest::newRow("cmdChart") << "cmdChart"
+                                  << "Chart";
         QTest::newRow("mnuSave") << "mnuSave"
                                  << "&Save";
         QTest::newRow("mnuClose") << "mnuClose"
@@ -341,9 +406,9 @@ private slots:
         w->resize(200, 60);
         settle();
         QVERIFY(w->width() >= w->minimumWidth() && w->height() >= w->minimumHeight());
-        for (const char* name :
-             {"lblNuclideName", "lblLine1", "lblLine2", "lblLine3", "Command2", "Command3", "Command4",
-              "Command5", "lblResultSetNumbers", "Command1", "cmdSave", "cmdClose", "cmdFindSet"}) {
+        for (const char* name : {"lblNuclideName", "lblLine1", "lblLine2", "lblLine3", "Command2", "Command3",
+                                 "Command4", "Command5", "lblResultSetNumbers", "Command1", "cmdSave",
+                                 "cmdClose", "cmdFindSet", "cmdChart"}) {
             auto* control = in<QWidget>(w, name);
             const QRect r(control->mapTo(client, QPoint(0, 0)), control->size());
             QVERIFY2(control->isVisible() && client->rect().contains(r), name);
@@ -613,6 +678,156 @@ private slots:
         click(w, "Command2");
         QCOMPARE(viewer->selectedSets(), QList<int>{1});
         QCOMPARE(messages(), QStringList{});
+    }
+
+    // The chart pane: hidden until the toolbar's Chart shows it beside the
+    // grid, then drawing whatever the viewer shows and the user chooses.
+    void chartFollowsTheViewer()
+    {
+        QWidget* w = load(chartedSets({"Adult", "1 year old", "3 month old"}));
+        auto* viewer = qobject_cast<FrmResultTables*>(w);
+        auto* grid = in<QTableView>(w, "Grid1");
+        auto* button = in<QPushButton>(w, "cmdChart");
+        ChartResults* chart = chartOf(w);
+        QVERIFY(chart && !chart->isVisible());
+        QVERIFY(button->isCheckable() && !button->isChecked());
+        QCOMPARE(chart->parentWidget(), viewer->tableSplitter());
+        // Hidden, the toolbar keeps its places at the default size.
+        QCOMPARE(in<QLabel>(w, "lblResultSetNumbers")->width(), 169);
+
+        const QSize narrow = w->size();
+        click(w, "cmdChart");
+        settle();
+        QVERIFY(chart->isVisible() && button->isChecked());
+        // The window widens for the chart as far as the screen allows.
+        QVERIFY(w->width() > narrow.width());
+        QVERIFY(w->frameGeometry().right() <= w->screen()->availableGeometry().right() + 1);
+        QVERIFY(chart->width() >= chart->minimumSizeHint().width());
+        QVERIFY(grid->width() >= grid->minimumWidth());
+
+        // Organs of the last period: the effective dose first, set apart.
+        QCOMPARE(shown(w).kind, ChartKind::Organs);
+        QVERIFY(shown(w).drawable());
+        QCOMPARE(shown(w).subtitle.contains("Adult"), true);
+        QCOMPARE(drawn(shown(w), 0), (QList<double>{-1, 1.1e-7, 1.2e-7, 1.3e-7}));
+        QCOMPARE(drawn(shown(w), 1), (QList<double>{1.4e-7, -1, -1, -1}));
+        QVERIFY(shown(w).valueAxisTitle.contains("To age 70"));
+
+        // ">" shows the next set's chart.
+        click(w, "Command4");
+        QVERIFY(shown(w).subtitle.contains("1 year old"));
+        QCOMPARE(drawn(shown(w), 0), (QList<double>{-1, 2.1e-7, 2.2e-7, 2.3e-7}));
+        // A cell chosen in the grid: its period.
+        clickCell(grid, 1, 0);
+        QCOMPARE(drawn(shown(w), 0), (QList<double>{-1, 2.1e-9, 2.2e-9, 2.3e-9}));
+        QVERIFY(shown(w).valueAxisTitle.contains("1 day"));
+
+        // Time: the rows chosen by their labels, across the periods.
+        chooseChart(w, ChartKind::Time);
+        clickRowLabel(grid, 0);
+        clickRowLabel(grid, 2, Qt::ControlModifier);
+        QCOMPARE(shown(w).kind, ChartKind::Time);
+        QCOMPARE(shown(w).series.size(), 2);
+        QCOMPARE(shown(w).series.at(0).name, QStringLiteral("Bone Surface"));
+        QCOMPARE(shown(w).series.at(1).name, QStringLiteral("Lungs"));
+        QCOMPARE(drawn(shown(w), 1), (QList<double>{2.3e-9, 2.3e-8, 2.3e-7}));
+        QCOMPARE(shown(w).categories, (QStringList{"1 day", "1 year", "To age 70"}));
+        // Whole rows chosen leave the organs chart its last period.
+        chooseChart(w, ChartKind::Organs);
+        QVERIFY(shown(w).valueAxisTitle.contains("To age 70"));
+        // A heading clicked: that period.
+        QHeaderView* headings = grid->horizontalHeader();
+        QTest::mouseClick(headings->viewport(), Qt::LeftButton, {},
+                          QPoint(headings->sectionViewportPosition(1) + 5, headings->height() / 2));
+        QCOMPARE(drawn(shown(w), 0), (QList<double>{-1, 2.1e-8, 2.2e-8, 2.3e-8}));
+        clickRowLabel(grid, 0);
+        clickRowLabel(grid, 2, Qt::ControlModifier);
+        chooseChart(w, ChartKind::Time);
+        // A new set clears the choice: the effective dose alone.
+        click(w, "Command4");
+        QCOMPARE(shown(w).series.size(), 1);
+        QCOMPARE(drawn(shown(w)), (QList<double>{3.4e-9, 3.4e-8, 3.4e-7}));
+
+        // Compare: the sets chosen in the list of sets, told apart by age.
+        chooseChart(w, ChartKind::Compare);
+        click(w, "cmdFindSet");
+        auto* list = in<QTableView>(w, "lstResultSets");
+        QCOMPARE(list->model()->rowCount(), 3);
+        clickCell(list, 0, 1);
+        clickCell(list, 2, 1, Qt::ControlModifier);
+        QCOMPARE(viewer->selectedSets(), (QList<int>{1, 3}));
+        QCOMPARE(shown(w).kind, ChartKind::Compare);
+        QVERIFY(shown(w).drawable());
+        QCOMPARE(shown(w).categories.size(), 2);
+        QVERIFY(shown(w).categories.at(0).contains("Adult"));
+        QVERIFY(shown(w).categories.at(1).contains("3 month old"));
+        QCOMPARE(drawn(shown(w)), (QList<double>{1.4e-7, 3.4e-7}));
+        // An organ chosen in the grid is compared instead.
+        clickRowLabel(grid, 1);
+        QCOMPARE(drawn(shown(w)), (QList<double>{1.2e-7, 3.2e-7}));
+        QCOMPARE(messages(), QStringList{});
+
+        // Remembered with the window; hiding gives the width back.
+        const QSize wide = w->size();
+        w->close();
+        settle();
+        w = load(chartedSets({"Adult", "1 year old", "3 month old"}));
+        QVERIFY(chartOf(w)->isVisible() && in<QPushButton>(w, "cmdChart")->isChecked());
+        QCOMPARE(chartOf(w)->kind(), ChartKind::Compare);
+        QCOMPARE(w->size(), wide);
+        click(w, "cmdChart");
+        settle();
+        QVERIFY(!chartOf(w)->isVisible());
+        QCOMPARE(w->size(), narrow);
+    }
+
+    // Whatever the file holds, the chart says what it cannot draw and the
+    // viewer goes on.
+    void chartOfSetsThatCannotBeShown_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("firstDrawn");
+        QTest::addColumn<bool>("nextDrawn");
+        QTest::newRow("no set at all")
+            << crlf({"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH"}) << false << false;
+        QTest::newRow("second set fails")
+            << crlf(fixtures::sets(1) + fixtures::gap() + fixtures::resultSet("T", 44)) << true << false;
+        QByteArrayList noColumns = fixtures::resultSet("T", 1, 1);
+        noColumns[5] = QByteArray(37, 'H');
+        QTest::newRow("no value columns") << crlf(noColumns) << false << false;
+        QTest::newRow("no table rows") << crlf(fixtures::resultSet("T", 0)) << true << true;
+    }
+    void chartOfSetsThatCannotBeShown()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, firstDrawn);
+        QFETCH(bool, nextDrawn);
+        QWidget* w = load(file);
+        click(w, "cmdChart");
+        settle();
+        QVERIFY(chartOf(w)->isVisible());
+        QCOMPARE(shown(w).drawable(), firstDrawn);
+        QCOMPARE(in<QLabel>(w, "lblChartMessage")->isVisible(), !firstDrawn);
+        click(w, "Command4");
+        settle();
+        QCOMPARE(shown(w).drawable(), nextDrawn);
+        if (!nextDrawn) {
+            QCOMPARE(in<QLabel>(w, "lblChartMessage")->text(), shown(w).message);
+        }
+        auto* grid = in<QTableView>(w, "Grid1");
+        click(w, "cmdFindSet");
+        for (const ChartKind kind : {ChartKind::Organs, ChartKind::Time, ChartKind::Compare}) {
+            chooseChart(w, kind);
+            if (grid->model()->rowCount() > 0) {
+                clickCell(grid, 0, 0);
+                clickRowLabel(grid, grid->model()->rowCount() - 1, Qt::ControlModifier);
+            }
+            in<QTableView>(w, "lstResultSets")->selectAll();
+            click(w, "Command3");
+            settle();
+            QVERIFY(chartOf(w)->isVisible());
+        }
+        messages();
     }
 
     void printsTenPeriodsWhole()

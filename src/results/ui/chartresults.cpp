@@ -115,11 +115,34 @@ QChart* newChart()
     return chart;
 }
 
-QString titleHtml(const ChartData& d)
+// The parts of a text (the file separates them by runs of blanks, the
+// model by ", ") on as many lines as `width` needs, as rich text: a title
+// cut at the chart's edge would lose what tells one set from another.
+QString wrappedHtml(const QString& text, const QFontMetrics& metrics, int width, const QString& separator)
+{
+    const QStringList parts = text.split(separator, Qt::SkipEmptyParts);
+    QStringList lines;
+    QString line;
+    for (const QString& part : parts) {
+        const QString longer = line.isEmpty() ? part : line + separator + part;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << html(line);
+            line = part.trimmed();
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty()) {
+        lines << html(line);
+    }
+    return lines.join(QStringLiteral("<br>"));
+}
+
+QString titleHtml(const ChartData& d, const QFontMetrics& metrics, int width)
 {
     QString title = QStringLiteral("<b>") + html(d.title) + QStringLiteral("</b>");
     if (!d.subtitle.isEmpty()) {
-        title += QStringLiteral("<br>") + html(d.subtitle);
+        title += QStringLiteral("<br>") + wrappedHtml(d.subtitle, metrics, width, QStringLiteral("   "));
     }
     return title;
 }
@@ -241,6 +264,30 @@ QChart* ChartResults::chart() const
     return m_view->chart();
 }
 
+void ChartResults::setTitles()
+{
+    QChart* c = chart();
+    const int width = std::max(200, m_view->width() - 40);
+    c->setTitle(titleHtml(m_data, QFontMetrics(c->titleFont()), width));
+    // The value axis's title: the quantity, then the period and unit on a line
+    // of their own when the axis is too short for both.
+    const Qt::Orientation across = m_data.kind == ChartKind::Time ? Qt::Vertical : Qt::Horizontal;
+    const auto axes = c->axes(across);
+    if (!axes.isEmpty()) {
+        const int length = across == Qt::Vertical ? m_view->height() - 160 : m_view->width() - 260;
+        axes.first()->setTitleText(wrappedHtml(m_data.valueAxisTitle, QFontMetrics(axes.first()->titleFont()),
+                                               std::max(150, length), QStringLiteral(", ")));
+    }
+}
+
+void ChartResults::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_stale && m_data.drawable() && isVisible()) {
+        setTitles();
+    }
+}
+
 void ChartResults::refresh()
 {
     m_data = m_model.data();
@@ -277,12 +324,12 @@ void ChartResults::draw()
         m_pages->setCurrentWidget(m_message);
         return;
     }
-    c->setTitle(titleHtml(m_data));
     if (m_data.kind == ChartKind::Time) {
         drawLines();
     } else {
         drawBars();
     }
+    setTitles();
     m_pages->setCurrentWidget(m_view);
 }
 

@@ -56,6 +56,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
@@ -63,6 +64,7 @@ private:
     void drawBars();
     void drawLines();
     void settleLayout() const;
+    void setTitles();
 
     results::ChartModel m_model;
     results::ChartData m_data;

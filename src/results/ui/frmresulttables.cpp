@@ -4,8 +4,10 @@
 #include "common/messagebox.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/windows.h"
+#include "results/chartdata.h"
 #include "results/printlayout.h"
 #include "results/resultexport.h"
+#include "results/ui/chartresults.h"
 #include "results/ui/formrename.h"
 #include "results/ui/resultswindows_p.h"
 
@@ -60,6 +62,13 @@ constexpr int kDefaultTableRows = 35;
 // would hang the window.
 constexpr qsizetype kMaxCaption = 4096;
 constexpr char kGeometryKey[] = "frmResultTables/geometry";
+constexpr char kChartShownKey[] = "frmResultTables/chartShown";
+constexpr char kChartKindKey[] = "frmResultTables/chartKind";
+constexpr char kChartSplitKey[] = "frmResultTables/chartSplit";
+constexpr char kChartGrowthKey[] = "frmResultTables/chartGrowth";
+// The width the chart pane asks for beside the grid: room for the organs'
+// names and bars that tell a decade from the next.
+constexpr int kChartWidth = 600;
 
 int g_progressDelayMs = 700;
 
@@ -353,6 +362,10 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->verticalHeader()->setHighlightSections(false);
+    // A click on a row label chooses the row, on a heading the period: what
+    // the chart draws (headers set by hand take no clicks unless told).
+    m_grid->verticalHeader()->setSectionsClickable(true);
+    m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->verticalHeader()->setFixedWidth(px(kLabelColumnTwips));
     m_grid->horizontalHeader()->setDefaultSectionSize(px(kValueColumnTwips));
     compactRows(m_grid);
@@ -368,6 +381,18 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
         m_corner->installEventFilter(this);
     }
     m_grid->setCornerButtonEnabled(false);
+
+    // The chart beside the grid, hidden until asked for; it takes what the
+    // window gains in width, the grid keeps its own.
+    m_chart = new ChartResults(this);
+    m_chart->setSaveFolder(m_appDir);
+    m_chart->hide();
+    m_tableSplit->addWidget(m_chart);
+    m_tableSplit->setStretchFactor(0, 0);
+    m_tableSplit->setStretchFactor(1, 1);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FrmResultTables::chartSelection);
+    connect(this, &FrmResultTables::selectedSetsChanged, this, &FrmResultTables::chartComparedSets);
 
     // The toolbar strip along the bottom, its controls at their design places.
     m_strip = new QWidget(m_client);
@@ -385,13 +410,17 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     m_numbers = new QLabel(QStringLiteral("Result x of y"), m_strip);
     m_numbers->setObjectName(QStringLiteral("lblResultSetNumbers"));
     m_numbers->setFont(small);
-    m_numbers->setFixedWidth(px(2535));
+    // Its design width where there is room; a narrow window takes the blank
+    // after the text first, so that the toolbar's buttons stay whole.
+    m_numbers->setMaximumWidth(px(2535));
     auto* print = button(m_strip, "Command1", QStringLiteral("Print"), 1095);
     auto* save = button(m_strip, "cmdSave", QStringLiteral("Save"), 1095);
     m_close = button(m_strip, "cmdClose", QStringLiteral("Close"), 1095);
     m_findSet = button(m_strip, "cmdFindSet", QStringLiteral("Find Set"), 1095);
     m_findSet->setCheckable(true);
-    for (QPushButton* b : {print, save, m_close, m_findSet}) {
+    m_chartButton = button(m_strip, "cmdChart", QStringLiteral("Chart"), 1095);
+    m_chartButton->setCheckable(true);
+    for (QPushButton* b : {print, save, m_close, m_findSet, m_chartButton}) {
         b->setFont(small);
     }
     first->setToolTip(QStringLiteral("First set (Alt+Home)"));
@@ -401,6 +430,7 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     print->setToolTip(QStringLiteral("Print the results file (Ctrl+P)"));
     save->setToolTip(QStringLiteral("Save a copy of the results file (Ctrl+S)"));
     m_findSet->setToolTip(QStringLiteral("List all sets to find one"));
+    m_chartButton->setToolTip(QStringLiteral("Show the set as a chart beside the table"));
     // Gaps as at design: the strip's x positions less the widths before them.
     strip->addWidget(first);
     strip->addSpacing(px(600 - 120 - 375));
@@ -410,7 +440,7 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     strip->addSpacing(px(1800 - 1320 - 375));
     strip->addWidget(last);
     strip->addSpacing(px(2640 - 1800 - 375));
-    strip->addWidget(m_numbers);
+    strip->addWidget(m_numbers, 1000);
     strip->addSpacing(px(5160 - 2640 - 2535));
     strip->addWidget(print);
     strip->addSpacing(px(6480 - 5160 - 1095));
@@ -419,6 +449,8 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     strip->addWidget(m_close);
     strip->addSpacing(px(1200 - 1095) * 2);
     strip->addWidget(m_findSet);
+    strip->addSpacing(px(1200 - 1095));
+    strip->addWidget(m_chartButton);
     strip->addStretch(1);
     connect(first, &QPushButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoFirst); });
     connect(previous, &QPushButton::clicked, this,
@@ -429,6 +461,7 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     connect(save, &QPushButton::clicked, this, &FrmResultTables::openSaveDialog);
     connect(m_close, &QPushButton::clicked, this, &FrmResultTables::CloseViewer);
     connect(m_findSet, &QPushButton::toggled, this, &FrmResultTables::showSetList);
+    connect(m_chartButton, &QPushButton::toggled, this, &FrmResultTables::showChart);
 
     m_client->installEventFilter(this);
     // The grid keeps a heading and a few rows at the smallest size; the title
@@ -438,6 +471,7 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     m_grid->setMinimumWidth(px(kLabelColumnTwips) + px(kValueColumnTwips));
     applyMargins();
     setMinimumSize(minimumSizeHint());
+    m_baseMinimumSize = minimumSize();
     resize(defaultSize());
 }
 
@@ -510,6 +544,7 @@ void FrmResultTables::placeWindow()
 void FrmResultTables::load()
 {
     placeWindow();
+    restoreChart();
     if (m_model.beginLoading()) {
         refresh();
         show();
@@ -565,6 +600,187 @@ void FrmResultTables::showSetList(bool show)
     }
 }
 
+void FrmResultTables::showChart(bool show)
+{
+    if (m_chartButton->isChecked() != show) {
+        m_chartButton->setChecked(show); // comes back here
+        return;
+    }
+    showChartPane(show, true);
+}
+
+void FrmResultTables::showChartPane(bool show, bool resizeWindow)
+{
+    if (show == m_chartOn) {
+        return;
+    }
+    m_chartOn = show;
+    const bool free = !isMaximized() && !isFullScreen();
+    if (!show) {
+        m_chart->hide();
+        setMinimumSize(m_baseMinimumSize);
+        if (resizeWindow && free && m_chartGrowth > 0) {
+            resize(std::max(minimumWidth(), width() - m_chartGrowth), height());
+        }
+        m_chartGrowth = 0;
+        return;
+    }
+    // Fed while hidden, the pane draws once, when it shows.
+    chartCurrentSet();
+    chartSelection();
+    chartComparedSets();
+
+    // The grid keeps the width its columns need; the chart takes the rest,
+    // and the window widens for it as far as the screen allows.
+    const int handle = m_tableSplit->handleWidth();
+    const int gridNeeds = m_grid->verticalHeader()->width() + m_grid->horizontalHeader()->length() +
+                          2 * m_grid->frameWidth() + m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int chartWants = std::max(kChartWidth, m_chart->minimumSizeHint().width());
+    const int splitWidth = m_tableSplit->width();
+    int growth = 0;
+    if (resizeWindow && free) {
+        growth = std::max(0, gridNeeds + handle + chartWants - splitWidth);
+        if (const QScreen* s = screen()) {
+            const QRect area = s->availableGeometry();
+            const int frame = std::max(0, frameGeometry().width() - width());
+            growth = std::min(growth, std::max(0, area.width() - frame - width()));
+            const int left =
+                std::clamp(frameGeometry().left(), area.left(),
+                           std::max(area.left(), area.right() + 1 - (frameGeometry().width() + growth)));
+            if (left != frameGeometry().left()) {
+                move(left, frameGeometry().top());
+            }
+        }
+        m_chartGrowth = growth;
+    }
+    m_chart->show();
+    setMinimumSize(m_baseMinimumSize.expandedTo(minimumSizeHint()));
+    if (growth > 0) {
+        resize(width() + growth, height());
+    }
+    const int total = std::max(0, splitWidth + growth - handle);
+    const int chartWidth =
+        std::min(std::max(chartWants, total - gridNeeds), std::max(0, total - m_grid->minimumWidth()));
+    m_tableSplit->setSizes({total - chartWidth, chartWidth});
+}
+
+void FrmResultTables::restoreChart()
+{
+    const QSettings kept = settings();
+    const int kind = kept.value(QLatin1String(kChartKindKey), 0).toInt();
+    m_chart->setKind(static_cast<results::ChartKind>(std::clamp(kind, 0, 2)));
+    if (!kept.value(QLatin1String(kChartShownKey), false).toBool()) {
+        return;
+    }
+    // The window's saved size already holds the pane.
+    {
+        const QSignalBlocker block(m_chartButton);
+        m_chartButton->setChecked(true);
+    }
+    showChartPane(true, false);
+    m_chartGrowth = std::max(0, kept.value(QLatin1String(kChartGrowthKey), 0).toInt());
+    m_tableSplit->restoreState(kept.value(QLatin1String(kChartSplitKey)).toByteArray());
+}
+
+void FrmResultTables::chartCurrentSet()
+{
+    if (!m_chartOn) {
+        return;
+    }
+    // After a show that failed the grid still holds the set before; the
+    // chart draws nothing rather than that set under another's number.
+    if (!m_setShown) {
+        m_chart->setCurrentSet(results::ChartSet{});
+        return;
+    }
+    const results::SetBuffer& buffer = m_model.setBuffer();
+    results::ChartSet set = results::ChartSet::fromGrid(m_model.captions(), m_model.table().grid().cells);
+    set.line5 = QString::fromLatin1(buffer[5]);
+    set.number = m_model.currentSet();
+    m_chart->setCurrentSet(set);
+}
+
+void FrmResultTables::chartSelection()
+{
+    if (!m_chartOn) {
+        return;
+    }
+    const results::ResultTableModel& table = m_model.table();
+    const QModelIndexList selected = m_grid->selectionModel()->selectedIndexes();
+    QList<int> rows;
+    QList<int> columns;
+    for (const QModelIndex& index : selected) {
+        // The chart's rows and columns leave out the heading row and the
+        // label column, which are the grid's row and column 0.
+        const int row = table.gridRow(index.row()) - 1;
+        if (!rows.contains(row)) {
+            rows.append(row);
+        }
+        if (!columns.contains(index.column())) {
+            columns.append(index.column());
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    // One column chosen: that period. Whole rows chosen: none, so the organs
+    // chart takes the last period that holds a value. Else the current cell's.
+    int column = -1;
+    const QModelIndex current = m_grid->currentIndex();
+    if (columns.size() == 1) {
+        column = columns.first();
+    } else if (!columns.isEmpty() && columns.size() < table.columnCount() && current.isValid() &&
+               columns.contains(current.column())) {
+        column = current.column();
+    }
+    if (column >= 0) {
+        column = table.grid().fixedCols > 0 ? table.gridColumn(column) - 1 : -1;
+    }
+    m_chart->setSelection(column, rows);
+}
+
+void FrmResultTables::chartComparedSets()
+{
+    if (!m_chartOn) {
+        return;
+    }
+    m_chart->setComparedSets(readChartSets(selectedSets()));
+}
+
+QList<results::ChartSet> FrmResultTables::readChartSets(const QList<int>& numbers) const
+{
+    QList<results::ChartSet> out;
+    // The list of sets is only there while the positions found by counting
+    // stand for the file; without them the numbers would not be the list's.
+    const results::SetIndex* index = m_model.setIndex();
+    if (numbers.isEmpty() || !index) {
+        return out;
+    }
+    QFile file(m_model.resultsPath());
+    if (!files::openForReading(file, QIODevice::Unbuffered)) {
+        return out;
+    }
+    // One pass along the file, the sets in their order.
+    results::SetReader reader(file, *index);
+    results::SetBuffer buffer;
+    out.reserve(numbers.size());
+    for (const int number : numbers) {
+        if (reader.read(number, buffer) != results::ReadOutcome::Ok) {
+            continue;
+        }
+        QStringList lines;
+        for (int slot = 1; slot < results::kSetSlots; ++slot) {
+            const QByteArray& line = buffer[static_cast<size_t>(slot)];
+            lines.append(QString::fromLatin1(line));
+            if (slot > 6 && results::isEffectiveDoseLine(line)) {
+                break;
+            }
+        }
+        results::ChartSet set = results::ChartSet::fromLines(lines);
+        set.number = number;
+        out.append(set);
+    }
+    return out;
+}
+
 QList<int> FrmResultTables::selectedSets() const
 {
     QList<int> out;
@@ -606,10 +822,14 @@ void FrmResultTables::refresh()
     m_numbers->setText(m_model.resultSetNumbers());
     m_prev->setEnabled(m_model.prevEnabled());
     m_next->setEnabled(m_model.nextEnabled());
-    if (m_model.gridRevision() != m_gridRevisionShown) {
+    // Every refresh follows an attempt to show a set; only one that
+    // succeeded sets a new grid.
+    m_setShown = m_model.gridRevision() != m_gridRevisionShown;
+    if (m_setShown) {
         applyGrid();
         m_gridRevisionShown = m_model.gridRevision();
     }
+    chartCurrentSet();
     followCurrentSetInList();
     emit currentSetChanged(m_model.currentSet());
 }
@@ -661,7 +881,14 @@ bool FrmResultTables::eventFilter(QObject* watched, QEvent* event)
 void FrmResultTables::closeEvent(QCloseEvent* event)
 {
     // However it is closed, the results file stays; only CloseViewer deletes it.
-    settings().setValue(QLatin1String(kGeometryKey), saveGeometry());
+    QSettings kept = settings();
+    kept.setValue(QLatin1String(kGeometryKey), saveGeometry());
+    kept.setValue(QLatin1String(kChartShownKey), m_chartOn);
+    kept.setValue(QLatin1String(kChartKindKey), static_cast<int>(m_chart->kind()));
+    if (m_chartOn) {
+        kept.setValue(QLatin1String(kChartSplitKey), m_tableSplit->saveState());
+        kept.setValue(QLatin1String(kChartGrowthKey), m_chartGrowth);
+    }
     forgetWindow(this);
     QMainWindow::closeEvent(event);
 }

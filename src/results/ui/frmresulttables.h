@@ -15,7 +15,13 @@ class QTableView;
 class QToolButton;
 class QVBoxLayout;
 
+namespace kvor::results {
+struct ChartSet;
+}
+
 namespace kvor::ui {
+
+class ChartResults;
 
 // The result-set viewer: shows one set of the results file at a time and
 // forwards navigation, finding, copying, exporting, printing, saving and
@@ -46,6 +52,9 @@ public:
     void copySet();
     void exportSets();
     void showSetList(bool show);
+    // Shows or hides the chart pane beside the grid; the window widens to
+    // make room for it as far as the screen allows, and narrows again.
+    void showChart(bool show);
 
     // How long an export or print runs before its progress dialog shows.
     static void setProgressDelay(int ms);
@@ -71,12 +80,25 @@ private:
     void followCurrentSetInList();
     void placeWindow();
     void paintCorner(QWidget* corner);
+    void showChartPane(bool show, bool resizeWindow);
+    void restoreChart();
+    void chartCurrentSet();
+    void chartSelection();
+    void chartComparedSets();
+    QList<results::ChartSet> readChartSets(const QList<int>& numbers) const;
 
     QString m_appDir;
     QPointer<QWidget> m_mainWindow;
     results::ResultViewerModel m_model;
     int m_gridRevisionShown = 0;
     bool m_followingList = false;
+    // Whether the last attempt to show a set succeeded; the chart draws
+    // nothing after one that failed.
+    bool m_setShown = false;
+    // What showing the chart added to the window's width, given back on hiding.
+    int m_chartGrowth = 0;
+    bool m_chartOn = false;
+    QSize m_baseMinimumSize;
 
     QWidget* m_client = nullptr;
     QLabel* m_titles[4] = {};
@@ -93,6 +115,8 @@ private:
     QLabel* m_numbers = nullptr;
     QPushButton* m_close = nullptr;
     QPushButton* m_findSet = nullptr;
+    QPushButton* m_chartButton = nullptr;
+    ChartResults* m_chart = nullptr;
     QToolButton* m_prev = nullptr;
     QToolButton* m_next = nullptr;
 };
