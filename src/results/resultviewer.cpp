@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/messagebox.h"
+#include "common/workingfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +25,7 @@ ResultViewerModel::ResultViewerModel(QString appDir)
 
 QString ResultViewerModel::resultsPath() const
 {
-    return files::resolve(m_appDir, QString::fromLatin1(kResultsFileName));
+    return files::resolve(m_appDir, QString::fromLatin1(workingfiles::kResults));
 }
 
 QString ResultViewerModel::resultSetNumbers() const

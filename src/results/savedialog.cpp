@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/messagebox.h"
+#include "common/workingfiles.h"
 #include "results/resultsfile.h"
 
 #include <QDir>
@@ -125,7 +126,7 @@ void SaveResultsModel::doubleClickFile(const QString& name)
 
 bool SaveResultsModel::save() const
 {
-    const QString source = files::resolve(m_appDir, QString::fromLatin1(kResultsFileName));
+    const QString source = files::resolve(m_appDir, QString::fromLatin1(workingfiles::kResults));
     if (!FileExists(source)) {
         MessageBox::error(QStringLiteral("Cannot find Results file"));
         return false;

@@ -4,6 +4,7 @@
 #include "common/messagebox.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/windows.h"
+#include "common/workingfiles.h"
 #include "results/printlayout.h"
 #include "results/resultexport.h"
 #include "results/ui/formrename.h"
@@ -862,7 +863,7 @@ void FrmResultTables::openSaveDialog()
 
 void FrmResultTables::CloseViewer()
 {
-    files::remove(m_appDir, QString::fromLatin1(results::kResultsFileName));
+    files::remove(m_appDir, QString::fromLatin1(workingfiles::kResults));
     QPointer<QWidget> mainWindow = m_mainWindow;
     if (!mainWindow) {
         mainWindow = findWindow(QStringLiteral("FormMain"));
