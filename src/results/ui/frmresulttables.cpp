@@ -7,6 +7,7 @@
 #include "common/workingfiles.h"
 #include "results/printlayout.h"
 #include "results/resultexport.h"
+#include "results/resultsmessages.h"
 #include "results/ui/formrename.h"
 #include "results/ui/resultswindows_p.h"
 
@@ -211,7 +212,7 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     mnuHelp->setShortcut(QKeySequence(Qt::Key_F1));
     connect(mnuSave, &QAction::triggered, this, &FrmResultTables::openSaveDialog);
     connect(mnuExport, &QAction::triggered, this, &FrmResultTables::exportSets);
-    connect(mnuClose, &QAction::triggered, this, &FrmResultTables::CloseViewer);
+    connect(mnuClose, &QAction::triggered, this, &FrmResultTables::closeViewer);
     connect(mnuCopy, &QAction::triggered, this, &FrmResultTables::copyCells);
     connect(mnuCopySet, &QAction::triggered, this, &FrmResultTables::copySet);
     connect(mnuHelp, &QAction::triggered, this, [this] { openPrintInstructions(this); });
@@ -219,15 +220,15 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     // Moving among the sets takes Alt with the keys that move inside the grid,
     // which the grid leaves alone.
     connect(windowAction(this, "actionFirstSet", QKeySequence(Qt::ALT | Qt::Key_Home)), &QAction::triggered,
-            this, [this] { navigate(&results::ResultViewerModel::GoFirst); });
+            this, [this] { navigate(&results::ResultViewerModel::goFirst); });
     connect(windowAction(this, "actionPreviousSet", QKeySequence(Qt::ALT | Qt::Key_Left)),
-            &QAction::triggered, this, [this] { navigate(&results::ResultViewerModel::GoPrevious); });
+            &QAction::triggered, this, [this] { navigate(&results::ResultViewerModel::goPrevious); });
     connect(windowAction(this, "actionNextSet", QKeySequence(Qt::ALT | Qt::Key_Right)), &QAction::triggered,
-            this, [this] { navigate(&results::ResultViewerModel::GoNext); });
+            this, [this] { navigate(&results::ResultViewerModel::goNext); });
     connect(windowAction(this, "actionLastSet", QKeySequence(Qt::ALT | Qt::Key_End)), &QAction::triggered,
-            this, [this] { navigate(&results::ResultViewerModel::GoLast); });
+            this, [this] { navigate(&results::ResultViewerModel::goLast); });
     connect(windowAction(this, "actionPrint", QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
-            &FrmResultTables::PrintResults);
+            &FrmResultTables::printResults);
     // Escape closes as the window's own close control does: the file stays.
     connect(windowAction(this, "actionCloseWindow", QKeySequence(Qt::Key_Escape)), &QAction::triggered, this,
             &QWidget::close);
@@ -245,11 +246,11 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     auto* cmdStart = m_client->findChild<QToolButton*>(QStringLiteral("cmdStart"));
     auto* cmdEnd = m_client->findChild<QToolButton*>(QStringLiteral("cmdEnd"));
     connect(cmdStart, &QToolButton::clicked, this,
-            [this] { navigate(&results::ResultViewerModel::GoFirst); });
+            [this] { navigate(&results::ResultViewerModel::goFirst); });
     connect(m_prev, &QToolButton::clicked, this,
-            [this] { navigate(&results::ResultViewerModel::GoPrevious); });
-    connect(m_next, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoNext); });
-    connect(cmdEnd, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoLast); });
+            [this] { navigate(&results::ResultViewerModel::goPrevious); });
+    connect(m_next, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::goNext); });
+    connect(cmdEnd, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::goLast); });
 
     auto* clientLayout = new QVBoxLayout(m_client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
@@ -421,14 +422,14 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     strip->addSpacing(px(1200 - 1095) * 2);
     strip->addWidget(m_findSet);
     strip->addStretch(1);
-    connect(first, &QPushButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoFirst); });
+    connect(first, &QPushButton::clicked, this, [this] { navigate(&results::ResultViewerModel::goFirst); });
     connect(previous, &QPushButton::clicked, this,
-            [this] { navigate(&results::ResultViewerModel::GoPrevious); });
-    connect(next, &QPushButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoNext); });
-    connect(last, &QPushButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoLast); });
-    connect(print, &QPushButton::clicked, this, &FrmResultTables::PrintResults);
+            [this] { navigate(&results::ResultViewerModel::goPrevious); });
+    connect(next, &QPushButton::clicked, this, [this] { navigate(&results::ResultViewerModel::goNext); });
+    connect(last, &QPushButton::clicked, this, [this] { navigate(&results::ResultViewerModel::goLast); });
+    connect(print, &QPushButton::clicked, this, &FrmResultTables::printResults);
     connect(save, &QPushButton::clicked, this, &FrmResultTables::openSaveDialog);
-    connect(m_close, &QPushButton::clicked, this, &FrmResultTables::CloseViewer);
+    connect(m_close, &QPushButton::clicked, this, &FrmResultTables::closeViewer);
     connect(m_findSet, &QPushButton::toggled, this, &FrmResultTables::showSetList);
 
     m_client->installEventFilter(this);
@@ -511,21 +512,36 @@ void FrmResultTables::placeWindow()
 void FrmResultTables::load()
 {
     placeWindow();
-    if (m_model.beginLoading()) {
+    const results::ResultViewerModel::Step counted = m_model.beginLoading();
+    tell(counted.status);
+    if (counted.moved) {
         refresh();
         show();
     }
-    m_model.finishLoading();
+    tell(m_model.finishLoading());
     refresh();
     show();
+}
+
+void FrmResultTables::tell(const Status& failure)
+{
+    for (const QString& reason : failure.reasons()) {
+        if (reason == resultsmessages::kNoResultsFile) {
+            MessageBox::show(reason, MessageBox::applicationTitle(), MessageBox::NoIcon, {MessageBox::Ok},
+                             MessageBox::Ok, this);
+        } else {
+            MessageBox::error(reason, this);
+        }
+    }
 }
 
 void FrmResultTables::navigate(Operation operation)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool shown = (m_model.*operation)();
+    const results::ResultViewerModel::Step step = (m_model.*operation)();
     QApplication::restoreOverrideCursor();
-    if (shown) {
+    tell(step.status);
+    if (step.moved) {
         refresh();
     }
     repaint();
@@ -541,9 +557,10 @@ void FrmResultTables::chooseListedSet()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool shown = m_model.goToSet(number);
+    const results::ResultViewerModel::Step step = m_model.goToSet(number);
     QApplication::restoreOverrideCursor();
-    if (shown) {
+    tell(step.status);
+    if (step.moved) {
         refresh();
     }
 }
@@ -556,8 +573,9 @@ void FrmResultTables::showSetList(bool show)
     }
     if (show) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_model.loadSetList();
+        const Status listed = m_model.loadSetList();
         QApplication::restoreOverrideCursor();
+        tell(listed);
         m_setsPane->show();
         followCurrentSetInList();
         m_filter->setFocus();
@@ -661,7 +679,7 @@ bool FrmResultTables::eventFilter(QObject* watched, QEvent* event)
 
 void FrmResultTables::closeEvent(QCloseEvent* event)
 {
-    // However it is closed, the results file stays; only CloseViewer deletes it.
+    // However it is closed, the results file stays; only closeViewer deletes it.
     settings().setValue(QLatin1String(kGeometryKey), saveGeometry());
     forgetWindow(this);
     QMainWindow::closeEvent(event);
@@ -722,7 +740,7 @@ void FrmResultTables::exportSets()
     }
 }
 
-void FrmResultTables::PrintResults()
+void FrmResultTables::printResults()
 {
     // Silent on every failure: no file, no printer, cancel, a printer error.
     const QString path = m_model.resultsPath();
@@ -861,7 +879,7 @@ void FrmResultTables::openSaveDialog()
     showSaveDialog(m_appDir);
 }
 
-void FrmResultTables::CloseViewer()
+void FrmResultTables::closeViewer()
 {
     files::remove(m_appDir, QString::fromLatin1(workingfiles::kResults));
     QPointer<QWidget> mainWindow = m_mainWindow;

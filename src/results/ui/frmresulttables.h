@@ -39,9 +39,9 @@ public:
     // Where further panes beside the grid go.
     QSplitter* tableSplitter() const { return m_tableSplit; }
 
-    void PrintResults();
+    void printResults();
     void openSaveDialog();
-    void CloseViewer();
+    void closeViewer();
     void copyCells();
     void copySet();
     void exportSets();
@@ -62,8 +62,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    using Operation = bool (results::ResultViewerModel::*)();
+    using Operation = results::ResultViewerModel::Step (results::ResultViewerModel::*)();
     void navigate(Operation operation);
+    // The reasons of a failure of the model, each in its box over this window.
+    void tell(const Status& failure);
     void chooseListedSet();
     void refresh();
     void applyGrid();
