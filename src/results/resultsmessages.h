@@ -17,6 +17,10 @@ inline const QString kCannotParse = QStringLiteral("Error parsing the results da
 inline const QString kNoData = QStringLiteral("Error while reading results file.") + QLatin1String(kCrLf) +
                                QStringLiteral("The data requested may not be available.");
 
+inline const QString kChangedDuringExport =
+    QStringLiteral("The results file changed or disappeared during the export.") + QLatin1String(kCrLf) +
+    QStringLiteral("Nothing was written.");
+
 inline QString driveUnavailable(const QString& drive)
 {
     return QStringLiteral("Drive ") + drive + QStringLiteral(" is unavailable");

@@ -736,7 +736,7 @@ void FrmResultTables::exportSets()
     }
     const QString message = results::exportMessage(status, target);
     if (!message.isEmpty()) {
-        MessageBox::error(message);
+        MessageBox::error(message, this);
     }
 }
 

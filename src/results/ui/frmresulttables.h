@@ -39,8 +39,11 @@ public:
     // Where further panes beside the grid go.
     QSplitter* tableSplitter() const { return m_tableSplit; }
 
+    // Command1, mnuPrint.
     void printResults();
+    // cmdSave, mnuSave.
     void openSaveDialog();
+    // cmdClose, mnuClose.
     void closeViewer();
     void copyCells();
     void copySet();
