@@ -273,8 +273,9 @@ private slots:
         QCOMPARE(shown[1].title, MessageBox::applicationTitle());
         QCOMPARE(shown[1].icon, MessageBox::NoIcon);
         QCOMPARE(shown[1].buttons, QList<MessageBox::Button>{MessageBox::Ok});
-        QCOMPARE(shown[2].text,
-                 QStringLiteral("Error while reading results file.\r\nThe data requested may not be available."));
+        QCOMPARE(
+            shown[2].text,
+            QStringLiteral("Error while reading results file.\r\nThe data requested may not be available."));
         QCOMPARE(shown[2].title, QStringLiteral("Error"));
         QCOMPARE(shown[2].icon, MessageBox::Exclamation);
         for (const auto& box : shown) {

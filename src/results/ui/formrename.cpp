@@ -84,7 +84,8 @@ FormRename::FormRename(const QString& appDir, QWidget* parent) : QWidget(parent,
     showFolder();
     m_text1->setText(m_model.fileName());
 
-    connect(m_text1, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.setFileName(text); });
+    connect(m_text1, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_model.setFileName(text); });
     connect(m_patterns, &QComboBox::activated, this, [this] { choosePattern(); });
     connect(m_drives, &QComboBox::activated, this, [this] { chooseDrive(); });
     connect(m_dirs, &QListWidget::itemActivated, this,
