@@ -123,7 +123,7 @@ int exportOnly(const QString& path, const QString& under)
     QTemporaryDir dir(under.isEmpty() ? QDir::tempPath() + "/bench" : under + "/bench");
     // As the viewer does: with the positions of the sets it counted.
     results::ResultViewerModel viewer(QFileInfo(path).absolutePath());
-    viewer.CountResultSets();
+    (void)viewer.countResultSets();
     results::CsvExport exporter(path, dir.filePath("all.csv"));
     exporter.useIndex(viewer.setIndex());
     QElapsedTimer t;
@@ -172,7 +172,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < 7; ++round) {
         counting << millis([&] {
             results::ResultViewerModel model(dir.path());
-            model.CountResultSets();
+            (void)model.countResultSets();
             counted = model.setCount();
         });
         grep << millis([&] {
@@ -190,14 +190,14 @@ int main(int argc, char** argv)
     // The model alone, with and without the index kept from counting.
     {
         results::ResultViewerModel model(dir.path());
-        model.beginLoading();
-        model.finishLoading();
-        const double last = millis([&] { model.GoLast(); });
-        const double previous = millis([&] { model.GoPrevious(); });
+        (void)model.beginLoading();
+        (void)model.finishLoading();
+        const double last = millis([&] { (void)model.goLast(); });
+        const double previous = millis([&] { (void)model.goPrevious(); });
         model.setUseIndex(false);
-        const double lastScanning = millis([&] { model.GoLast(); });
+        const double lastScanning = millis([&] { (void)model.goLast(); });
         model.setUseIndex(true);
-        const double list = millis([&] { model.loadSetList(); });
+        const double list = millis([&] { (void)model.loadSetList(); });
         std::printf(
             "model: >> %.2f ms, < %.2f ms (>> reading from the start of the file: %.1f ms); reading the "
             "list of sets %.1f ms\n",

@@ -105,12 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.write(bytes);
         file.close();
         ResultViewerModel model(dir.path());
-        model.beginLoading();
-        model.finishLoading();
-        model.GoNext();
-        model.GoLast();
-        model.GoPrevious();
-        model.loadSetList();
+        (void)model.beginLoading();
+        (void)model.finishLoading();
+        (void)model.goNext();
+        (void)model.goLast();
+        (void)model.goPrevious();
+        (void)model.loadSetList();
         model.setFilter().setFilterWords(QStringLiteral("effective e-0"));
         model.setFilter().sort(ResultSetListModel::EffectiveDoseColumn);
         model.goToSet(model.setFilter().setAt(0));

@@ -1,6 +1,7 @@
 #include "results/resultexport.h"
 
 #include "common/files.h"
+#include "results/resultsmessages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -222,15 +223,14 @@ QString exportMessage(ExportStatus status, const QString& target)
 {
     switch (status) {
     case ExportStatus::NoResultsFile:
-        return QStringLiteral("Cannot find Results file");
+        return resultsmessages::kCannotFind;
     case ExportStatus::NoSets:
     case ExportStatus::ParseError:
-        return QStringLiteral("Error parsing the results data");
+        return resultsmessages::kCannotParse;
     case ExportStatus::ResultsChanged:
-        return QStringLiteral("The results file changed or disappeared during the export.") +
-               QLatin1String(kCrLf) + QStringLiteral("Nothing was written.");
+        return resultsmessages::kChangedDuringExport;
     case ExportStatus::WriteError:
-        return QStringLiteral("File cannot be saved with filename ") + target;
+        return resultsmessages::cannotSave(target);
     case ExportStatus::Written:
     case ExportStatus::Cancelled:
         break;

@@ -14,9 +14,6 @@ class QIODevice;
 
 namespace kvor::results {
 
-// The working file the dose engine writes, in the application folder.
-inline constexpr char kResultsFileName[] = "KVORDOSE.OUT";
-
 // Slot i holds line i of the current set; slot 0 is never used.
 inline constexpr int kSetSlots = 51;
 using SetBuffer = std::array<QByteArray, kSetSlots>;

@@ -1,13 +1,15 @@
 #include "results/resultviewer.h"
 
 #include "common/files.h"
-#include "common/messagebox.h"
+#include "common/workingfiles.h"
+#include "results/resultsmessages.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <limits>
 
 namespace kvor::results {
+namespace messages = resultsmessages;
 namespace {
 qint64 modifiedMs(const QFileInfo& info)
 {
@@ -24,7 +26,7 @@ ResultViewerModel::ResultViewerModel(QString appDir)
 
 QString ResultViewerModel::resultsPath() const
 {
-    return files::resolve(m_appDir, QString::fromLatin1(kResultsFileName));
+    return files::resolve(m_appDir, QString::fromLatin1(workingfiles::kResults));
 }
 
 QString ResultViewerModel::resultSetNumbers() const
@@ -32,7 +34,7 @@ QString ResultViewerModel::resultSetNumbers() const
     return QStringLiteral("Result %1 of %2").arg(m_current).arg(m_setCount);
 }
 
-void ResultViewerModel::CountResultSets()
+Status ResultViewerModel::countResultSets()
 {
     m_setCount = 0;
     m_index.reset();
@@ -40,20 +42,19 @@ void ResultViewerModel::CountResultSets()
     m_setListLoaded = false;
     const QString path = resultsPath();
     if (!FileExists(path)) {
-        MessageBox::error(QStringLiteral("Cannot find Results file"));
-        return;
+        return Status::failure(messages::kCannotFind);
     }
     QFile file(path);
     const QFileInfo before(path);
     if (!files::openForReading(file, QIODevice::Unbuffered)) {
-        MessageBox::error(QStringLiteral("Error reading the results file"));
-        return;
+        return Status::failure(messages::kCannotRead);
     }
     CountOutcome counted = countSets(file, m_blockSize);
     file.close();
     m_setCount = static_cast<qint16>(counted.count);
+    Status status;
     if (counted.failed) {
-        MessageBox::error(QStringLiteral("Error reading the results file"));
+        status = Status::failure(messages::kCannotRead);
     }
     // The index stands for this file only as long as it is not changed.
     const QFileInfo after(path);
@@ -63,6 +64,7 @@ void ResultViewerModel::CountResultSets()
         counted.index.modifiedMs = modifiedMs(after);
         m_index = std::move(counted.index);
     }
+    return status;
 }
 
 const SetIndex* ResultViewerModel::validIndex(const QString& path) const
@@ -77,13 +79,12 @@ const SetIndex* ResultViewerModel::validIndex(const QString& path) const
     return &*m_index;
 }
 
-bool ResultViewerModel::ReadResultSet()
+Status ResultViewerModel::readResultSet()
 {
     m_buffer = SetBuffer{};
     const QString path = resultsPath();
     if (!FileExists(path)) {
-        MessageBox::untitled(QStringLiteral("No Results file"), MessageBox::NoIcon);
-        return false;
+        return Status::failure(messages::kNoResultsFile);
     }
     QFile file(path);
     ReadOutcome outcome = ReadOutcome::ParseError;
@@ -92,52 +93,55 @@ bool ResultViewerModel::ReadResultSet()
         file.close();
     }
     if (outcome != ReadOutcome::Ok) {
-        MessageBox::error(QStringLiteral("Error parsing the results data"));
-        return false;
+        return Status::failure(messages::kCannotParse);
     }
-    return true;
+    return {};
 }
 
-bool ResultViewerModel::ShowResultSet()
+Status ResultViewerModel::showResultSet()
 {
     ShownSet shown = showSet(m_buffer);
     m_captions = shown.captions;
     if (!shown.grid) {
-        MessageBox::error(QStringLiteral("Error while reading results file.") + QLatin1String(kCrLf) +
-                          QStringLiteral("The data requested may not be available."));
         m_prevEnabled = false;
         m_nextEnabled = false;
-        return false;
+        return Status::failure(messages::kNoData);
     }
     m_grid = std::move(shown.grid);
     m_table->setGrid(*m_grid);
     ++m_gridRevision;
-    return true;
+    return {};
 }
 
-void ResultViewerModel::showCurrent()
+Status ResultViewerModel::showCurrent()
 {
-    ReadResultSet();
-    ShowResultSet();
+    // A set that cannot be read is still shown as far as it goes (its
+    // captions, the grid left as it was): both reasons are told.
+    Status status = readResultSet();
+    const Status shown = showResultSet();
+    for (const QString& reason : shown.reasons()) {
+        status.addReason(reason);
+    }
+    return status;
 }
 
-bool ResultViewerModel::beginLoading()
+ResultViewerModel::Step ResultViewerModel::beginLoading()
 {
-    CountResultSets();
-    return m_setCount == 0;
+    Status status = countResultSets();
+    return {m_setCount == 0, std::move(status)};
 }
 
-void ResultViewerModel::finishLoading()
+Status ResultViewerModel::finishLoading()
 {
     m_current = 1;
     m_prevEnabled = false;
     if (m_setCount == 1) {
         m_nextEnabled = false;
     }
-    showCurrent();
+    return showCurrent();
 }
 
-bool ResultViewerModel::GoFirst()
+ResultViewerModel::Step ResultViewerModel::goFirst()
 {
     m_prevEnabled = false;
     m_nextEnabled = true;
@@ -145,43 +149,40 @@ bool ResultViewerModel::GoFirst()
         m_nextEnabled = false;
     }
     m_current = 1;
-    showCurrent();
-    return true;
+    return {true, showCurrent()};
 }
 
-bool ResultViewerModel::GoPrevious()
+ResultViewerModel::Step ResultViewerModel::goPrevious()
 {
     // The lower bound only keeps the 16-bit number from wrapping (reachable
     // from "Result 0 of 0").
     if (m_current == 1 || m_current == std::numeric_limits<qint16>::min()) {
-        return false;
+        return {};
     }
     m_nextEnabled = true;
     --m_current;
     if (m_current == 1) {
         m_prevEnabled = false;
     }
-    showCurrent();
-    return true;
+    return {true, showCurrent()};
 }
 
-bool ResultViewerModel::GoNext()
+ResultViewerModel::Step ResultViewerModel::goNext()
 {
     // With no set at all ">" keeps counting up; it stops where the 16-bit
     // number would wrap.
     if (m_current == m_setCount || m_current == std::numeric_limits<qint16>::max()) {
-        return false;
+        return {};
     }
     m_prevEnabled = true;
     ++m_current;
     if (m_current == m_setCount) {
         m_nextEnabled = false;
     }
-    showCurrent();
-    return true;
+    return {true, showCurrent()};
 }
 
-bool ResultViewerModel::GoLast()
+ResultViewerModel::Step ResultViewerModel::goLast()
 {
     m_prevEnabled = true;
     m_nextEnabled = false;
@@ -189,31 +190,28 @@ bool ResultViewerModel::GoLast()
         m_prevEnabled = false;
     }
     m_current = m_setCount;
-    showCurrent();
-    return true;
+    return {true, showCurrent()};
 }
 
-bool ResultViewerModel::goToSet(int number)
+ResultViewerModel::Step ResultViewerModel::goToSet(int number)
 {
     if (number < 1 || number > m_setCount) {
-        return false;
+        return {};
     }
     m_current = static_cast<qint16>(number);
     m_prevEnabled = number != 1;
     m_nextEnabled = number != m_setCount;
-    showCurrent();
-    return true;
+    return {true, showCurrent()};
 }
 
-bool ResultViewerModel::loadSetList()
+Status ResultViewerModel::loadSetList()
 {
     if (m_setListLoaded) {
-        return true;
+        return {};
     }
     const QString path = resultsPath();
     if (!FileExists(path)) {
-        MessageBox::error(QStringLiteral("Cannot find Results file"));
-        return false;
+        return Status::failure(messages::kCannotFind);
     }
     std::vector<SetSummary> sets;
     const SetIndex* index = validIndex(path);
@@ -222,13 +220,12 @@ bool ResultViewerModel::loadSetList()
     // not be the viewer's.
     if (!index || !files::openForReading(file, QIODevice::Unbuffered) ||
         readSetList(file, *index, sets) != SetListOutcome::Ok || !validIndex(path)) {
-        MessageBox::error(QStringLiteral("Error reading the results file"));
-        return false;
+        return Status::failure(messages::kCannotRead);
     }
     file.close();
     m_setList->setSets(std::move(sets));
     m_setListLoaded = true;
-    return true;
+    return {};
 }
 
 } // namespace kvor::results

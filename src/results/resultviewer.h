@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "results/resultsetlist.h"
 #include "results/resultsfile.h"
 #include "results/resulttablemodel.h"
@@ -17,28 +18,37 @@ class ResultViewerModel
 public:
     explicit ResultViewerModel(QString appDir);
 
-    // Sets the set count; reports a missing or unreadable file.
-    void CountResultSets();
-    // Reads the current set into the set buffer; false (after its message)
-    // when the file is missing or the set cannot be parsed.
-    bool ReadResultSet();
-    // Captions and grid from the set buffer; false (after its message, both
-    // navigation flags cleared, grid kept) when the buffer holds no table.
-    bool ShowResultSet();
+    // What a step among the sets did: `moved` when a set was read and is to
+    // be shown (a failed read moves too: numbers and buttons change), and
+    // what went wrong on the way, to be told in order.
+    struct Step
+    {
+        bool moved = false;
+        Status status;
+    };
+
+    // Sets the set count; the reason when the file is missing or unreadable.
+    Status countResultSets();
+    // Reads the current set into the set buffer; the reason when the file is
+    // missing or the set cannot be parsed.
+    Status readResultSet();
+    // Captions and grid from the set buffer; the reason (both navigation
+    // flags cleared, grid kept) when the buffer holds no table.
+    Status showResultSet();
 
     // Loading in two halves: the window is shown between them when there is
-    // no set at all. beginLoading counts and returns whether to show it now.
-    bool beginLoading();
-    void finishLoading();
+    // no set at all. beginLoading counts; `moved` tells to show it now.
+    Step beginLoading();
+    Status finishLoading();
 
-    // Each returns true when it read and showed a set (else the guard held).
-    bool GoFirst();
-    bool GoPrevious();
-    bool GoNext();
-    bool GoLast();
-    // Shows set `number` as if the user had stepped there; false (nothing
-    // done) for a number outside 1 to the set count.
-    bool goToSet(int number);
+    // Each moves unless the guard held.
+    Step goFirst();
+    Step goPrevious();
+    Step goNext();
+    Step goLast();
+    // Shows set `number` as if the user had stepped there; does nothing for
+    // a number outside 1 to the set count.
+    Step goToSet(int number);
 
     int setCount() const { return m_setCount; }
     int currentSet() const { return m_current; }
@@ -47,18 +57,18 @@ public:
     QString resultSetNumbers() const;
 
     const SetBuffer& setBuffer() const { return m_buffer; }
-    // The captions of the last ShowResultSet and the grid of the last one
+    // The captions of the last showResultSet and the grid of the last one
     // that succeeded (none before the first).
     const std::array<QString, 4>& captions() const { return m_captions; }
     const std::optional<GridData>& grid() const { return m_grid; }
-    // Goes up by one at every ShowResultSet that set the grid.
+    // Goes up by one at every showResultSet that set the grid.
     int gridRevision() const { return m_gridRevision; }
-    // The grid of the last ShowResultSet that succeeded, as an item model.
+    // The grid of the last showResultSet that succeeded, as an item model.
     ResultTableModel& table() { return *m_table; }
 
     // The list of all sets, read on first use from the positions kept while
-    // counting; false (after its message, list empty) when it cannot be read.
-    bool loadSetList();
+    // counting; the reason (list empty) when it cannot be read.
+    Status loadSetList();
     bool setListLoaded() const { return m_setListLoaded; }
     ResultSetListModel& setList() { return *m_setList; }
     ResultSetFilterModel& setFilter() { return *m_setFilter; }
@@ -74,7 +84,7 @@ public:
     void setUseIndex(bool use) { m_useIndex = use; }
 
 private:
-    void showCurrent();
+    Status showCurrent();
     const SetIndex* validIndex(const QString& path) const;
 
     QString m_appDir;

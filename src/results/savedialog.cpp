@@ -1,8 +1,8 @@
 #include "results/savedialog.h"
 
 #include "common/files.h"
-#include "common/messagebox.h"
-#include "results/resultsfile.h"
+#include "common/workingfiles.h"
+#include "results/resultsmessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +15,8 @@ SaveResultsModel::SaveResultsModel(QString appDir) : m_appDir(std::move(appDir))
 {
     changeFolder(m_appDir);
     m_pattern = patterns().first();
-    m_lblDir1 = join(m_folder, QString());
-    m_text1 = join(m_folder, QStringLiteral("results.txt"));
+    m_folderCaption = join(m_folder, QString());
+    m_fileName = join(m_folder, QStringLiteral("results.txt"));
 }
 
 QString SaveResultsModel::join(const QString& folder, const QString& name)
@@ -93,18 +93,17 @@ void SaveResultsModel::changeFolder(const QString& folder)
     m_driveFolders.insert(m_drive, m_folder);
     // The file list now shows another folder: nothing is selected in it.
     m_selectedFile.clear();
-    m_lblDir1 = join(m_folder, QString());
-    m_text1 = join(m_folder, m_selectedFile);
+    m_folderCaption = join(m_folder, QString());
+    m_fileName = join(m_folder, m_selectedFile);
 }
 
-bool SaveResultsModel::changeDrive(const QString& drive)
+Status SaveResultsModel::changeDrive(const QString& drive)
 {
-    bool ok = true;
+    Status status;
     const QStorageInfo volume(drive);
     if (!volume.isValid() || !volume.isReady() || !QDir(drive).isReadable() || !QDir(drive).exists()) {
-        MessageBox::error(QStringLiteral("Drive ") + drive + QStringLiteral(" is unavailable"));
+        status = Status::failure(resultsmessages::driveUnavailable(drive));
         m_drive = driveOf(m_folder);
-        ok = false;
     } else {
         m_drive = drive;
         // Each drive keeps the folder last shown on it, as drive letters do.
@@ -113,30 +112,29 @@ bool SaveResultsModel::changeDrive(const QString& drive)
             changeFolder(QDir(target).exists() ? target : drive);
         }
     }
-    m_text1 = join(m_folder, m_selectedFile);
-    return ok;
+    m_fileName = join(m_folder, m_selectedFile);
+    return status;
 }
 
-void SaveResultsModel::doubleClickFile(const QString& name)
+void SaveResultsModel::pickFile(const QString& name)
 {
     m_selectedFile = name;
-    m_text1 = join(m_folder, name);
+    m_fileName = join(m_folder, name);
 }
 
-bool SaveResultsModel::save() const
+Status SaveResultsModel::saveCopy() const
 {
-    const QString source = files::resolve(m_appDir, QString::fromLatin1(kResultsFileName));
+    const QString source = files::resolve(m_appDir, QString::fromLatin1(workingfiles::kResults));
     if (!FileExists(source)) {
-        MessageBox::error(QStringLiteral("Cannot find Results file"));
-        return false;
+        return Status::failure(resultsmessages::kCannotFind);
     }
     bool copied = false;
     QFile in(source);
-    if (!m_text1.isEmpty() && !QFileInfo(m_text1).isDir() && files::openForReading(in)) {
+    if (!m_fileName.isEmpty() && !QFileInfo(m_fileName).isDir() && files::openForReading(in)) {
         // Written beside the target and put in its place at the end, so that
         // a failed copy leaves an existing file as it was; a link there is
         // replaced, never written through.
-        files::ReplacingFile out(m_text1);
+        files::ReplacingFile out(m_fileName);
         if (out.open()) {
             QByteArray block(1 << 20, Qt::Uninitialized);
             bool ok = true;
@@ -154,10 +152,9 @@ bool SaveResultsModel::save() const
         }
     }
     if (!copied) {
-        MessageBox::error(QStringLiteral("File cannot be saved with filename ") + m_text1);
-        return false;
+        return Status::failure(resultsmessages::cannotSave(m_fileName));
     }
-    return true;
+    return {};
 }
 
 } // namespace kvor::results

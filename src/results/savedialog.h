@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -7,14 +9,14 @@
 namespace kvor::results {
 
 // The state and rules of the save-results-as dialog FormRename: drive, folder,
-// file pattern, the name field Text1 and lblDir1, and the copy of the results
-// file. Drives are the mounted volumes, the root volume first, each named by
+// file pattern, the file name (shown in Text1), the folder caption (lblDir1)
+// and the copy of the results file. Drives are the mounted volumes, the root volume first, each named by
 // its root path; "/" separates folders.
 class SaveResultsModel
 {
 public:
     // Loading: the drive and folder of the application folder, pattern "*.*",
-    // Text1 the application folder joined with "results.txt".
+    // the file name the application folder joined with "results.txt".
     explicit SaveResultsModel(QString appDir);
 
     static QStringList patterns() { return {"*.*", "*.TXT", "*.BAT"}; }
@@ -30,8 +32,8 @@ public:
     QString drive() const { return m_drive; }
     QString folder() const { return m_folder; }
     QString pattern() const { return m_pattern; }
-    QString text1() const { return m_text1; }
-    QString lblDir1() const { return m_lblDir1; }
+    QString fileName() const { return m_fileName; }
+    QString folderCaption() const { return m_folderCaption; }
     QString selectedFile() const { return m_selectedFile; }
 
     // Names of the files of the current folder that match the pattern, sorted.
@@ -40,31 +42,29 @@ public:
     // folder itself, then its subfolders. Each entry is a full path.
     QStringList folderEntries() const;
 
-    // Combo1 click: a pattern chosen from the list (several may be given,
-    // separated by ';').
+    // A pattern chosen from the list (several may be given, separated by ';').
     void choosePattern(const QString& pattern);
-    // Dir1 change.
     void changeFolder(const QString& folder);
-    // Drive1 change. False when the drive cannot be read (after its message;
-    // the drive is then back on the folder's drive).
-    bool changeDrive(const QString& drive);
-    // A single click selects only; a double click also fills Text1.
+    // The reason when the drive cannot be read; the drive is then back on
+    // the folder's drive.
+    Status changeDrive(const QString& drive);
+    // Selecting a file only selects it; picking it also makes it the file name.
     void selectFile(const QString& name) { m_selectedFile = name; }
-    void doubleClickFile(const QString& name);
-    // The user edits the name field.
-    void setText1(const QString& text) { m_text1 = text; }
+    void pickFile(const QString& name);
+    // The user edits the file name.
+    void setFileName(const QString& text) { m_fileName = text; }
 
-    // cmdSave: copies the results file to Text1, replacing any file there.
-    // True when the dialog is to close; false after a message.
-    bool save() const;
+    // Copies the results file to the file name, replacing any file there;
+    // the reason when it could not.
+    Status saveCopy() const;
 
 private:
     QString m_appDir;
     QString m_drive;
     QString m_folder;
     QString m_pattern;
-    QString m_text1;
-    QString m_lblDir1;
+    QString m_fileName;
+    QString m_folderCaption;
     QString m_selectedFile;
     QHash<QString, QString> m_driveFolders;
 };

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 
 using namespace kvor;
 using namespace kvor::results;
@@ -93,12 +94,19 @@ private:
     QTemporaryDir m_dir;
     QString resultsPath() const { return m_dir.filePath("KVORDOSE.OUT"); }
 
+    // The reasons the model returned since the last take: it shows nothing
+    // itself (cleanup checks), the viewer tells them.
+    QStringList m_told;
+    void note(const Status& status) { m_told += status.reasons(); }
+    void note(const ResultViewerModel::Step& step) { note(step.status); }
+    QStringList told() { return std::exchange(m_told, {}); }
+
     ResultViewerModel loaded(const QByteArray& bytes)
     {
         fixtures::write(resultsPath(), bytes);
         ResultViewerModel model(m_dir.path());
-        model.beginLoading();
-        model.finishLoading();
+        note(model.beginLoading());
+        note(model.finishLoading());
         return model;
     }
 
@@ -112,9 +120,12 @@ private:
     }
 
 private slots:
+    void cleanup() { QCOMPARE(MessageBox::takeShown().size(), 0); }
+
     void init()
     {
         MessageBox::reset();
+        m_told.clear();
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
     }
@@ -123,7 +134,7 @@ private slots:
     {
         ResultViewerModel model = loaded(crlf(mixedSets()));
         QVERIFY(model.loadSetList());
-        QCOMPARE(MessageBox::takeShown().size(), 0);
+        QCOMPARE(told().size(), 0);
         const ResultSetListModel& list = model.setList();
         QCOMPARE(list.rowCount(), 4);
         QCOMPARE(column(list, ResultSetListModel::SetColumn), (QStringList{"1", "2", "3", "4"}));
@@ -192,16 +203,16 @@ private slots:
         QFETCH(bool, prev);
         QFETCH(bool, next);
         ResultViewerModel model = loaded(crlf(mixedSets()));
-        model.GoLast();
-        QVERIFY(model.goToSet(number));
+        note(model.goLast());
+        QVERIFY(model.goToSet(number).moved);
         QCOMPARE(model.resultSetNumbers(), QStringLiteral("Result %1 of 4").arg(number));
         QCOMPARE(model.prevEnabled(), prev);
         QCOMPARE(model.nextEnabled(), next);
         const QStringList titles{"Nuclide: Co-60", "Nuclide: I-131, \"type F\"", "Nuclide: Cs-137",
                                  "Nuclide: H-3"};
         QCOMPARE(model.captions()[0], titles[number - 1]);
-        QVERIFY(!model.goToSet(5));
-        QVERIFY(!model.goToSet(0));
+        QVERIFY(!model.goToSet(5).moved);
+        QVERIFY(!model.goToSet(0).moved);
         QCOMPARE(model.currentSet(), number);
     }
 
@@ -233,8 +244,8 @@ private slots:
         QFETCH(int, listed);
         QFETCH(int, exportStatus);
         ResultViewerModel model = loaded(file);
-        MessageBox::takeShown();
-        model.loadSetList();
+        told();
+        note(model.loadSetList());
         QCOMPARE(model.setList().rowCount(), listed);
         for (const QString& line :
              model.setList().sets().empty() ? std::array<QString, 4>{} : model.setList().sets()[0].lines) {
@@ -255,7 +266,7 @@ private slots:
             file += one;
         }
         ResultViewerModel model = loaded(file);
-        QCOMPARE(MessageBox::takeShown().size(), 1); // "Error reading the results file"
+        QCOMPARE(told().size(), 1); // "Error reading the results file"
         QVERIFY(model.loadSetList());
         QCOMPARE(model.setList().rowCount(), kMaxSetCount);
     }
@@ -264,8 +275,9 @@ private slots:
     {
         ResultViewerModel model = loaded(crlf(fixtures::sets(2)));
         QFile::remove(resultsPath());
-        QVERIFY(!model.loadSetList());
-        QCOMPARE(MessageBox::takeShown().constLast().text, QStringLiteral("Cannot find Results file"));
+        const Status listed = model.loadSetList();
+        QVERIFY(!listed);
+        QCOMPARE(listed.reasons().constLast(), QStringLiteral("Cannot find Results file"));
         QCOMPARE(model.setList().rowCount(), 0);
     }
 
@@ -285,7 +297,7 @@ private slots:
                                       "50 years", "To age 70"}));
         int next = 1;
         for (int k = 1; k <= model.setCount(); ++k) {
-            QVERIFY(model.goToSet(k));
+            QVERIFY(model.goToSet(k).moved);
             const GridData& grid = *model.grid();
             for (int r = 1; r < grid.rows; ++r, ++next) {
                 QVERIFY(next < records.size());

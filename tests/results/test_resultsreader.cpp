@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
+#include <utility>
 
 using namespace kvor;
 using namespace kvor::results;
@@ -18,15 +19,6 @@ const QString kNoData =
     QStringLiteral("Error while reading results file.\r\nThe data requested may not be available.");
 const QString kCannotFind = QStringLiteral("Cannot find Results file");
 const QString kReadError = QStringLiteral("Error reading the results file");
-
-QStringList texts(const QList<MessageBox::Shown>& shown)
-{
-    QStringList out;
-    for (const auto& s : shown) {
-        out << s.text;
-    }
-    return out;
-}
 
 int countOf(const QByteArray& bytes, qint64 blockSize = 1 << 20)
 {
@@ -43,20 +35,30 @@ class TestResultsReader : public QObject
 private:
     QTemporaryDir m_dir;
 
+    // The reasons the model returned since the last take: it shows nothing
+    // itself (cleanup checks), the viewer tells them.
+    QStringList m_told;
+    void note(const Status& status) { m_told += status.reasons(); }
+    void note(const ResultViewerModel::Step& step) { note(step.status); }
+    QStringList told() { return std::exchange(m_told, {}); }
+
     ResultViewerModel loaded(const QByteArray& bytes, const QString& name = "KVORDOSE.OUT")
     {
         QFile::remove(m_dir.filePath(name));
         fixtures::write(m_dir.filePath(name), bytes);
         ResultViewerModel model(m_dir.path());
-        model.beginLoading();
-        model.finishLoading();
+        note(model.beginLoading());
+        note(model.finishLoading());
         return model;
     }
 
 private slots:
+    void cleanup() { QCOMPARE(MessageBox::takeShown().size(), 0); }
+
     void init()
     {
         MessageBox::reset();
+        m_told.clear();
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
     }
@@ -72,7 +74,7 @@ private slots:
                   "TITLE LINE OF SET 2"});
         // Written in another letter case than the reader asks for.
         ResultViewerModel model = loaded(file, "kvordose.out");
-        QCOMPARE(MessageBox::takeShown().size(), 0);
+        QCOMPARE(told().size(), 0);
         QCOMPARE(model.setCount(), 1);
         QCOMPARE(model.resultSetNumbers(), QStringLiteral("Result 1 of 1"));
         QCOMPARE(model.captions()[0], QStringLiteral("TITLE LINE OF SET 1"));
@@ -171,15 +173,15 @@ private slots:
 
         ResultViewerModel model = loaded(file);
         for (int i = 1; i < setNumber; ++i) {
-            model.GoNext();
+            note(model.goNext());
         }
-        MessageBox::takeShown();
-        model.GoFirst();
+        told();
+        note(model.goFirst());
         for (int i = 1; i < setNumber; ++i) {
-            MessageBox::takeShown();
-            model.GoNext();
+            told();
+            note(model.goNext());
         }
-        QCOMPARE(texts(MessageBox::takeShown()), messages);
+        QCOMPARE(told(), messages);
         QCOMPARE(model.currentSet(), setNumber);
         QCOMPARE(model.captions()[0], title);
         if (cols < 0) {
@@ -250,8 +252,8 @@ private slots:
         }
         fixtures::write(m_dir.filePath("KVORDOSE.OUT"), file);
         ResultViewerModel model(m_dir.path());
-        model.CountResultSets();
-        QCOMPARE(texts(MessageBox::takeShown()), messages);
+        note(model.countResultSets());
+        QCOMPARE(told(), messages);
         QCOMPARE(model.setCount(), count);
     }
 
@@ -278,12 +280,12 @@ private slots:
         fixtures::write(m_dir.filePath("KVORDOSE.OUT"), file);
         ResultViewerModel indexed(m_dir.path());
         indexed.setBlockSize(5);
-        indexed.CountResultSets();
+        note(indexed.countResultSets());
         ResultViewerModel plain(m_dir.path());
         plain.setUseIndex(false);
-        plain.CountResultSets();
+        note(plain.countResultSets());
         QCOMPARE(indexed.setCount(), plain.setCount());
-        MessageBox::takeShown();
+        told();
 
         QBuffer buffer;
         buffer.setData(file);
@@ -302,16 +304,12 @@ private slots:
     void aMissingFile()
     {
         ResultViewerModel model(m_dir.path());
-        QVERIFY(model.beginLoading());
-        model.finishLoading();
-        const auto shown = MessageBox::takeShown();
-        QCOMPARE(texts(shown), (QStringList{kCannotFind, "No Results file", kNoData}));
-        QCOMPARE(shown[0].title, QStringLiteral("Error"));
-        QCOMPARE(shown[0].icon, MessageBox::Exclamation);
-        QCOMPARE(shown[1].title, MessageBox::applicationTitle());
-        QCOMPARE(shown[1].icon, MessageBox::NoIcon);
-        QCOMPARE(shown[1].buttons, QList<MessageBox::Button>{MessageBox::Ok});
-        QCOMPARE(shown[2].title, QStringLiteral("Error"));
+        const ResultViewerModel::Step counted = model.beginLoading();
+        QVERIFY(counted.moved);
+        note(counted);
+        note(model.finishLoading());
+        // How each is told: TestResultWindows::aMissingFile.
+        QCOMPARE(told(), (QStringList{kCannotFind, "No Results file", kNoData}));
         QCOMPARE(model.setCount(), 0);
         QCOMPARE(model.resultSetNumbers(), QStringLiteral("Result 1 of 0"));
         QCOMPARE(model.captions()[0], QString());
@@ -324,22 +322,24 @@ private slots:
     {
         QVERIFY(mkfifo(QFile::encodeName(m_dir.filePath("KVORDOSE.OUT")).constData(), 0644) == 0);
         ResultViewerModel model(m_dir.path());
-        QVERIFY(model.beginLoading());
-        model.finishLoading();
-        QCOMPARE(texts(MessageBox::takeShown()), (QStringList{kCannotFind, "No Results file", kNoData}));
+        const ResultViewerModel::Step counted = model.beginLoading();
+        QVERIFY(counted.moved);
+        note(counted);
+        note(model.finishLoading());
+        QCOMPARE(told(), (QStringList{kCannotFind, "No Results file", kNoData}));
         QCOMPARE(model.setCount(), 0);
     }
 
     void aFileWithoutEffectiveDose()
     {
         ResultViewerModel model = loaded(crlf({"A", "B", "C", "D", "E", "F", "G", "H"}));
-        QCOMPARE(texts(MessageBox::takeShown()), (QStringList{kParse, kNoData}));
+        QCOMPARE(told(), (QStringList{kParse, kNoData}));
         QCOMPARE(model.setCount(), 0);
         QCOMPARE(model.captions(), (std::array<QString, 4>{"A", "B", "C", "D"}));
         // ">>" makes it set 0: nothing skipped, but four items dropped.
-        model.GoLast();
+        note(model.goLast());
         QCOMPARE(model.resultSetNumbers(), QStringLiteral("Result 0 of 0"));
-        QCOMPARE(texts(MessageBox::takeShown()), (QStringList{kParse, kNoData}));
+        QCOMPARE(told(), (QStringList{kParse, kNoData}));
         QCOMPARE(model.captions()[0], QStringLiteral("E"));
     }
 
@@ -350,13 +350,13 @@ private slots:
         fixtures::write(m_dir.filePath("KVORDOSE.OUT"),
                         crlf(fixtures::resultSet("NEW FIRST", 5) + fixtures::gap() +
                              fixtures::resultSet("NEW SECOND", 5)));
-        model.GoNext();
-        QCOMPARE(MessageBox::takeShown().size(), 0);
+        note(model.goNext());
+        QCOMPARE(told().size(), 0);
         QCOMPARE(model.captions()[0], QStringLiteral("NEW SECOND"));
 
         QVERIFY(QFile::remove(m_dir.filePath("KVORDOSE.OUT")));
-        model.GoFirst();
-        QCOMPARE(texts(MessageBox::takeShown()), (QStringList{"No Results file", kNoData}));
+        note(model.goFirst());
+        QCOMPARE(told(), (QStringList{"No Results file", kNoData}));
         QCOMPARE(model.setBuffer(), SetBuffer{});
     }
 
@@ -392,16 +392,16 @@ private slots:
         for (int i = 0; i < keys.size(); ++i) {
             switch (keys[i].toLatin1()) {
             case 'F':
-                QVERIFY(model.GoFirst());
+                QVERIFY(model.goFirst().moved);
                 break;
             case 'L':
-                QVERIFY(model.GoLast());
+                QVERIFY(model.goLast().moved);
                 break;
             case 'P':
-                model.GoPrevious();
+                note(model.goPrevious());
                 break;
             case 'N':
-                model.GoNext();
+                note(model.goNext());
                 break;
             }
             QCOMPARE(state(), states[i + 1]);
@@ -412,10 +412,10 @@ private slots:
     {
         ResultViewerModel model = loaded(crlf(fixtures::sets(1)));
         const int revision = model.gridRevision();
-        QVERIFY(!model.GoPrevious());
-        QVERIFY(!model.GoNext());
+        QVERIFY(!model.goPrevious().moved);
+        QVERIFY(!model.goNext().moved);
         QCOMPARE(model.gridRevision(), revision);
-        QVERIFY(model.GoLast());
+        QVERIFY(model.goLast().moved);
         QCOMPARE(model.gridRevision(), revision + 1);
     }
 };

@@ -322,6 +322,33 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // Each reason the reader returns is told over the viewer, in order, in
+    // its own form: "No Results file" in the program's box without icon.
+    void aMissingFile()
+    {
+        loadResultViewer(m_dir.path(), nullptr);
+        QWidget* w = viewer();
+        QVERIFY(w && w->isVisible());
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[0].text, QStringLiteral("Cannot find Results file"));
+        QCOMPARE(shown[0].title, QStringLiteral("Error"));
+        QCOMPARE(shown[0].icon, MessageBox::Exclamation);
+        QCOMPARE(shown[1].text, QStringLiteral("No Results file"));
+        QCOMPARE(shown[1].title, MessageBox::applicationTitle());
+        QCOMPARE(shown[1].icon, MessageBox::NoIcon);
+        QCOMPARE(shown[1].buttons, QList<MessageBox::Button>{MessageBox::Ok});
+        QCOMPARE(
+            shown[2].text,
+            QStringLiteral("Error while reading results file.\r\nThe data requested may not be available."));
+        QCOMPARE(shown[2].title, QStringLiteral("Error"));
+        QCOMPARE(shown[2].icon, MessageBox::Exclamation);
+        for (const auto& box : shown) {
+            QCOMPARE(box.parent.data(), w);
+        }
+        QCOMPARE(text(w, "lblResultSetNumbers"), QStringLiteral("Result 1 of 0"));
+    }
+
     void noSetAtAll()
     {
         QWidget* w = load(crlf({"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH"}));
@@ -1021,7 +1048,12 @@ private slots:
         auto* files = in<QListWidget>(d, "File1");
         QCOMPARE(files->count(), 3);
         click(d, "cmdSave");
-        QCOMPARE(messages(), QStringList{"File cannot be saved with filename " + out + "/"});
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, "File cannot be saved with filename " + out + "/");
+        QCOMPARE(shown[0].title, QStringLiteral("Error"));
+        QCOMPARE(shown[0].icon, MessageBox::Exclamation);
+        QCOMPARE(shown[0].parent.data(), d);
         QCOMPARE(saveDialog(), d);
 
         // The pattern box filters; a double click names the file to replace.

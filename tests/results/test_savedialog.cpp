@@ -20,8 +20,8 @@ private:
     QString app() const { return m_dir.path(); }
     QString sub() const { return m_dir.filePath("out"); }
 
-    // Every box of this dialog is the common error form; anything else shows
-    // up as a mismatch in the texts.
+    // The model shows nothing itself; a box shown here is a mismatch. Any box
+    // not of the common error form shows up so in the texts.
     static QStringList texts()
     {
         QStringList out;
@@ -53,8 +53,8 @@ private slots:
     void loadingStartsInTheApplicationFolder()
     {
         SaveResultsModel model(app());
-        QCOMPARE(model.text1(), app() + "/results.txt");
-        QCOMPARE(model.lblDir1(), app() + "/");
+        QCOMPARE(model.fileName(), app() + "/results.txt");
+        QCOMPARE(model.folderCaption(), app() + "/");
         QCOMPARE(model.folder(), app());
         QCOMPARE(model.pattern(), QStringLiteral("*.*"));
         QCOMPARE(SaveResultsModel::patterns(), (QStringList{"*.*", "*.TXT", "*.BAT"}));
@@ -113,22 +113,24 @@ private slots:
     void changingTheFolderDropsTheName()
     {
         SaveResultsModel model(app());
-        model.setText1(app() + "/typed.txt");
+        model.setFileName(app() + "/typed.txt");
         model.selectFile("KVORDOSE.OUT");
         model.changeFolder(sub());
-        QCOMPARE(model.text1(), sub() + "/");
-        QCOMPARE(model.lblDir1(), sub() + "/");
+        QCOMPARE(model.fileName(), sub() + "/");
+        QCOMPARE(model.folderCaption(), sub() + "/");
         QCOMPARE(model.files().size(), 4);
         // A single click selects only; a double click fills the name.
         model.selectFile("b.txt");
-        QCOMPARE(model.text1(), sub() + "/");
-        model.doubleClickFile("b.txt");
-        QCOMPARE(model.text1(), sub() + "/b.txt");
+        QCOMPARE(model.fileName(), sub() + "/");
+        model.pickFile("b.txt");
+        QCOMPARE(model.fileName(), sub() + "/b.txt");
 
         // Saving the folder itself fails.
         model.changeFolder(sub());
-        QVERIFY(!model.save());
-        QCOMPARE(texts(), QStringList{"File cannot be saved with filename " + sub() + "/"});
+        const Status saved = model.saveCopy();
+        QVERIFY(!saved);
+        QCOMPARE(saved.reasons(), QStringList{"File cannot be saved with filename " + sub() + "/"});
+        QCOMPARE(texts(), QStringList{});
     }
 
     void savingCopiesByteForByte_data()
@@ -141,8 +143,8 @@ private slots:
     {
         QFETCH(QString, target);
         SaveResultsModel model(app());
-        model.setText1(m_dir.filePath(target));
-        QVERIFY(model.save());
+        model.setFileName(m_dir.filePath(target));
+        QVERIFY(model.saveCopy().ok());
         QCOMPARE(texts(), QStringList{});
         QCOMPARE(contents(m_dir.filePath(target)), m_results);
         QCOMPARE(contents(m_dir.filePath("KVORDOSE.OUT")), m_results);
@@ -153,8 +155,8 @@ private slots:
     {
         QVERIFY(QFile::link(QDir(sub()).filePath("b.txt"), m_dir.filePath("link.txt")));
         SaveResultsModel model(app());
-        model.setText1(m_dir.filePath("link.txt"));
-        QVERIFY(model.save());
+        model.setFileName(m_dir.filePath("link.txt"));
+        QVERIFY(model.saveCopy().ok());
         QCOMPARE(texts(), QStringList{});
         QVERIFY(!QFileInfo(m_dir.filePath("link.txt")).isSymLink());
         QCOMPARE(contents(m_dir.filePath("link.txt")), m_results);
@@ -182,9 +184,11 @@ private slots:
             QVERIFY(QFile::remove(m_dir.filePath("KVORDOSE.OUT")));
         }
         SaveResultsModel model(app());
-        model.setText1(text1.isEmpty() ? QString() : m_dir.filePath(text1));
-        QVERIFY(!model.save());
-        QCOMPARE(texts(), QStringList{message.contains("%1") ? message.arg(app()) : message});
+        model.setFileName(text1.isEmpty() ? QString() : m_dir.filePath(text1));
+        const Status saved = model.saveCopy();
+        QVERIFY(!saved);
+        QCOMPARE(saved.reasons(), QStringList{message.contains("%1") ? message.arg(app()) : message});
+        QCOMPARE(texts(), QStringList{});
         QVERIFY(!QFile::exists(m_dir.filePath("x.txt")));
     }
 
@@ -192,12 +196,14 @@ private slots:
     {
         SaveResultsModel model(app());
         model.changeFolder(sub());
-        model.doubleClickFile("b.txt");
-        QVERIFY(!model.changeDrive("/no/such/volume"));
-        QCOMPARE(texts(), QStringList{"Drive /no/such/volume is unavailable"});
+        model.pickFile("b.txt");
+        const Status changed = model.changeDrive("/no/such/volume");
+        QVERIFY(!changed);
+        QCOMPARE(changed.reasons(), QStringList{"Drive /no/such/volume is unavailable"});
+        QCOMPARE(texts(), QStringList{});
         QCOMPARE(model.drive(), SaveResultsModel::driveOf(sub()));
         QCOMPARE(model.folder(), sub());
-        QCOMPARE(model.text1(), sub() + "/b.txt");
+        QCOMPARE(model.fileName(), sub() + "/b.txt");
     }
 
     void anotherDriveAndBack()
@@ -216,13 +222,13 @@ private slots:
         if (other.isEmpty()) {
             QSKIP("only one readable volume is mounted");
         }
-        QVERIFY(model.changeDrive(other));
+        QVERIFY(model.changeDrive(other).ok());
         QCOMPARE(model.drive(), other);
-        QCOMPARE(model.text1(), SaveResultsModel::join(model.folder(), QString()));
+        QCOMPARE(model.fileName(), SaveResultsModel::join(model.folder(), QString()));
         // Back on the first drive, its last folder comes back.
-        QVERIFY(model.changeDrive(home));
+        QVERIFY(model.changeDrive(home).ok());
         QCOMPARE(model.folder(), sub());
-        QCOMPARE(model.text1(), sub() + "/");
+        QCOMPARE(model.fileName(), sub() + "/");
     }
 };
 

@@ -1,5 +1,6 @@
 #include "results/ui/formrename.h"
 
+#include "common/messagebox.h"
 #include "common/ui/windows.h"
 #include "results/ui/resultswindows_p.h"
 
@@ -81,24 +82,25 @@ FormRename::FormRename(const QString& appDir, QWidget* parent) : QWidget(parent,
     m_patterns->setCurrentIndex(0);
     m_drives->addItems(results::SaveResultsModel::drives());
     showFolder();
-    m_text1->setText(m_model.text1());
+    m_text1->setText(m_model.fileName());
 
-    connect(m_text1, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.setText1(text); });
-    connect(m_patterns, &QComboBox::activated, this, [this] { Combo1_Click(); });
-    connect(m_drives, &QComboBox::activated, this, [this] { Drive1_Change(); });
+    connect(m_text1, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_model.setFileName(text); });
+    connect(m_patterns, &QComboBox::activated, this, [this] { choosePattern(); });
+    connect(m_drives, &QComboBox::activated, this, [this] { chooseDrive(); });
     connect(m_dirs, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { Dir1_Change(item->data(Qt::UserRole).toString()); });
+            [this](QListWidgetItem* item) { chooseFolder(item->data(Qt::UserRole).toString()); });
     connect(m_files, &QListWidget::currentTextChanged, this,
             [this](const QString& name) { m_model.selectFile(name); });
     connect(m_files, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { File1_DblClick(item->text()); });
-    connect(save, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+            [this](QListWidgetItem* item) { pickFile(item->text()); });
+    connect(save, &QPushButton::clicked, this, [this] { saveCopy(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { dismiss(); });
     // The keys of a dialog: Enter in the name saves, Esc cancels, Enter on a
     // focused button presses it; the name has the focus, ready to be typed over.
-    connect(m_text1, &QLineEdit::returnPressed, this, [this] { cmdSave_Click(); });
+    connect(m_text1, &QLineEdit::returnPressed, this, [this] { saveCopy(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] { cmdCancel_Click(); });
+    connect(escape, &QShortcut::activated, this, [this] { dismiss(); });
     pressButtonsOnEnter(this);
     m_text1->setFocus();
     m_text1->selectAll();
@@ -143,7 +145,7 @@ void FormRename::showFolder()
         }
     }
     m_dirs->setCurrentRow(row);
-    m_lblDir1->setText(m_model.lblDir1());
+    m_lblDir1->setText(m_model.folderCaption());
     const int drive = m_drives->findText(m_model.drive());
     if (drive < 0) {
         m_drives->addItem(m_model.drive());
@@ -158,40 +160,44 @@ void FormRename::showFiles()
     m_files->addItems(m_model.files());
 }
 
-void FormRename::Combo1_Click()
+void FormRename::choosePattern()
 {
     m_model.choosePattern(m_patterns->currentText());
     showFiles();
 }
 
-void FormRename::Dir1_Change(const QString& folder)
+void FormRename::chooseFolder(const QString& folder)
 {
     m_model.changeFolder(folder);
     showFolder();
-    m_text1->setText(m_model.text1());
+    m_text1->setText(m_model.fileName());
 }
 
-void FormRename::Drive1_Change()
+void FormRename::chooseDrive()
 {
-    m_model.changeDrive(m_drives->currentText());
+    const Status changed = m_model.changeDrive(m_drives->currentText());
+    MessageBox::error(changed, this);
     showFolder();
-    m_text1->setText(m_model.text1());
+    m_text1->setText(m_model.fileName());
 }
 
-void FormRename::File1_DblClick(const QString& name)
+void FormRename::pickFile(const QString& name)
 {
-    m_model.doubleClickFile(name);
-    m_text1->setText(m_model.text1());
+    m_model.pickFile(name);
+    m_text1->setText(m_model.fileName());
 }
 
-void FormRename::cmdSave_Click()
+void FormRename::saveCopy()
 {
-    if (m_model.save()) {
-        close();
+    const Status saved = m_model.saveCopy();
+    if (!saved) {
+        MessageBox::error(saved, this);
+        return;
     }
+    close();
 }
 
-void FormRename::cmdCancel_Click()
+void FormRename::dismiss()
 {
     close();
     // The viewer may have been closed meanwhile; the main window then.

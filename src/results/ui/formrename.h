@@ -25,12 +25,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void cmdSave_Click();
-    void cmdCancel_Click();
-    void Combo1_Click();
-    void Dir1_Change(const QString& folder);
-    void Drive1_Change();
-    void File1_DblClick(const QString& name);
+    // cmdSave, or Enter in Text1.
+    void saveCopy();
+    // cmdCancel, or Esc.
+    void dismiss();
+    // Combo1.
+    void choosePattern();
+    // Dir1.
+    void chooseFolder(const QString& folder);
+    // Drive1.
+    void chooseDrive();
+    // A double click in File1.
+    void pickFile(const QString& name);
 
     void showFolder();
     void showFiles();

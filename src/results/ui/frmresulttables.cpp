@@ -4,9 +4,11 @@
 #include "common/messagebox.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/windows.h"
+#include "common/workingfiles.h"
 #include "results/chartdata.h"
 #include "results/printlayout.h"
 #include "results/resultexport.h"
+#include "results/resultsmessages.h"
 #include "results/ui/chartresults.h"
 #include "results/ui/formrename.h"
 #include "results/ui/resultswindows_p.h"
@@ -219,7 +221,7 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     mnuHelp->setShortcut(QKeySequence(Qt::Key_F1));
     connect(mnuSave, &QAction::triggered, this, &FrmResultTables::openSaveDialog);
     connect(mnuExport, &QAction::triggered, this, &FrmResultTables::exportSets);
-    connect(mnuClose, &QAction::triggered, this, &FrmResultTables::CloseViewer);
+    connect(mnuClose, &QAction::triggered, this, &FrmResultTables::closeViewer);
     connect(mnuCopy, &QAction::triggered, this, &FrmResultTables::copyCells);
     connect(mnuCopySet, &QAction::triggered, this, &FrmResultTables::copySet);
     connect(mnuHelp, &QAction::triggered, this, [this] { openPrintInstructions(this); });
@@ -227,15 +229,15 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     // Moving among the sets takes Alt with the keys that move inside the grid,
     // which the grid leaves alone.
     connect(windowAction(this, "actionFirstSet", QKeySequence(Qt::ALT | Qt::Key_Home)), &QAction::triggered,
-            this, [this] { navigate(&results::ResultViewerModel::GoFirst); });
+            this, [this] { navigate(&results::ResultViewerModel::goFirst); });
     connect(windowAction(this, "actionPreviousSet", QKeySequence(Qt::ALT | Qt::Key_Left)),
-            &QAction::triggered, this, [this] { navigate(&results::ResultViewerModel::GoPrevious); });
+            &QAction::triggered, this, [this] { navigate(&results::ResultViewerModel::goPrevious); });
     connect(windowAction(this, "actionNextSet", QKeySequence(Qt::ALT | Qt::Key_Right)), &QAction::triggered,
-            this, [this] { navigate(&results::ResultViewerModel::GoNext); });
+            this, [this] { navigate(&results::ResultViewerModel::goNext); });
     connect(windowAction(this, "actionLastSet", QKeySequence(Qt::ALT | Qt::Key_End)), &QAction::triggered,
-            this, [this] { navigate(&results::ResultViewerModel::GoLast); });
+            this, [this] { navigate(&results::ResultViewerModel::goLast); });
     connect(windowAction(this, "actionPrint", QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
-            &FrmResultTables::PrintResults);
+            &FrmResultTables::printResults);
     // Escape closes as the window's own close control does: the file stays.
     connect(windowAction(this, "actionCloseWindow", QKeySequence(Qt::Key_Escape)), &QAction::triggered, this,
             &QWidget::close);
@@ -253,11 +255,11 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     auto* cmdStart = m_client->findChild<QToolButton*>(QStringLiteral("cmdStart"));
     auto* cmdEnd = m_client->findChild<QToolButton*>(QStringLiteral("cmdEnd"));
     connect(cmdStart, &QToolButton::clicked, this,
-            [this] { navigate(&results::ResultViewerModel::GoFirst); });
+            [this] { navigate(&results::ResultViewerModel::goFirst); });
     connect(m_prev, &QToolButton::clicked, this,
-            [this] { navigate(&results::ResultViewerModel::GoPrevious); });
-    connect(m_next, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoNext); });
-    connect(cmdEnd, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoLast); });
+            [this] { navigate(&results::ResultViewerModel::goPrevious); });
+    connect(m_next, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::goNext); });
+    connect(cmdEnd, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::goLast); });
 
     auto* clientLayout = new QVBoxLayout(m_client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
@@ -452,14 +454,14 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     strip->addSpacing(px(1200 - 1095));
     strip->addWidget(m_chartButton);
     strip->addStretch(1);
-    connect(first, &QPushButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoFirst); });
+    connect(first, &QPushButton::clicked, this, [this] { navigate(&results::ResultViewerModel::goFirst); });
     connect(previous, &QPushButton::clicked, this,
-            [this] { navigate(&results::ResultViewerModel::GoPrevious); });
-    connect(next, &QPushButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoNext); });
-    connect(last, &QPushButton::clicked, this, [this] { navigate(&results::ResultViewerModel::GoLast); });
-    connect(print, &QPushButton::clicked, this, &FrmResultTables::PrintResults);
+            [this] { navigate(&results::ResultViewerModel::goPrevious); });
+    connect(next, &QPushButton::clicked, this, [this] { navigate(&results::ResultViewerModel::goNext); });
+    connect(last, &QPushButton::clicked, this, [this] { navigate(&results::ResultViewerModel::goLast); });
+    connect(print, &QPushButton::clicked, this, &FrmResultTables::printResults);
     connect(save, &QPushButton::clicked, this, &FrmResultTables::openSaveDialog);
-    connect(m_close, &QPushButton::clicked, this, &FrmResultTables::CloseViewer);
+    connect(m_close, &QPushButton::clicked, this, &FrmResultTables::closeViewer);
     connect(m_findSet, &QPushButton::toggled, this, &FrmResultTables::showSetList);
     connect(m_chartButton, &QPushButton::toggled, this, &FrmResultTables::showChart);
 
@@ -545,21 +547,36 @@ void FrmResultTables::load()
 {
     placeWindow();
     restoreChart();
-    if (m_model.beginLoading()) {
+    const results::ResultViewerModel::Step counted = m_model.beginLoading();
+    tell(counted.status);
+    if (counted.moved) {
         refresh();
         show();
     }
-    m_model.finishLoading();
+    tell(m_model.finishLoading());
     refresh();
     show();
+}
+
+void FrmResultTables::tell(const Status& failure)
+{
+    for (const QString& reason : failure.reasons()) {
+        if (reason == resultsmessages::kNoResultsFile) {
+            MessageBox::show(reason, MessageBox::applicationTitle(), MessageBox::NoIcon, {MessageBox::Ok},
+                             MessageBox::Ok, this);
+        } else {
+            MessageBox::error(reason, this);
+        }
+    }
 }
 
 void FrmResultTables::navigate(Operation operation)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool shown = (m_model.*operation)();
+    const results::ResultViewerModel::Step step = (m_model.*operation)();
     QApplication::restoreOverrideCursor();
-    if (shown) {
+    tell(step.status);
+    if (step.moved) {
         refresh();
     }
     repaint();
@@ -575,9 +592,10 @@ void FrmResultTables::chooseListedSet()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool shown = m_model.goToSet(number);
+    const results::ResultViewerModel::Step step = m_model.goToSet(number);
     QApplication::restoreOverrideCursor();
-    if (shown) {
+    tell(step.status);
+    if (step.moved) {
         refresh();
     }
 }
@@ -590,8 +608,9 @@ void FrmResultTables::showSetList(bool show)
     }
     if (show) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_model.loadSetList();
+        const Status listed = m_model.loadSetList();
         QApplication::restoreOverrideCursor();
+        tell(listed);
         m_setsPane->show();
         followCurrentSetInList();
         m_filter->setFocus();
@@ -880,7 +899,7 @@ bool FrmResultTables::eventFilter(QObject* watched, QEvent* event)
 
 void FrmResultTables::closeEvent(QCloseEvent* event)
 {
-    // However it is closed, the results file stays; only CloseViewer deletes it.
+    // However it is closed, the results file stays; only closeViewer deletes it.
     QSettings kept = settings();
     kept.setValue(QLatin1String(kGeometryKey), saveGeometry());
     kept.setValue(QLatin1String(kChartShownKey), m_chartOn);
@@ -944,11 +963,11 @@ void FrmResultTables::exportSets()
     }
     const QString message = results::exportMessage(status, target);
     if (!message.isEmpty()) {
-        MessageBox::error(message);
+        MessageBox::error(message, this);
     }
 }
 
-void FrmResultTables::PrintResults()
+void FrmResultTables::printResults()
 {
     // Silent on every failure: no file, no printer, cancel, a printer error.
     const QString path = m_model.resultsPath();
@@ -1087,9 +1106,9 @@ void FrmResultTables::openSaveDialog()
     showSaveDialog(m_appDir);
 }
 
-void FrmResultTables::CloseViewer()
+void FrmResultTables::closeViewer()
 {
-    files::remove(m_appDir, QString::fromLatin1(results::kResultsFileName));
+    files::remove(m_appDir, QString::fromLatin1(workingfiles::kResults));
     QPointer<QWidget> mainWindow = m_mainWindow;
     if (!mainWindow) {
         mainWindow = findWindow(QStringLiteral("FormMain"));

@@ -45,9 +45,12 @@ public:
     // Where further panes beside the grid go.
     QSplitter* tableSplitter() const { return m_tableSplit; }
 
-    void PrintResults();
+    // Command1, mnuPrint.
+    void printResults();
+    // cmdSave, mnuSave.
     void openSaveDialog();
-    void CloseViewer();
+    // cmdClose, mnuClose.
+    void closeViewer();
     void copyCells();
     void copySet();
     void exportSets();
@@ -71,8 +74,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    using Operation = bool (results::ResultViewerModel::*)();
+    using Operation = results::ResultViewerModel::Step (results::ResultViewerModel::*)();
     void navigate(Operation operation);
+    // The reasons of a failure of the model, each in its box over this window.
+    void tell(const Status& failure);
     void chooseListedSet();
     void refresh();
     void applyGrid();

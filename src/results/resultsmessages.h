@@ -1,0 +1,34 @@
+#pragma once
+
+#include "common/files.h"
+
+#include <QString>
+
+// Everything the results viewer and the save dialog tell the user, in one
+// place: the models return these as the reasons of their failures, the
+// windows show them.
+namespace kvor::resultsmessages {
+
+inline const QString kCannotFind = QStringLiteral("Cannot find Results file");
+inline const QString kCannotRead = QStringLiteral("Error reading the results file");
+// Told in a box with the program's own title and no icon, unlike the others.
+inline const QString kNoResultsFile = QStringLiteral("No Results file");
+inline const QString kCannotParse = QStringLiteral("Error parsing the results data");
+inline const QString kNoData = QStringLiteral("Error while reading results file.") + QLatin1String(kCrLf) +
+                               QStringLiteral("The data requested may not be available.");
+
+inline const QString kChangedDuringExport =
+    QStringLiteral("The results file changed or disappeared during the export.") + QLatin1String(kCrLf) +
+    QStringLiteral("Nothing was written.");
+
+inline QString driveUnavailable(const QString& drive)
+{
+    return QStringLiteral("Drive ") + drive + QStringLiteral(" is unavailable");
+}
+
+inline QString cannotSave(const QString& fileName)
+{
+    return QStringLiteral("File cannot be saved with filename ") + fileName;
+}
+
+} // namespace kvor::resultsmessages
