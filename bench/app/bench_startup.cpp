@@ -35,7 +35,7 @@ int program(int argc, char* argv[], bool kvor)
         splash->timer()->stop();
         splash->close();
         auto* main = new kvor::ui::MainWindow(dir.path());
-        kvor::ui::wireWindows(*main);
+        new kvor::ui::Shell(*main);
         main->load();
         main->show();
         shown = main;

@@ -12,7 +12,7 @@
 #include "results/resultexport.h"
 #include "results/resultviewer.h"
 #include "results/ui/frmresulttables.h"
-#include "results/ui/resultswindows.h"
+#include "results/ui/resultwindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -205,6 +205,7 @@ int main(int argc, char** argv)
     }
 
     // The window, as the user drives it.
+    ui::ResultWindows windows;
     QList<double> opening;
     QList<double> toLast;
     QList<double> back;
@@ -213,8 +214,8 @@ int main(int argc, char** argv)
     QList<double> choosing;
     int listed = 0;
     for (int round = 0; round < 5; ++round) {
-        opening << millis([&] { ui::loadResultViewer(dir.path(), nullptr); });
-        auto* viewer = qobject_cast<ui::FrmResultTables*>(ui::findWindow("frmResultTables"));
+        opening << millis([&] { windows.loadViewer(dir.path(), nullptr); });
+        ui::FrmResultTables* viewer = windows.viewer();
         if (!viewer) {
             std::fprintf(stderr, "no viewer\n");
             return 1;
@@ -271,7 +272,7 @@ int main(int argc, char** argv)
     // sets chosen at once in the list (spread over the file) read and compared.
     QList<double> chartStepping;
     QList<double> comparing;
-    if (auto* viewer = ui::findWindow("frmResultTables")) {
+    if (ui::FrmResultTables* viewer = windows.viewer()) {
         auto* chartButton = viewer->findChild<QAbstractButton*>("cmdChart");
         auto* list = viewer->findChild<QTableView*>("lstResultSets");
         auto* previous = viewer->findChild<QAbstractButton*>("Command3");
@@ -302,7 +303,7 @@ int main(int argc, char** argv)
         viewer->findChild<QComboBox*>("cboChartKind")->setCurrentIndex(0);
         QTest::mouseClick(chartButton, Qt::LeftButton);
     }
-    ui::unloadResultViewer();
+    windows.unloadViewer();
     if (!comparing.isEmpty()) {
         std::printf(
             "chart pane: \"<\" with the organs chart %.2f ms (worst %.2f); 100 sets chosen in the list "

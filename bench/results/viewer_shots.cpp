@@ -8,7 +8,7 @@
 // ("Thyroid"); the compared sets are those whose list row holds every word
 // given (all sets when none is).
 #include "results/ui/chartresults.h"
-#include "results/ui/resultswindows.h"
+#include "results/ui/resultwindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -92,7 +92,8 @@ int main(int argc, char** argv)
     const QStringList words = args.mid(5);
     QDir().mkpath(out.path());
 
-    kvor::ui::loadResultViewer(folder, nullptr);
+    kvor::ui::ResultWindows windows;
+    windows.loadViewer(folder, nullptr);
     QWidget* w = viewerWindow();
     if (!w) {
         std::fprintf(stderr, "the viewer did not open\n");

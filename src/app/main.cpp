@@ -37,7 +37,7 @@ int main(int argc, char* argv[])
         splash->close();
         auto* main = new kvor::ui::MainWindow(appDir);
         main->setAttribute(Qt::WA_DeleteOnClose);
-        kvor::ui::wireWindows(*main);
+        new kvor::ui::Shell(*main);
         main->load();
         main->show();
         if (!problems.isEmpty()) {

@@ -74,7 +74,7 @@ class TestDesktop : public QObject
     MainWindow* openForm()
     {
         auto* form = new MainWindow(m_dir.path());
-        kvor::ui::wireWindows(*form);
+        new kvor::ui::Shell(*form);
         form->load();
         form->show();
         QApplication::setActiveWindow(form);
@@ -391,6 +391,7 @@ private slots:
     {
         QVERIFY(writeFile(m_dir.filePath("KVORDOSE.OUT"), "results\r\n"));
         auto* rename = new kvor::ui::FormRename(m_dir.path());
+        rename->setOwners(nullptr, m_form);
         rename->show();
         QVERIFY(QTest::qWaitForWindowActive(rename));
         auto* name = child<QLineEdit>(rename, "Text1");

@@ -53,7 +53,7 @@ private slots:
     {
         MainWindow form(m_dir.path());
         form.runCycle().setHostPath(QDir(KVOR_APP_DIR).filePath("readcd-host"));
-        kvor::ui::wireWindows(form);
+        new kvor::ui::Shell(form);
         form.load();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(QFile::copy(engine, dir.filePath("libreadcd.so")));
         MainWindow form(dir.path());
         form.runCycle().setHostPath(QDir(KVOR_APP_DIR).filePath("readcd-host"));
-        kvor::ui::wireWindows(form);
+        new kvor::ui::Shell(form);
         form.load();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -161,7 +161,7 @@ private slots:
         auto* form = new MainWindow(appDir);
         // The installed program finds the host beside itself; this test runs from elsewhere.
         form->runCycle().setHostPath(m_installed + "/readcd-host");
-        kvor::ui::wireWindows(*form);
+        new kvor::ui::Shell(*form);
         form->load();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));

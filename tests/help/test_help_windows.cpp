@@ -1,3 +1,4 @@
+#include "../testwindows.h"
 #include "common/messagebox.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/windows.h"
@@ -137,7 +138,7 @@ private slots:
         QString text;
         QTimer poll;
         connect(&poll, &QTimer::timeout, [&] {
-            QWidget* tip = kvor::ui::findWindow("frmTip");
+            QWidget* tip = kvor::test::findWindow("frmTip");
             auto* label = child<QLabel>(tip, "lblTipText");
             if (!label || label->text().isEmpty()) {
                 return;
@@ -169,7 +170,7 @@ private slots:
         QCOMPARE(heading, QString("How to use KVORDOSE"));
         QCOMPARE(text, kvor::help::startupInstructionText());
         QVERIFY(main.isEnabled());
-        QVERIFY(!kvor::ui::findWindow("frmTip"));
+        QVERIFY(!kvor::test::findWindow("frmTip"));
     }
 
     void untickingTheStartupBoxStoresZero()
@@ -205,7 +206,7 @@ private slots:
         QFETCH(bool, ticked);
         storePreference(stored);
         kvor::ui::openInfoWindow(InfoWindow::Instructions, nullptr);
-        QWidget* w = kvor::ui::findWindow("frmTipInside");
+        QWidget* w = kvor::test::findWindow("frmTipInside");
         QVERIFY(w);
         auto* box = child<QCheckBox>(w, "chkLoadTipsAtStartup");
         QCOMPARE(box->isChecked(), ticked);
@@ -269,7 +270,7 @@ private slots:
         main.show();
         QCOMPARE(kvor::ui::infoWindowName(which), name);
         kvor::ui::openInfoWindow(which, &main);
-        QWidget* w = kvor::ui::findWindow(name);
+        QWidget* w = kvor::test::findWindow(name);
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), caption);
@@ -309,12 +310,12 @@ private slots:
             count += top->objectName() == name ? 1 : 0;
         }
         QCOMPARE(count, 1);
-        QCOMPARE(kvor::ui::findWindow(name), w);
+        QCOMPARE(kvor::test::findWindow(name), w);
 
         QPointer<QWidget> gone = w;
         QTest::mouseClick(child<QPushButton>(w, "cmdOK"), Qt::LeftButton);
         QTRY_VERIFY(gone.isNull());
-        QVERIFY(!kvor::ui::findWindow(name));
+        QVERIFY(!kvor::test::findWindow(name));
         QVERIFY(main.isEnabled());
     }
 
@@ -349,7 +350,7 @@ private slots:
         QVERIFY(m_files.isValid());
         const QString pdf = m_files.filePath(QString("window-%1.pdf").arg(copies));
         kvor::ui::openInfoWindow(which, nullptr);
-        QWidget* w = kvor::ui::findWindow(kvor::ui::infoWindowName(which));
+        QWidget* w = kvor::test::findWindow(kvor::ui::infoWindowName(which));
         QVERIFY(w);
         kvor::ui::PrintDialog::scriptNext({true, copies, pdf});
         QTest::mouseClick(child<QPushButton>(w, "Command1"), Qt::LeftButton);
@@ -367,7 +368,7 @@ private slots:
     void printingFailureAndCancel()
     {
         kvor::ui::openInfoWindow(InfoWindow::PrintInstructions, nullptr);
-        QWidget* w = kvor::ui::findWindow("frmTipPrintInst");
+        QWidget* w = kvor::test::findWindow("frmTipPrintInst");
         QVERIFY(w);
         kvor::ui::PrintDialog::scriptNext({true, 1, m_files.filePath("no/such/folder/out.pdf")});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
@@ -416,7 +417,7 @@ private slots:
         QCOMPARE(viewer.arguments(), QStringList{appDir + "/KVOR47.CHM"});
 
         help->findChild<QAction*>("mnuContact")->trigger();
-        QWidget* contact = kvor::ui::findWindow("frmTipContact");
+        QWidget* contact = kvor::test::findWindow("frmTipContact");
         QVERIFY(contact);
         QCOMPARE(contact->parentWidget(), &main);
 

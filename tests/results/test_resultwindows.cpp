@@ -1,9 +1,10 @@
+#include "../testwindows.h"
 #include "common/messagebox.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/windows.h"
 #include "results/ui/chartresults.h"
 #include "results/ui/frmresulttables.h"
-#include "results/ui/resultswindows.h"
+#include "results/ui/resultwindows.h"
 #include "resultsfixtures.h"
 
 #include <QAction>
@@ -41,6 +42,7 @@ class TestResultWindows : public QObject
 private:
     QTemporaryDir m_dir;
     QTemporaryDir m_settings;
+    ResultWindows m_windows;
 
     // Sets of ten periods (lines of 128 characters) and 34 table rows.
     static QByteArray tenPeriodSets(int count)
@@ -136,8 +138,8 @@ private:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
-    static QWidget* viewer() { return findWindow("frmResultTables"); }
-    static QWidget* saveDialog() { return findWindow("FormRename"); }
+    static QWidget* viewer() { return kvor::test::findWindow("frmResultTables"); }
+    static QWidget* saveDialog() { return kvor::test::findWindow("FormRename"); }
     template <class T> static T* in(QWidget* window, const char* name)
     {
         T* w = window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
@@ -178,7 +180,7 @@ private:
     QWidget* load(const QByteArray& file)
     {
         fixtures::write(resultsPath(), file);
-        loadResultViewer(m_dir.path(), nullptr);
+        m_windows.loadViewer(m_dir.path(), nullptr);
         return viewer();
     }
 
@@ -203,7 +205,6 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets()) {
             w->close();
         }
-        setPrintInstructionsOpener({});
         settle();
     }
 
@@ -326,7 +327,7 @@ private slots:
     // its own form: "No Results file" in the program's box without icon.
     void aMissingFile()
     {
-        loadResultViewer(m_dir.path(), nullptr);
+        m_windows.loadViewer(m_dir.path(), nullptr);
         QWidget* w = viewer();
         QVERIFY(w && w->isVisible());
         const auto shown = MessageBox::takeShown();
@@ -389,7 +390,7 @@ private slots:
         } else if (how == "window") {
             w->close();
         } else {
-            unloadResultViewer();
+            m_windows.unloadViewer();
         }
         settle();
         QVERIFY(!viewer());
@@ -501,7 +502,7 @@ private slots:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         fixtures::write(resultsPath(), crlf(fixtures::sets(1)));
-        loadResultViewer(m_dir.path(), &main);
+        m_windows.loadViewer(m_dir.path(), &main);
         QWidget* w = viewer();
         QVERIFY(w);
         const QRect area = w->screen()->availableGeometry();
@@ -525,7 +526,9 @@ private slots:
     {
         QWidget* w = load(crlf(fixtures::sets(3)));
         QWidget* parent = nullptr;
-        setPrintInstructionsOpener([&](QWidget* p) { parent = p; });
+        QObject wiring; // ends the connection with the test
+        connect(&m_windows, &ResultWindows::printInstructionsRequested, &wiring,
+                [&](QWidget* p) { parent = p; });
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         auto* grid = in<QTableView>(w, "Grid1");
@@ -985,7 +988,9 @@ private slots:
         QWidget* w = load(crlf(fixtures::sets(1)));
         trigger(w, "mnuHelp"); // nothing wired yet: nothing happens
         QWidget* parent = nullptr;
-        setPrintInstructionsOpener([&](QWidget* p) { parent = p; });
+        QObject wiring; // ends the connection with the test
+        connect(&m_windows, &ResultWindows::printInstructionsRequested, &wiring,
+                [&](QWidget* p) { parent = p; });
         trigger(w, "mnuHelp");
         QCOMPARE(parent, w);
     }

@@ -174,16 +174,6 @@ MainWindow::MainWindow(const QString& appDir, QWidget* parent) : QMainWindow(par
     });
     connect(m_run, &RunCycle::runFailed, this,
             [this](const QString& message) { MessageBox::error(message, this); });
-    connect(m_run, &RunCycle::viewerMustClose, this, [this] {
-        if (m_hooks.closeResultViewer) {
-            m_hooks.closeResultViewer();
-        }
-    });
-    connect(m_run, &RunCycle::resultsReady, this, [this] {
-        if (m_hooks.loadResultViewer) {
-            m_hooks.loadResultViewer();
-        }
-    });
     showEnabled();
 }
 
@@ -194,11 +184,6 @@ MainWindow::~MainWindow()
     }
     // The views go before the request model whose item and selection models they show.
     delete takeCentralWidget();
-}
-
-void MainWindow::setHooks(const Hooks& hooks)
-{
-    m_hooks = hooks;
 }
 
 void MainWindow::buildMenus()
@@ -218,11 +203,8 @@ void MainWindow::buildMenus()
     QAction* exit = action(file, "mnuExit", QStringLiteral("E&xit"));
     const QAction* stored[] = {m_loadAction, m_saveAction, m_deleteAction};
     for (int which = 0; which < 3; ++which) {
-        connect(stored[which], &QAction::triggered, this, [this, which] {
-            if (m_hooks.openStoredBatchDialog) {
-                m_hooks.openStoredBatchDialog(which);
-            }
-        });
+        connect(stored[which], &QAction::triggered, this,
+                [this, which] { emit storedBatchDialogRequested(which); });
     }
     connect(exit, &QAction::triggered, this, &MainWindow::exitProgram);
 
@@ -489,9 +471,7 @@ void MainWindow::load()
     m_model.setNuclideName(QString());
     m_name->clear();
     m_model.selection().applyStartState();
-    if (m_hooks.showStartupTip) {
-        m_hooks.showStartupTip(this);
-    }
+    emit startupTipRequested();
     if (m_model.batch().viewerLines().isEmpty()) {
         m_model.batch().setSaveEnabled(false);
     }
@@ -700,8 +680,12 @@ void MainWindow::closeAllWindows()
         if (name == objectName()) {
             continue;
         }
-        if (QWidget* w = findWindow(name)) {
-            w->close();
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget* w : windows) {
+            if (w->objectName() == name && !w->testAttribute(Qt::WA_DontShowOnScreen)) {
+                w->close();
+                break;
+            }
         }
     }
     QCoreApplication::exit(0);

@@ -25,20 +25,8 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The windows of the other subsystems, opened through these hooks so that
-    // this window does not depend on them.
-    struct Hooks
-    {
-        std::function<void(QWidget* mainWindow)> showStartupTip;
-        std::function<void(int which)> openStoredBatchDialog; // 0 load, 1 save, 2 delete
-        std::function<void()> closeResultViewer;
-        std::function<void()> loadResultViewer;
-    };
-
     explicit MainWindow(const QString& appDir, QWidget* parent = nullptr);
     ~MainWindow() override;
-
-    void setHooks(const Hooks& hooks);
 
     // The window's loading: catalogue, lists, start selection, start-up
     // instructions, and "Save" disabled while the batch is empty.
@@ -50,6 +38,12 @@ public:
 
     // Ends the program the way the File menu's Exit does (mnuExit).
     void exitProgram();
+
+signals:
+    // The windows of the other subsystems, asked for so that this window does
+    // not depend on them.
+    void startupTipRequested();
+    void storedBatchDialogRequested(int which); // 0 load, 1 save, 2 delete
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,7 +74,6 @@ private:
     QString m_appDir;
     RequestModel m_model;
     RunCycle* m_run = nullptr;
-    Hooks m_hooks;
     bool m_overrideCursor = false;
     bool m_ending = false;
     bool m_userToggling = false;

@@ -2,24 +2,24 @@
 
 #include "app/ui/formmain.h"
 #include "help/ui/helpwindows.h"
-#include "results/ui/resultswindows.h"
 #include "store/ui/storedialogs.h"
 
 namespace kvor::ui {
 
-void wireWindows(MainWindow& main)
+Shell::Shell(MainWindow& main) : QObject(&main), m_main(&main)
 {
-    MainWindow* form = &main;
-    MainWindow::Hooks hooks;
-    hooks.showStartupTip = [](QWidget* mainWindow) { showStartupTip(mainWindow); };
-    hooks.openStoredBatchDialog = [form](int which) {
-        openStoredBatchDialog(StoredBatchDialog(which), form->appDir(), form->model().batch(), form);
-    };
-    hooks.closeResultViewer = [] { unloadResultViewer(); };
-    hooks.loadResultViewer = [form] { loadResultViewer(form->appDir(), form); };
-    main.setHooks(hooks);
-    setPrintInstructionsOpener(
-        [](QWidget* parent) { openInfoWindow(InfoWindow::PrintInstructions, parent); });
+    connect(&main, &MainWindow::startupTipRequested, this, [this] { showStartupTip(m_main); });
+    connect(&main, &MainWindow::storedBatchDialogRequested, this, &Shell::openStoredBatchDialog);
+    connect(&main.runCycle(), &RunCycle::viewerMustClose, &m_results, &ResultWindows::unloadViewer);
+    connect(&main.runCycle(), &RunCycle::resultsReady, this,
+            [this] { m_results.loadViewer(m_main->appDir(), m_main); });
+    connect(&m_results, &ResultWindows::printInstructionsRequested, this,
+            [](QWidget* parent) { openInfoWindow(InfoWindow::PrintInstructions, parent); });
+}
+
+void Shell::openStoredBatchDialog(int which)
+{
+    ui::openStoredBatchDialog(StoredBatchDialog(which), m_main->appDir(), m_main->model().batch(), m_main);
 }
 
 } // namespace kvor::ui

@@ -1,10 +1,30 @@
 #pragma once
 
+#include "results/ui/resultwindows.h"
+
+#include <QObject>
+#include <QPointer>
+
 namespace kvor::ui {
 
 class MainWindow;
 
-// Connects the main window to the windows of the other subsystems.
-void wireWindows(MainWindow& main);
+// Owns the main window's wiring to the windows of the other subsystems: the
+// result-set viewer and its save dialog, the stored-batch dialogs and the
+// start-up tip. It opens them when the main window asks and closes the viewer
+// when the run cycle says so. It is the main window's child, so it lives as
+// long as that window.
+class Shell : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Shell(MainWindow& main);
+
+private:
+    void openStoredBatchDialog(int which);
+
+    QPointer<MainWindow> m_main;
+    ResultWindows m_results;
+};
 
 } // namespace kvor::ui

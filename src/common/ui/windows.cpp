@@ -7,17 +7,6 @@
 
 namespace kvor::ui {
 
-QWidget* findWindow(const QString& objectName)
-{
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget* w : windows) {
-        if (w->objectName() == objectName && !w->testAttribute(Qt::WA_DontShowOnScreen)) {
-            return w;
-        }
-    }
-    return nullptr;
-}
-
 void raiseWindow(QWidget* window)
 {
     if (!window) {

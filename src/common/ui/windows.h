@@ -6,10 +6,6 @@
 
 namespace kvor::ui {
 
-// Every window of the program exists at most once and carries its name as its
-// objectName; this finds the open one among the top-level windows.
-QWidget* findWindow(const QString& objectName);
-
 // Brings an open window forward.
 void raiseWindow(QWidget* window);
 

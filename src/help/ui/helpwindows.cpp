@@ -7,9 +7,11 @@
 #include "help/ui/infowindows.h"
 
 #include <QAction>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 
 namespace kvor::ui {
@@ -42,16 +44,19 @@ QString infoWindowName(InfoWindow which)
 
 void openInfoWindow(InfoWindow which, QWidget* parent, const QString& appDir)
 {
-    const QString name = infoWindowName(which);
-    if (QWidget* open = findWindow(name)) {
+    // Each information window exists at most once; opening it again brings it forward.
+    static QHash<int, QPointer<QDialog>> openWindows;
+    QPointer<QDialog>& open = openWindows[static_cast<int>(which)];
+    if (open) {
         if (open->isVisible()) {
             raiseWindow(open);
             return;
         }
         // Closed and waiting to be deleted.
-        delete open;
+        delete open.data();
     }
-    QDialog* window = createInfoWindow(name, parent, appDir);
+    QDialog* window = createInfoWindow(infoWindowName(which), parent, appDir);
+    open = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowModality(which == InfoWindow::Contact ? Qt::NonModal : Qt::ApplicationModal);
     fitOnScreen(window);

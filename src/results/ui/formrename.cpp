@@ -2,7 +2,6 @@
 
 #include "common/messagebox.h"
 #include "common/ui/windows.h"
-#include "results/ui/resultswindows_p.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -107,20 +106,30 @@ FormRename::FormRename(const QString& appDir, QWidget* parent) : QWidget(parent,
     resize(480, 340);
 }
 
+void FormRename::setOwners(QWidget* viewer, QWidget* mainWindow)
+{
+    m_viewer = viewer;
+    m_mainWindow = mainWindow;
+}
+
+QWidget* FormRename::owner() const
+{
+    return m_viewer ? m_viewer.data() : m_mainWindow.data();
+}
+
 void FormRename::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
         // Over the window it saves from: the viewer, or the main window once the viewer is gone.
-        QWidget* owner = findWindow(QStringLiteral("frmResultTables"));
-        centreOnOwner(this, owner ? owner : findWindow(QStringLiteral("FormMain")));
+        centreOnOwner(this, owner());
     }
 }
 
 void FormRename::closeEvent(QCloseEvent* event)
 {
-    forgetWindow(this);
+    emit closed();
     QWidget::closeEvent(event);
 }
 
@@ -201,11 +210,7 @@ void FormRename::dismiss()
 {
     close();
     // The viewer may have been closed meanwhile; the main window then.
-    QWidget* target = findWindow(QStringLiteral("frmResultTables"));
-    if (!target) {
-        target = findWindow(QStringLiteral("FormMain"));
-    }
-    if (target) {
+    if (QWidget* target = owner()) {
         target->activateWindow();
     }
 }

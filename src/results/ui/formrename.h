@@ -2,6 +2,7 @@
 
 #include "results/savedialog.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QComboBox;
@@ -19,6 +20,14 @@ public:
     explicit FormRename(const QString& appDir, QWidget* parent = nullptr);
 
     results::SaveResultsModel& model() { return m_model; }
+
+    // The windows it saves from: it sits over the viewer, or over the main
+    // window once the viewer is gone, and hands the focus back to it.
+    void setOwners(QWidget* viewer, QWidget* mainWindow);
+
+signals:
+    // The dialog closed (it is deleted later).
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -38,6 +47,8 @@ private:
     // A double click in File1.
     void pickFile(const QString& name);
 
+    // The viewer while it is there, else the main window.
+    QWidget* owner() const;
     void showFolder();
     void showFiles();
 
@@ -49,6 +60,8 @@ private:
     QComboBox* m_drives = nullptr;
     QLabel* m_lblDir1 = nullptr;
     bool m_placed = false;
+    QPointer<QWidget> m_viewer;
+    QPointer<QWidget> m_mainWindow;
 };
 
 } // namespace kvor::ui

@@ -11,7 +11,6 @@
 #include "results/resultsmessages.h"
 #include "results/ui/chartresults.h"
 #include "results/ui/formrename.h"
-#include "results/ui/resultswindows_p.h"
 
 #include <QAction>
 #include <QApplication>
@@ -224,7 +223,7 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     connect(mnuClose, &QAction::triggered, this, &FrmResultTables::closeViewer);
     connect(mnuCopy, &QAction::triggered, this, &FrmResultTables::copyCells);
     connect(mnuCopySet, &QAction::triggered, this, &FrmResultTables::copySet);
-    connect(mnuHelp, &QAction::triggered, this, [this] { openPrintInstructions(this); });
+    connect(mnuHelp, &QAction::triggered, this, &FrmResultTables::printInstructionsRequested);
 
     // Moving among the sets takes Alt with the keys that move inside the grid,
     // which the grid leaves alone.
@@ -908,7 +907,7 @@ void FrmResultTables::closeEvent(QCloseEvent* event)
         kept.setValue(QLatin1String(kChartSplitKey), m_tableSplit->saveState());
         kept.setValue(QLatin1String(kChartGrowthKey), m_chartGrowth);
     }
-    forgetWindow(this);
+    emit closed();
     QMainWindow::closeEvent(event);
 }
 
@@ -1103,16 +1102,13 @@ void FrmResultTables::printResults()
 
 void FrmResultTables::openSaveDialog()
 {
-    showSaveDialog(m_appDir);
+    emit saveDialogRequested();
 }
 
 void FrmResultTables::closeViewer()
 {
     files::remove(m_appDir, QString::fromLatin1(workingfiles::kResults));
-    QPointer<QWidget> mainWindow = m_mainWindow;
-    if (!mainWindow) {
-        mainWindow = findWindow(QStringLiteral("FormMain"));
-    }
+    const QPointer<QWidget> mainWindow = m_mainWindow;
     close();
     if (mainWindow) {
         mainWindow->activateWindow();

@@ -47,7 +47,7 @@ public:
 
     // Command1, mnuPrint.
     void printResults();
-    // cmdSave, mnuSave.
+    // cmdSave, mnuSave: asks for the save dialog.
     void openSaveDialog();
     // cmdClose, mnuClose.
     void closeViewer();
@@ -66,6 +66,11 @@ public:
     QSize defaultSize() const;
 
 signals:
+    void saveDialogRequested();
+    // mnuHelp.
+    void printInstructionsRequested();
+    // The window closed (it is deleted later).
+    void closed();
     void selectedSetsChanged();
     void currentSetChanged(int number);
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -209,15 +210,15 @@ void DelBatchFileDialog::deleteChosenBatch()
 
 void openStoredBatchDialog(StoredBatchDialog which, const QString& appDir, BatchModel& batch, QWidget* parent)
 {
-    static const char* const names[] = {"frmSelectBatchFile", "frmSaveBatchFile", "frmDelBatchFile"};
     // A dialog already open (only possible while it is being shown) is brought forward.
-    if (QWidget* open = findWindow(QString::fromLatin1(names[static_cast<int>(which)]))) {
-        if (open->isVisible()) {
-            raiseWindow(open);
-            return;
-        }
+    static QPointer<QDialog> openDialogs[3];
+    QPointer<QDialog>& open = openDialogs[static_cast<int>(which)];
+    if (open && open->isVisible()) {
+        raiseWindow(open);
+        return;
     }
-    auto run = [](StoredBatchDialogBase& dialog) {
+    auto run = [&open](StoredBatchDialogBase& dialog) {
+        open = &dialog;
         if (dialog.load()) {
             dialog.exec();
         }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace kvor::ui {
+
+class FrmResultTables;
+class FormRename;
+
+// The result-set viewer and its save dialog, each open at most once: opening
+// an open one brings it forward. The pointers are the memory; they clear as
+// the windows close.
+class ResultWindows : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ResultWindows(QObject* parent = nullptr);
+
+    // Opens the result-set viewer frmResultTables on the results file of the
+    // application folder: counts the sets, shows set 1 and shows the window,
+    // not modal. An open viewer is unloaded first.
+    void loadViewer(const QString& appDir, QWidget* mainWindow);
+
+    // Closes an open viewer without deleting the results file (a new run, the
+    // program's shutdown).
+    void unloadViewer();
+
+    // Shows FormRename over the viewer, or brings the open one forward with
+    // its fields as they are.
+    void showSaveDialog(const QString& appDir);
+
+    // The open windows; null when closed.
+    FrmResultTables* viewer() const;
+    FormRename* saveDialog() const;
+
+signals:
+    // The viewer's "Help" menu item: the print/save instructions over `parent`.
+    void printInstructionsRequested(QWidget* parent);
+
+private:
+    QPointer<FrmResultTables> m_viewer;
+    QPointer<FormRename> m_saveDialog;
+    QPointer<QWidget> m_mainWindow;
+};
+
+} // namespace kvor::ui
