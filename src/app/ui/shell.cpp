@@ -19,7 +19,8 @@ Shell::Shell(MainWindow& main) : QObject(&main), m_main(&main)
 
 void Shell::openStoredBatchDialog(int which)
 {
-    ui::openStoredBatchDialog(StoredBatchDialog(which), m_main->appDir(), m_main->model().batch(), m_main);
+    ui::openStoredBatchDialog(StoredBatchDialog(which), m_main->appDir(), m_main->model().batch(), m_main,
+                              &m_storedBatchDialogs[which]);
 }
 
 } // namespace kvor::ui

@@ -2,6 +2,7 @@
 
 #include "results/ui/resultwindows.h"
 
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 
@@ -25,6 +26,8 @@ private:
 
     QPointer<MainWindow> m_main;
     ResultWindows m_results;
+    // The stored-batch dialogs (load, save, delete) while one is shown.
+    QPointer<QDialog> m_storedBatchDialogs[3];
 };
 
 } // namespace kvor::ui

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -208,17 +207,17 @@ void DelBatchFileDialog::deleteChosenBatch()
     accept();
 }
 
-void openStoredBatchDialog(StoredBatchDialog which, const QString& appDir, BatchModel& batch, QWidget* parent)
+void openStoredBatchDialog(StoredBatchDialog which, const QString& appDir, BatchModel& batch, QWidget* parent,
+                           QPointer<QDialog>* open)
 {
-    // A dialog already open (only possible while it is being shown) is brought forward.
-    static QPointer<QDialog> openDialogs[3];
-    QPointer<QDialog>& open = openDialogs[static_cast<int>(which)];
-    if (open && open->isVisible()) {
-        raiseWindow(open);
+    if (open && *open && (*open)->isVisible()) {
+        raiseWindow(*open);
         return;
     }
-    auto run = [&open](StoredBatchDialogBase& dialog) {
-        open = &dialog;
+    auto run = [open](StoredBatchDialogBase& dialog) {
+        if (open) {
+            *open = &dialog;
+        }
         if (dialog.load()) {
             dialog.exec();
         }

@@ -3,6 +3,7 @@
 #include "store/settingsstore.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 class QLabel;
@@ -25,9 +26,11 @@ enum class StoredBatchDialog
 
 // Opens one of the stored-batch dialogs modally over `parent` (the File menu's
 // Load, Save and Delete and the buttons beside the batch). The settings file is
-// read first; when that fails the message is shown and nothing opens.
+// read first; when that fails the message is shown and nothing opens. `open`,
+// where given, remembers the dialog while it is shown: one already open there
+// (only possible while it is being shown) is brought forward instead.
 void openStoredBatchDialog(StoredBatchDialog which, const QString& appDir, kvor::BatchModel& batch,
-                           QWidget* parent);
+                           QWidget* parent, QPointer<QDialog>* open = nullptr);
 
 // What the three dialogs share: the store read afresh on opening and the list
 // of the stored batches' comments. The store decides; the dialogs show its
