@@ -22,7 +22,8 @@ const QString kErrors = QString::fromLatin1(workingfiles::kEngineErrors);
 constexpr int kErrorLinesShown = 5;
 constexpr int kErrorLineLength = 200;
 
-// At most `count` non-empty lines of `text`, each cut to a readable length.
+// At most `count` non-empty lines of `text`, trimmed, each cut to a readable
+// length, joined by CR LF: what a message quotes of an engine's own words.
 QString firstLines(const QString& text, int count)
 {
     QStringList lines;
@@ -37,7 +38,7 @@ QString firstLines(const QString& text, int count)
             break;
         }
     }
-    return lines.join(QLatin1String("\r\n"));
+    return lines.join(QLatin1String(kCrLf));
 }
 } // namespace
 
@@ -208,7 +209,7 @@ void RunCycle::engineEnded(int exitCode, QProcess::ExitStatus exitStatus)
 {
     const bool cancelled = m_cancelled;
     // The host says on its error output which library failed and why.
-    const QString hostSays = firstLines(QString::fromLocal8Bit(m_engine->readAllStandardError()), 5);
+    const QString hostSays = firstLines(QString::fromLocal8Bit(m_engine->readAllStandardError()), kErrorLinesShown);
     releaseEngine();
     QString failure;
     if (cancelled) {
@@ -241,25 +242,14 @@ QString RunCycle::engineErrorLines() const
     if (!files::openForReading(file)) {
         return QString();
     }
-    QStringList lines;
-    while (lines.size() < kErrorLinesShown && !file.atEnd()) {
-        QByteArray line = file.readLine(4096);
-        while (line.endsWith('\n') || line.endsWith('\r')) {
-            line.chop(1);
-        }
-        if (line.size() > kErrorLineLength) {
-            line = line.left(kErrorLineLength) + "...";
-        }
-        lines.append(QString::fromLatin1(line));
-    }
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) {
-        lines.removeLast();
-    }
+    // Enough of the file for the lines quoted, however long its lines are.
+    const QString lines =
+        firstLines(QString::fromLatin1(file.read(kErrorLinesShown * 4096)), kErrorLinesShown);
     if (lines.isEmpty()) {
         return QString();
     }
     const QString crLf = QString::fromLatin1(kCrLf);
-    return crLf + crLf + lines.join(crLf);
+    return crLf + crLf + lines;
 }
 
 // The run ends without results: the poll stops, the user is told why, and the

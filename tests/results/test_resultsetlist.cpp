@@ -4,6 +4,7 @@
 #include "results/resultsetlist.h"
 #include "results/resultviewer.h"
 #include "resultsfixtures.h"
+#include "viewermodelrig.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -87,28 +88,10 @@ QByteArray readAll(const QString& path)
 
 } // namespace
 
-class TestResultSetList : public QObject
+class TestResultSetList : public QObject, protected fixtures::ViewerModelRig
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_dir;
-    QString resultsPath() const { return m_dir.filePath("KVORDOSE.OUT"); }
-
-    // The reasons the model returned since the last take: it shows nothing
-    // itself (cleanup checks), the viewer tells them.
-    QStringList m_told;
-    void note(const Status& status) { m_told += status.reasons(); }
-    void note(const ResultViewerModel::Step& step) { note(step.status); }
-    QStringList told() { return std::exchange(m_told, {}); }
-
-    ResultViewerModel loaded(const QByteArray& bytes)
-    {
-        fixtures::write(resultsPath(), bytes);
-        ResultViewerModel model(m_dir.path());
-        note(model.beginLoading());
-        note(model.finishLoading());
-        return model;
-    }
 
     static QStringList column(const QAbstractItemModel& m, int c)
     {
@@ -122,13 +105,7 @@ private:
 private slots:
     void cleanup() { QCOMPARE(MessageBox::takeShown().size(), 0); }
 
-    void init()
-    {
-        MessageBox::reset();
-        m_told.clear();
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(m_dir.path());
-    }
+    void init() { resetRig(); }
 
     void listShowsEverySet()
     {

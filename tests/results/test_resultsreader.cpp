@@ -2,6 +2,7 @@
 #include "results/resultsfile.h"
 #include "results/resultviewer.h"
 #include "resultsfixtures.h"
+#include "viewermodelrig.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -29,39 +30,13 @@ int countOf(const QByteArray& bytes, qint64 blockSize = 1 << 20)
 }
 } // namespace
 
-class TestResultsReader : public QObject
+class TestResultsReader : public QObject, protected fixtures::ViewerModelRig
 {
     Q_OBJECT
-private:
-    QTemporaryDir m_dir;
-
-    // The reasons the model returned since the last take: it shows nothing
-    // itself (cleanup checks), the viewer tells them.
-    QStringList m_told;
-    void note(const Status& status) { m_told += status.reasons(); }
-    void note(const ResultViewerModel::Step& step) { note(step.status); }
-    QStringList told() { return std::exchange(m_told, {}); }
-
-    ResultViewerModel loaded(const QByteArray& bytes, const QString& name = "KVORDOSE.OUT")
-    {
-        QFile::remove(m_dir.filePath(name));
-        fixtures::write(m_dir.filePath(name), bytes);
-        ResultViewerModel model(m_dir.path());
-        note(model.beginLoading());
-        note(model.finishLoading());
-        return model;
-    }
-
 private slots:
     void cleanup() { QCOMPARE(MessageBox::takeShown().size(), 0); }
 
-    void init()
-    {
-        MessageBox::reset();
-        m_told.clear();
-        QDir(m_dir.path()).removeRecursively();
-        QDir().mkpath(m_dir.path());
-    }
+    void init() { resetRig(); }
 
     void theExampleFile()
     {
@@ -301,8 +276,20 @@ private slots:
         }
     }
 
+    // A FIFO in the results file's place is never opened (it would wait for a
+    // writer for ever): the viewer finds no results file, as when there is none.
+    void aMissingFile_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("no file") << false;
+        QTest::newRow("a FIFO") << true;
+    }
     void aMissingFile()
     {
+        QFETCH(bool, fifo);
+        if (fifo) {
+            QVERIFY(mkfifo(QFile::encodeName(resultsPath()).constData(), 0644) == 0);
+        }
         ResultViewerModel model(m_dir.path());
         const ResultViewerModel::Step counted = model.beginLoading();
         QVERIFY(counted.moved);
@@ -314,20 +301,6 @@ private slots:
         QCOMPARE(model.resultSetNumbers(), QStringLiteral("Result 1 of 0"));
         QCOMPARE(model.captions()[0], QString());
         QVERIFY(!model.grid());
-    }
-
-    // A FIFO in the results file's place is never opened (it would wait for a
-    // writer for ever): the viewer finds no results file.
-    void aFifoIsNoResultsFile()
-    {
-        QVERIFY(mkfifo(QFile::encodeName(m_dir.filePath("KVORDOSE.OUT")).constData(), 0644) == 0);
-        ResultViewerModel model(m_dir.path());
-        const ResultViewerModel::Step counted = model.beginLoading();
-        QVERIFY(counted.moved);
-        note(counted);
-        note(model.finishLoading());
-        QCOMPARE(told(), (QStringList{kCannotFind, "No Results file", kNoData}));
-        QCOMPARE(model.setCount(), 0);
     }
 
     void aFileWithoutEffectiveDose()

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "common/messagebox.h"
+#include "results/resultviewer.h"
+#include "resultsfixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <utility>
+
+namespace fixtures {
+
+// A folder for one results file and the reasons a viewer model returned: the
+// model shows nothing itself (the tests' cleanup checks), the viewer tells them.
+class ViewerModelRig
+{
+protected:
+    QTemporaryDir m_dir;
+    QStringList m_told;
+
+    QString resultsPath() const { return m_dir.filePath("KVORDOSE.OUT"); }
+
+    void note(const kvor::Status& status) { m_told += status.reasons(); }
+    void note(const kvor::results::ResultViewerModel::Step& step) { note(step.status); }
+    QStringList told() { return std::exchange(m_told, {}); }
+
+    // A model that has loaded `bytes` as the folder's results file.
+    kvor::results::ResultViewerModel loaded(const QByteArray& bytes, const QString& name = "KVORDOSE.OUT")
+    {
+        QFile::remove(m_dir.filePath(name));
+        write(m_dir.filePath(name), bytes);
+        kvor::results::ResultViewerModel model(m_dir.path());
+        note(model.beginLoading());
+        note(model.finishLoading());
+        return model;
+    }
+
+    // Before each test: no box shown, nothing told, an empty folder.
+    void resetRig()
+    {
+        kvor::MessageBox::reset();
+        m_told.clear();
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+    }
+};
+
+} // namespace fixtures
