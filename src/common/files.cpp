@@ -161,12 +161,26 @@ void ReplacingFile::discard()
     }
 }
 
-bool replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay)
+bool replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay, QString* reason)
 {
     ReplacingFile out(path);
-    const bool ok = out.open() && out.file().write(bytes) == bytes.size() && out.commit();
+    QString why;
+    bool ok = out.open();
+    if (!ok) {
+        why = out.errorString();
+    } else if (out.file().write(bytes) != bytes.size()) {
+        ok = false;
+        why = out.file().error() != QFileDevice::NoError
+                  ? out.file().errorString()
+                  : QStringLiteral("the file was not written completely");
+    } else if (!(ok = out.commit())) {
+        why = out.errorString();
+    }
     if (oldInTheWay) {
         *oldInTheWay = out.oldInTheWay();
+    }
+    if (!ok && reason) {
+        *reason = why;
     }
     return ok;
 }
@@ -181,11 +195,6 @@ QByteArray toLatin1(const QString& text)
     return out;
 }
 
-bool writeLines(const QString& path, const QStringList& lines)
-{
-    return writeLines(path, lines, nullptr);
-}
-
 QString problemLine(const QString& path, const QString& reason)
 {
     return QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
@@ -198,28 +207,7 @@ bool writeLines(const QString& path, const QStringList& lines, QString* reason)
         bytes += toLatin1(line);
         bytes += kCrLf;
     }
-    ReplacingFile out(path);
-    if (!out.open()) {
-        if (reason) {
-            *reason = out.errorString();
-        }
-        return false;
-    }
-    if (out.file().write(bytes) != bytes.size()) {
-        if (reason) {
-            *reason = out.file().error() != QFileDevice::NoError
-                          ? out.file().errorString()
-                          : QStringLiteral("the file was not written completely");
-        }
-        return false;
-    }
-    if (!out.commit()) {
-        if (reason) {
-            *reason = out.errorString();
-        }
-        return false;
-    }
-    return true;
+    return replaceFile(path, bytes, nullptr, reason);
 }
 
 } // namespace kvor::files

@@ -70,16 +70,17 @@ private:
 // Replaces the file at `path` with `bytes` through a ReplacingFile.
 // `oldInTheWay`, when given, tells a failure to replace what is there from a
 // failure to write the new file.
-bool replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay = nullptr);
+// `reason`, when given, receives the system's words for a failure.
+bool replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay = nullptr,
+                 QString* reason = nullptr);
 
 // Latin-1 bytes of `text`; characters outside Latin-1 become '?'.
 QByteArray toLatin1(const QString& text);
 
 // Writes the lines, each followed by CR LF, as Latin-1, replacing the file
 // (replaceFile). False when the file cannot be created or written completely.
-bool writeLines(const QString& path, const QStringList& lines);
-// The same; on failure `reason` holds the system's words for it.
-bool writeLines(const QString& path, const QStringList& lines, QString* reason);
+// On failure `reason`, when given, holds the system's words for it.
+bool writeLines(const QString& path, const QStringList& lines, QString* reason = nullptr);
 
 // "<file>: <reason>", the line our own messages about a file add to their text,
 // so that the user learns which file and why.

@@ -32,8 +32,9 @@ QString firstLines(const QString& text, int count)
         if (trimmed.isEmpty()) {
             continue;
         }
-        lines.append(trimmed.size() > kErrorLineLength ? trimmed.left(kErrorLineLength) + QStringLiteral("...")
-                                                       : trimmed);
+        lines.append(trimmed.size() > kErrorLineLength
+                         ? trimmed.left(kErrorLineLength) + QStringLiteral("...")
+                         : trimmed);
         if (lines.size() == count) {
             break;
         }
@@ -159,8 +160,9 @@ void RunCycle::startEngine()
     if (!QFileInfo(library).isFile()) {
         abandonRun(runmessages::withDetail(
             runmessages::kEngineNotLoaded,
-            files::problemLine(library, QFileInfo::exists(library) ? QStringLiteral("not a regular file")
-                                                                   : QString::fromLocal8Bit(std::strerror(ENOENT)))));
+            files::problemLine(library, QFileInfo::exists(library)
+                                            ? QStringLiteral("not a regular file")
+                                            : QString::fromLocal8Bit(std::strerror(ENOENT)))));
         return;
     }
     m_engine = new QProcess(this);
@@ -209,7 +211,8 @@ void RunCycle::engineEnded(int exitCode, QProcess::ExitStatus exitStatus)
 {
     const bool cancelled = m_cancelled;
     // The host says on its error output which library failed and why.
-    const QString hostSays = firstLines(QString::fromLocal8Bit(m_engine->readAllStandardError()), kErrorLinesShown);
+    const QString hostSays =
+        firstLines(QString::fromLocal8Bit(m_engine->readAllStandardError()), kErrorLinesShown);
     releaseEngine();
     QString failure;
     if (cancelled) {

@@ -92,7 +92,6 @@ class TestResultSetList : public QObject, protected fixtures::ViewerModelRig
 {
     Q_OBJECT
 private:
-
     static QStringList column(const QAbstractItemModel& m, int c)
     {
         QStringList out;
