@@ -1,5 +1,7 @@
 #pragma once
 
+#include "results/cellvalue.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,11 +34,6 @@ struct ChartSet
     int effectiveDoseRow() const;
     QString cell(int row, int column) const;
 };
-
-// The number a cell holds: a mantissa with an optional exponent ("7.2E-08",
-// "1.0", "-3e5"), blanks around it allowed. Anything else ("n/a", empty,
-// "1.0E", "inf") is no number.
-std::optional<double> parseCellValue(const QString& text);
 
 enum class ChartKind
 {

@@ -1,5 +1,7 @@
 #include "results/resultsetlist.h"
 
+#include "results/cellvalue.h"
+
 #include <QIODevice>
 
 namespace kvor::results {
@@ -15,13 +17,11 @@ bool lastEffectiveDose(const QByteArray& effectiveDoseLine, QString& text, doubl
     const qsizetype columns = std::min<qsizetype>(
         kMaxValueColumns, (effectiveDoseLine.size() - kFirstValueAt + kValueChars - 1) / kValueChars);
     for (qsizetype c = columns - 1; c >= 0; --c) {
-        const QByteArray field =
-            effectiveDoseLine.mid(kFirstValueAt + c * kValueChars, kValueChars).trimmed();
-        bool ok = false;
-        const double v = field.toDouble(&ok);
-        if (ok && !field.isEmpty()) {
-            text = QString::fromLatin1(field);
-            value = v;
+        const QString field = QString::fromLatin1(
+            effectiveDoseLine.mid(kFirstValueAt + c * kValueChars, kValueChars).trimmed());
+        if (const std::optional<double> v = parseCellValue(field)) {
+            text = field;
+            value = *v;
             return true;
         }
     }
