@@ -1,5 +1,7 @@
 #include "results/chartdata.h"
 
+#include "results/resultsfile.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -15,9 +17,6 @@ namespace {
 constexpr double kSmallestDrawn = 1e-300;
 constexpr double kLargestDrawn = 1e300;
 constexpr int kMaxTicks = 12;
-
-constexpr int kLabelChars = 28;
-constexpr int kColumnChars = 10;
 
 QString elided(const QString& text, int maxChars)
 {
@@ -282,14 +281,11 @@ ChartSet ChartSet::fromLines(const QStringList& lines)
         return set;
     }
     const QString& heading = lines.at(5);
-    int columns = 0;
-    while (kLabelChars + kColumnChars * (columns + 1) <= heading.size()) {
-        ++columns;
-    }
+    const int columns = valueColumnCount(heading.size());
     auto cut = [columns](const QString& line, QString& label, QStringList& cells) {
         label = line.left(kLabelChars);
         for (int k = 1; k <= columns; ++k) {
-            cells << line.mid(kColumnChars * k + 18, kColumnChars);
+            cells << line.mid(kValueChars * k + 18, kValueChars);
         }
     };
     QStringList headings;

@@ -16,9 +16,6 @@
 namespace kvor::results {
 namespace {
 
-constexpr qsizetype kLabelChars = 28;
-constexpr qsizetype kValueChars = 10;
-
 QString tsvLine(const QStringList& fields)
 {
     return fields.join(QLatin1Char('\t'));
@@ -98,12 +95,7 @@ QByteArray slice(const QByteArray& line, qsizetype from, qsizetype n)
 // The value columns of a heading line, as the grid counts them.
 int valueColumns(const QByteArray& heading)
 {
-    int k = 0;
-    for (qsizetype w = kLabelChars; w + kValueChars <= heading.size() && k < kMaxValueColumns;
-         w += kValueChars) {
-        ++k;
-    }
-    return k;
+    return valueColumnCount(heading.size());
 }
 
 qsizetype valueStart(int column)
@@ -368,12 +360,13 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
             const QByteArray& line = buffer[static_cast<size_t>(slot)];
             text += head;
             text += ',';
-            appendField(text, line.constData(), std::min(line.size(), kLabelChars));
+            appendField(text, line.constData(), std::min<qsizetype>(line.size(), kLabelChars));
             // Each value into its heading's column, the others left empty.
             for (const qsizetype start : std::as_const(at)) {
                 text.push_back(',');
                 if (start >= 0 && start < line.size()) {
-                    appendField(text, line.constData() + start, std::min(kValueChars, line.size() - start));
+                    appendField(text, line.constData() + start,
+                                std::min<qsizetype>(kValueChars, line.size() - start));
                 }
             }
             text += "\r\n";

@@ -8,17 +8,15 @@ namespace kvor::results {
 namespace {
 // Nobody reads more of a line in a list; a 10 MB line must not make one.
 constexpr qsizetype kMaxListChars = 1024;
-constexpr qsizetype kFirstValueAt = 28;
-constexpr qsizetype kValueChars = 10;
 } // namespace
 
 bool lastEffectiveDose(const QByteArray& effectiveDoseLine, QString& text, double& value)
 {
     const qsizetype columns = std::min<qsizetype>(
-        kMaxValueColumns, (effectiveDoseLine.size() - kFirstValueAt + kValueChars - 1) / kValueChars);
+        kMaxValueColumns, (effectiveDoseLine.size() - kLabelChars + kValueChars - 1) / kValueChars);
     for (qsizetype c = columns - 1; c >= 0; --c) {
-        const QString field = QString::fromLatin1(
-            effectiveDoseLine.mid(kFirstValueAt + c * kValueChars, kValueChars).trimmed());
+        const QString field =
+            QString::fromLatin1(effectiveDoseLine.mid(kLabelChars + c * kValueChars, kValueChars).trimmed());
         if (const std::optional<double> v = parseCellValue(field)) {
             text = field;
             value = *v;

@@ -9,8 +9,6 @@ namespace {
 
 constexpr char kEffectiveDoseLine[] = " Effective dose";
 constexpr int kEffectiveDoseLineLength = 15;
-constexpr int kLabelChars = 28;
-constexpr int kValueChars = 10;
 
 // Sequential reads of large blocks with a position inside the current one.
 // A seek to a place inside the block in hand costs no read.
@@ -361,11 +359,7 @@ ShownSet showSet(const SetBuffer& buffer)
     }
 
     const QByteArray& heading = buffer[6];
-    int valueColumns = 0;
-    for (qsizetype w = kLabelChars; w + kValueChars <= heading.size() && valueColumns < kMaxValueColumns;
-         w += kValueChars) {
-        ++valueColumns;
-    }
+    const int valueColumns = valueColumnCount(heading.size());
 
     int slot = 7;
     while (slot < kSetSlots && !isEffectiveDoseLine(buffer[static_cast<size_t>(slot)])) {

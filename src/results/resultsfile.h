@@ -25,6 +25,22 @@ inline constexpr int kMaxSetCount = 32767;
 // columns; no real table comes near this, so the grid stops here.
 inline constexpr int kMaxValueColumns = 1000;
 
+// The fixed columns of a set's heading line, table rows and effective-dose
+// line: a label of 28 characters, then values of 10 characters each.
+inline constexpr int kLabelChars = 28;
+inline constexpr int kValueChars = 10;
+
+// The value columns a heading line of `length` characters makes: only whole
+// columns count, and never more than kMaxValueColumns.
+constexpr int valueColumnCount(qsizetype length)
+{
+    if (length < kLabelChars + kValueChars) {
+        return 0;
+    }
+    const qsizetype whole = (length - kLabelChars) / kValueChars;
+    return whole < kMaxValueColumns ? static_cast<int>(whole) : kMaxValueColumns;
+}
+
 // True for a line of a set that ends it: exactly one blank, then the words.
 bool isEffectiveDoseLine(const QByteArray& line);
 
