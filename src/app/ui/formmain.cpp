@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "app/ui/enginerunning.h"
+#include "app/ui/framebox.h"
 #include "app/ui/plaintextdelegate.h"
 #include "common/messagebox.h"
 #include "common/ui/windows.h"
@@ -35,7 +36,7 @@ namespace kvor::ui {
 namespace {
 QGroupBox* frame(const char* name, const QString& caption, QWidget* parent)
 {
-    auto* box = new QGroupBox(caption, parent);
+    auto* box = new FrameBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
@@ -48,6 +49,7 @@ QListWidget* selectionList(const char* name, const QString& tip, QWidget* parent
     // A click toggles an entry between selected and not selected.
     list->setSelectionMode(QAbstractItemView::MultiSelection);
     list->setMinimumHeight(60);
+    list->setItemDelegate(new PlainTextDelegate(list));
     return list;
 }
 
@@ -244,6 +246,9 @@ QWidget* MainWindow::buildNuclides(QWidget* parent)
     m_catalogue->setSelectionMode(QAbstractItemView::SingleSelection);
     m_catalogue->setAllColumnsShowFocus(true);
     m_catalogue->header()->setSectionsClickable(false);
+    // The headings do not mark the selected row, so they need not repaint with
+    // every row the name box selects.
+    m_catalogue->header()->setSelectionModel(new QItemSelectionModel(m_catalogue->model(), m_catalogue));
     m_catalogue->header()->setStretchLastSection(true);
     m_catalogue->setColumnWidth(0, 40);
     m_catalogue->setColumnWidth(1, 120);
@@ -418,6 +423,7 @@ QWidget* MainWindow::buildBatch()
     m_batchViewer->setSelectionModel(lines.viewerSelectionModel());
     m_batchViewer->setSelectionMode(QAbstractItemView::SingleSelection);
     m_batchViewer->setUniformItemSizes(true);
+    m_batchViewer->setItemDelegate(new PlainTextDelegate(m_batchViewer));
     m_batchViewer->setMinimumHeight(60);
     layout->addWidget(m_batchViewer);
     // The command lines themselves are kept beside the viewer lines but not shown.

@@ -21,9 +21,11 @@ public:
                const QModelIndex& index) const override;
 
 private:
+    void drawText(QPainter* painter, const QStyleOptionViewItem& opt, const QString& text) const;
     const QStaticText& laidOut(const QString& text, const QFont& font) const;
 
     mutable QHash<QString, QStaticText> m_lines;
+    mutable QFont m_linesFont;
 };
 
 } // namespace kvor::ui

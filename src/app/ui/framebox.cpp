@@ -1,0 +1,65 @@
+#include "app/ui/framebox.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
+
+namespace kvor::ui {
+namespace {
+// What the style's drawing of the box depends on, as one comparable text.
+QString drawingKey(const QStyleOptionGroupBox& option, const QWidget* widget)
+{
+    return QStringLiteral("%1|%2x%3|%4|%5|%6|%7|%8")
+        .arg(option.text)
+        .arg(option.rect.width())
+        .arg(option.rect.height())
+        .arg(widget->font().key())
+        .arg(quintptr(widget->style()))
+        .arg(widget->devicePixelRatioF())
+        .arg(int(option.state))
+        .arg(option.palette.cacheKey());
+}
+} // namespace
+
+QRect FrameBox::captionRect(const QStyleOptionGroupBox& option)
+{
+    const QString key = drawingKey(option, this);
+    if (key != m_captionKey) {
+        m_caption = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+        m_captionKey = key;
+    }
+    return m_caption;
+}
+
+const QPixmap& FrameBox::framePicture(const QStyleOptionGroupBox& option)
+{
+    const QString key = drawingKey(option, this);
+    if (key != m_frameKey) {
+        QStyleOptionGroupBox frameOnly = option;
+        frameOnly.subControls &= ~QStyle::SC_GroupBoxLabel;
+        const qreal ratio = devicePixelRatioF();
+        m_frame = QPixmap(size() * ratio);
+        m_frame.setDevicePixelRatio(ratio);
+        m_frame.fill(Qt::transparent);
+        QPainter painter(&m_frame);
+        style()->drawComplexControl(QStyle::CC_GroupBox, &frameOnly, &painter, this);
+        m_frameKey = key;
+    }
+    return m_frame;
+}
+
+void FrameBox::paintEvent(QPaintEvent* event)
+{
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    if (!isCheckable() && !event->region().intersects(captionRect(option))) {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, framePicture(option));
+        return;
+    }
+    QStylePainter painter(this);
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+}
+
+} // namespace kvor::ui

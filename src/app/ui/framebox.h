@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QPixmap>
+
+class QStyleOptionGroupBox;
+
+namespace kvor::ui {
+
+// A group box that repaints its inside cheaply. The box is repainted under
+// every non-opaque control it holds, the name box on each keystroke among
+// them, and the style measures and lays out the caption's text again on each
+// paint although the painter's clip hides all but the frame's inside. Here a
+// paint that does not reach the caption copies the frame from a picture drawn
+// once by the style. Still a QGroupBox to any code or script that looks for one.
+class FrameBox : public QGroupBox
+{
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect captionRect(const QStyleOptionGroupBox& option);
+    const QPixmap& framePicture(const QStyleOptionGroupBox& option);
+
+    QString m_captionKey;
+    QRect m_caption;
+    QString m_frameKey;
+    QPixmap m_frame;
+};
+
+} // namespace kvor::ui
