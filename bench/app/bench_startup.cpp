@@ -1,6 +1,10 @@
 // Start-up time from process start until the main window is shown, less the
 // one-second splash, beside an empty Qt window holding a 738-row list, each
-// started as a fresh process and timed from outside.
+// started as a fresh process and timed from outside. Two ways for the program:
+// as it starts for the user, the splash on screen for its second while the
+// main window waits, that second then taken off; and the splash shown and
+// closed at once with the main window straight after, which also counts what
+// the splash costs while it is up.
 // Usage: bench_startup [runs]
 #include "app/ui/formmain.h"
 #include "app/ui/shell.h"
@@ -19,17 +23,34 @@
 #include <cstdio>
 
 namespace {
-int program(int argc, char* argv[], bool kvor)
+constexpr double kSplashMs = 1000;
+
+enum class Mode { Program, SplashAtOnce, Empty };
+
+int program(int argc, char* argv[], Mode mode)
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
     QWidget* shown = nullptr;
-    if (kvor) {
-        // The start-up as the program does it, without waiting out the splash.
-        // A user who has turned the start-up instructions off: the main window
-        // then follows the splash without waiting for anyone.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    // A user who has turned the start-up instructions off: the main window
+    // then follows the splash without waiting for anyone.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    if (mode != Mode::Empty) {
         kvor::help::TipPreference().setShowAtStartup(false);
+    }
+    if (mode == Mode::Program) {
+        int status = 1;
+        kvor::ui::startWindows(dir.path(), QString(), [&status](kvor::ui::MainWindow* main) {
+            status = QTest::qWaitForWindowExposed(main) ? 0 : 1;
+            std::printf("shown\n");
+            std::fflush(stdout);
+            QCoreApplication::exit(status);
+        });
+        app.exec();
+        return status;
+    }
+    if (mode == Mode::SplashAtOnce) {
+        // The start-up as the program does it, without waiting out the splash.
         auto* splash = new kvor::ui::SplashWindow(dir.path());
         splash->show();
         splash->timer()->stop();
@@ -40,6 +61,7 @@ int program(int argc, char* argv[], bool kvor)
         main->show();
         shown = main;
     } else {
+        // The empty window.
         auto* window = new QWidget;
         auto* list = new QListWidget(window);
         (new QVBoxLayout(window))->addWidget(list);
@@ -57,7 +79,7 @@ int program(int argc, char* argv[], bool kvor)
     return 0;
 }
 
-double timeChild(const QString& self, const QString& mode)
+double timeChild(const QString& self, const QString& mode, double less = 0)
 {
     QProcess child;
     QElapsedTimer t;
@@ -66,7 +88,7 @@ double timeChild(const QString& self, const QString& mode)
     child.waitForReadyRead(30000);
     const double ms = t.nsecsElapsed() / 1e6;
     child.waitForFinished(30000);
-    return child.exitCode() == 0 ? ms : -1;
+    return child.exitCode() == 0 ? ms - less : -1;
 }
 } // namespace
 
@@ -75,27 +97,36 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    if (argc > 1 && QByteArray(argv[1]) == "--kvor") {
-        return program(argc, argv, true);
+    if (argc > 1 && QByteArray(argv[1]) == "--program") {
+        return program(argc, argv, Mode::Program);
+    }
+    if (argc > 1 && QByteArray(argv[1]) == "--splash-at-once") {
+        return program(argc, argv, Mode::SplashAtOnce);
     }
     if (argc > 1 && QByteArray(argv[1]) == "--empty") {
-        return program(argc, argv, false);
+        return program(argc, argv, Mode::Empty);
     }
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     const QString self = QCoreApplication::applicationFilePath();
-    std::vector<double> kvor, empty;
-    for (int i = 0; i < runs; ++i) { // interleaved, so that both see the same machine
-        kvor.push_back(timeChild(self, "--kvor"));
+    std::vector<double> started, atOnce, empty;
+    for (int i = 0; i < runs; ++i) { // interleaved, so that all see the same machine
+        started.push_back(timeChild(self, "--program", kSplashMs));
+        atOnce.push_back(timeChild(self, "--splash-at-once"));
         empty.push_back(timeChild(self, "--empty"));
     }
-    std::sort(kvor.begin(), kvor.end());
-    std::sort(empty.begin(), empty.end());
-    const double k = kvor[kvor.size() / 2];
-    const double e = empty[empty.size() / 2];
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double s = median(started);
+    const double a = median(atOnce);
+    const double e = median(empty);
     std::printf("runs: %d\n", runs);
-    std::printf("main window shown (less the splash): median %.1f ms\n", k);
-    std::printf("empty window with a 738-row list:    median %.1f ms\n", e);
-    std::printf("ratio: %.2f\n", k / e);
+    std::printf("main window shown, as the program starts, less the splash's second: median %.1f ms\n", s);
+    std::printf("main window shown, the splash shown and closed at once:             median %.1f ms\n", a);
+    std::printf("empty window with a 738-row list:                                   median %.1f ms\n", e);
+    std::printf("ratio, as the program starts: %.2f\n", s / e);
+    std::printf("ratio, splash closed at once: %.2f\n", a / e);
     return 0;
 }

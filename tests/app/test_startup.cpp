@@ -1,13 +1,24 @@
 #include "app/startup.h"
+#include "app/ui/formmain.h"
+#include "app/ui/shell.h"
 #include "app/ui/splash.h"
+#include "common/messagebox.h"
+#include "help/preference.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace kvor;
 
@@ -99,6 +110,68 @@ private slots:
         QVERIFY(splash.timer()->isSingleShot());
         QCOMPARE(splash.timer()->interval(), 1000);
         QVERIFY(splash.timer()->isActive());
+    }
+
+    // Started just after a whole second of the clock: a timer that rounds its
+    // wake-up to a round time would come up to 50 ms early there.
+    void theMainWindowComesNotBeforeOneSecond()
+    {
+        QTemporaryDir dir;
+        const auto phase = [] {
+            QElapsedTimer now;
+            now.start();
+            return now.msecsSinceReference() % 1000;
+        };
+        while (phase() != 30) {
+            QThread::usleep(200);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        ui::SplashWindow splash(dir.path());
+        QSignalSpy elapsed(&splash, &ui::SplashWindow::elapsed);
+        QVERIFY(elapsed.wait(3000));
+        QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // The main window is built while the splash is up; it must still come only
+    // when the second is over, and loaded.
+    void theSplashThenTheLoadedMainWindow()
+    {
+        QTemporaryDir dir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        help::TipPreference().setShowAtStartup(false);
+        MessageBox::reset();
+        auto visibleMainWindows = [] {
+            int n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                n += w->objectName() == "FormMain" && w->isVisible() ? 1 : 0;
+            }
+            return n;
+        };
+        QElapsedTimer clock;
+        clock.start();
+        QPointer<ui::MainWindow> main;
+        qint64 shownAt = -1;
+        QPointer<ui::SplashWindow> splash =
+            ui::startWindows(dir.path(), "The folder cannot be written.", [&](ui::MainWindow* window) {
+                main = window;
+                shownAt = clock.elapsed();
+            });
+        QVERIFY(splash->isVisible());
+        QTest::qWait(600);
+        QCOMPARE(visibleMainWindows(), 0);
+        QVERIFY(MessageBox::shown().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(main, 3000);
+        QVERIFY2(shownAt >= 1000, qPrintable(QString::number(shownAt)));
+        QCOMPARE(visibleMainWindows(), 1);
+        QVERIFY(!splash || !splash->isVisible());
+        QCOMPARE(main->findChild<QAbstractItemView*>("ListView1")->model()->rowCount(), 738);
+        QVERIFY(!main->findChild<QPushButton*>("cmdSave")->isEnabled());
+        QTRY_COMPARE(MessageBox::shown().size(), 1);
+        QCOMPARE(MessageBox::shown().at(0).text, QString("The folder cannot be written."));
+        QCOMPARE(MessageBox::shown().at(0).icon, MessageBox::Exclamation);
+        delete main;
+        MessageBox::reset();
     }
 
     void exitDeletesTheResultsFileInAnyCase()

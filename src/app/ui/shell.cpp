@@ -1,8 +1,15 @@
 #include "app/ui/shell.h"
 
 #include "app/ui/formmain.h"
+#include "app/ui/splash.h"
+#include "common/messagebox.h"
 #include "help/ui/helpwindows.h"
 #include "store/ui/storedialogs.h"
+
+#include <QLayout>
+#include <QTimer>
+
+#include <memory>
 
 namespace kvor::ui {
 
@@ -15,6 +22,45 @@ Shell::Shell(MainWindow& main) : QObject(&main), m_main(&main)
             [this] { m_results.loadViewer(m_main->appDir(), m_main); });
     connect(&m_results, &ResultWindows::printInstructionsRequested, this,
             [](QWidget* parent) { openInfoWindow(InfoWindow::PrintInstructions, parent); });
+}
+
+namespace {
+// The main window with its shell, built and laid out but neither loaded nor shown.
+MainWindow* buildMainWindow(const QString& appDir)
+{
+    auto* main = new MainWindow(appDir);
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    new Shell(*main);
+    main->ensurePolished();
+    main->layout()->activate();
+    return main;
+}
+} // namespace
+
+SplashWindow* startWindows(const QString& appDir, const QString& problems,
+                           const std::function<void(MainWindow*)>& shown)
+{
+    auto* splash = new SplashWindow(appDir);
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    // The main window is built while the splash is up, so that it comes sooner
+    // once the second is over; it is loaded and shown only then.
+    auto built = std::make_shared<QPointer<MainWindow>>();
+    QTimer::singleShot(0, splash, [built, appDir] { *built = buildMainWindow(appDir); });
+    QObject::connect(splash, &SplashWindow::elapsed, splash, [splash, built, appDir, problems, shown] {
+        splash->close();
+        MainWindow* main = *built ? built->data() : buildMainWindow(appDir);
+        main->load();
+        main->show();
+        if (!problems.isEmpty()) {
+            // Said once the window is there, so that the user sees what it concerns.
+            QTimer::singleShot(0, main, [problems] { MessageBox::untitled(problems, MessageBox::Exclamation); });
+        }
+        if (shown) {
+            shown(main);
+        }
+    });
+    splash->show();
+    return splash;
 }
 
 void Shell::openStoredBatchDialog(int which)

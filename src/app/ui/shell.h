@@ -5,10 +5,19 @@
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 namespace kvor::ui {
 
 class MainWindow;
+class SplashWindow;
+
+// The program's start as the user sees it: the splash window now, and when its
+// second is up the main window with its shell, loaded and shown. `problems`,
+// when not empty, is said once the main window is there; `shown` is told the
+// main window. Both windows delete themselves on closing.
+SplashWindow* startWindows(const QString& appDir, const QString& problems,
+                           const std::function<void(MainWindow*)>& shown = {});
 
 // Owns the main window's wiring to the windows of the other subsystems: the
 // result-set viewer and its save dialog, the stored-batch dialogs and the

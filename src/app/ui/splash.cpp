@@ -87,6 +87,8 @@ SplashWindow::SplashWindow(const QString& appDir, QWidget* parent)
     m_timer.setParent(this);
     m_timer.setSingleShot(true);
     m_timer.setInterval(1000);
+    // Not before the second is up: a coarse timer may end up to 5 % early.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SplashWindow::elapsed);
     prepareFolder();
 }
