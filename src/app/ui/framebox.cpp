@@ -7,6 +7,10 @@
 
 namespace kvor::ui {
 namespace {
+// The largest picture of a frame kept (4 MB), and how long it is kept unused.
+constexpr qint64 kMaxPicturePixels = 1024 * 1024;
+constexpr int kKeepPictureMs = 5000;
+
 // What the style's drawing of the box depends on, as one comparable text.
 QString drawingKey(const QStyleOptionGroupBox& option, const QWidget* widget)
 {
@@ -21,6 +25,16 @@ QString drawingKey(const QStyleOptionGroupBox& option, const QWidget* widget)
         .arg(option.palette.cacheKey());
 }
 } // namespace
+
+FrameBox::FrameBox(const QString& title, QWidget* parent) : QGroupBox(title, parent)
+{
+    m_release.setSingleShot(true);
+    m_release.setInterval(kKeepPictureMs);
+    connect(&m_release, &QTimer::timeout, this, [this] {
+        m_frame = QPixmap();
+        m_frameKey.clear();
+    });
+}
 
 QRect FrameBox::captionRect(const QStyleOptionGroupBox& option)
 {
@@ -53,9 +67,12 @@ void FrameBox::paintEvent(QPaintEvent* event)
 {
     QStyleOptionGroupBox option;
     initStyleOption(&option);
-    if (!isCheckable() && !event->region().intersects(captionRect(option))) {
+    const qreal ratio = devicePixelRatioF();
+    const bool moderate = qint64(width() * ratio) * qint64(height() * ratio) <= kMaxPicturePixels;
+    if (moderate && !isCheckable() && !event->region().intersects(captionRect(option))) {
         QPainter painter(this);
         painter.drawPixmap(0, 0, framePicture(option));
+        m_release.start();
         return;
     }
     QStylePainter painter(this);

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QPixmap>
+#include <QTimer>
 
 class QStyleOptionGroupBox;
 
@@ -12,11 +13,15 @@ namespace kvor::ui {
 // them, and the style measures and lays out the caption's text again on each
 // paint although the painter's clip hides all but the frame's inside. Here a
 // paint that does not reach the caption copies the frame from a picture drawn
-// once by the style. Still a QGroupBox to any code or script that looks for one.
+// once by the style. The picture is kept only while it is in use and only
+// for a box of moderate size, so that a maximised window on a large screen
+// does not hold megabytes of pictures. Still a QGroupBox to any code or script
+// that looks for one.
 class FrameBox : public QGroupBox
 {
 public:
-    using QGroupBox::QGroupBox;
+    explicit FrameBox(const QString& title, QWidget* parent = nullptr);
+    explicit FrameBox(QWidget* parent = nullptr) : FrameBox(QString(), parent) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,6 +34,7 @@ private:
     QRect m_caption;
     QString m_frameKey;
     QPixmap m_frame;
+    QTimer m_release;
 };
 
 } // namespace kvor::ui
