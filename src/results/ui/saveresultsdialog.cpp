@@ -1,4 +1,4 @@
-#include "results/ui/formrename.h"
+#include "results/ui/saveresultsdialog.h"
 
 #include "common/messagebox.h"
 #include "common/ui/windows.h"
@@ -25,7 +25,7 @@ QLabel* label(const char* name, const QString& text, QWidget* parent)
 }
 } // namespace
 
-FormRename::FormRename(const QString& appDir, QWidget* parent) : QWidget(parent, Qt::Window), m_model(appDir)
+SaveResultsDialog::SaveResultsDialog(const QString& appDir, QWidget* parent) : QWidget(parent, Qt::Window), m_model(appDir)
 {
     setObjectName(QStringLiteral("FormRename"));
     setWindowTitle(QStringLiteral("Save File"));
@@ -106,18 +106,18 @@ FormRename::FormRename(const QString& appDir, QWidget* parent) : QWidget(parent,
     resize(480, 340);
 }
 
-void FormRename::setOwners(QWidget* viewer, QWidget* mainWindow)
+void SaveResultsDialog::setOwners(QWidget* viewer, QWidget* mainWindow)
 {
     m_viewer = viewer;
     m_mainWindow = mainWindow;
 }
 
-QWidget* FormRename::owner() const
+QWidget* SaveResultsDialog::owner() const
 {
     return m_viewer ? m_viewer.data() : m_mainWindow.data();
 }
 
-void FormRename::showEvent(QShowEvent* event)
+void SaveResultsDialog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!m_placed) {
@@ -127,13 +127,13 @@ void FormRename::showEvent(QShowEvent* event)
     }
 }
 
-void FormRename::closeEvent(QCloseEvent* event)
+void SaveResultsDialog::closeEvent(QCloseEvent* event)
 {
     emit closed();
     QWidget::closeEvent(event);
 }
 
-void FormRename::showFolder()
+void SaveResultsDialog::showFolder()
 {
     const QString current = m_model.folder();
     m_dirs->clear();
@@ -163,26 +163,26 @@ void FormRename::showFolder()
     showFiles();
 }
 
-void FormRename::showFiles()
+void SaveResultsDialog::showFiles()
 {
     m_files->clear();
     m_files->addItems(m_model.files());
 }
 
-void FormRename::choosePattern()
+void SaveResultsDialog::choosePattern()
 {
     m_model.choosePattern(m_patterns->currentText());
     showFiles();
 }
 
-void FormRename::chooseFolder(const QString& folder)
+void SaveResultsDialog::chooseFolder(const QString& folder)
 {
     m_model.changeFolder(folder);
     showFolder();
     m_text1->setText(m_model.fileName());
 }
 
-void FormRename::chooseDrive()
+void SaveResultsDialog::chooseDrive()
 {
     const Status changed = m_model.changeDrive(m_drives->currentText());
     MessageBox::error(changed, this);
@@ -190,13 +190,13 @@ void FormRename::chooseDrive()
     m_text1->setText(m_model.fileName());
 }
 
-void FormRename::pickFile(const QString& name)
+void SaveResultsDialog::pickFile(const QString& name)
 {
     m_model.pickFile(name);
     m_text1->setText(m_model.fileName());
 }
 
-void FormRename::saveCopy()
+void SaveResultsDialog::saveCopy()
 {
     const Status saved = m_model.saveCopy();
     if (!saved) {
@@ -206,7 +206,7 @@ void FormRename::saveCopy()
     close();
 }
 
-void FormRename::dismiss()
+void SaveResultsDialog::dismiss()
 {
     close();
     // The viewer may have been closed meanwhile; the main window then.

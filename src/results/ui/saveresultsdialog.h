@@ -13,11 +13,11 @@ class QListWidget;
 namespace kvor::ui {
 
 // "Save File": picks a drive, folder and name and copies the results file there.
-class FormRename : public QWidget
+class SaveResultsDialog : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FormRename(const QString& appDir, QWidget* parent = nullptr);
+    explicit SaveResultsDialog(const QString& appDir, QWidget* parent = nullptr);
 
     results::SaveResultsModel& model() { return m_model; }
 

@@ -26,11 +26,11 @@ class ChartResults;
 // The result-set viewer: shows one set of the results file at a time and
 // forwards navigation, finding, copying, exporting, printing, saving and
 // closing.
-class FrmResultTables : public QMainWindow
+class ResultViewerWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    FrmResultTables(const QString& appDir, QWidget* mainWindow);
+    ResultViewerWindow(const QString& appDir, QWidget* mainWindow);
 
     // Counts the sets, shows set 1, shows the window.
     void load();

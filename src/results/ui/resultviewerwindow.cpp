@@ -1,4 +1,4 @@
-#include "results/ui/frmresulttables.h"
+#include "results/ui/resultviewerwindow.h"
 
 #include "common/files.h"
 #include "common/messagebox.h"
@@ -10,7 +10,7 @@
 #include "results/resultexport.h"
 #include "results/resultsmessages.h"
 #include "results/ui/chartresults.h"
-#include "results/ui/formrename.h"
+#include "results/ui/saveresultsdialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -184,12 +184,12 @@ private:
 };
 } // namespace
 
-void FrmResultTables::setProgressDelay(int ms)
+void ResultViewerWindow::setProgressDelay(int ms)
 {
     g_progressDelayMs = ms;
 }
 
-FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
+ResultViewerWindow::ResultViewerWindow(const QString& appDir, QWidget* mainWindow)
     : m_appDir(appDir), m_mainWindow(mainWindow), m_model(appDir)
 {
     setObjectName(QStringLiteral("frmResultTables"));
@@ -218,12 +218,12 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     QAction* mnuHelp = menuBar()->addAction(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     mnuHelp->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(mnuSave, &QAction::triggered, this, &FrmResultTables::openSaveDialog);
-    connect(mnuExport, &QAction::triggered, this, &FrmResultTables::exportSets);
-    connect(mnuClose, &QAction::triggered, this, &FrmResultTables::closeViewer);
-    connect(mnuCopy, &QAction::triggered, this, &FrmResultTables::copyCells);
-    connect(mnuCopySet, &QAction::triggered, this, &FrmResultTables::copySet);
-    connect(mnuHelp, &QAction::triggered, this, &FrmResultTables::printInstructionsRequested);
+    connect(mnuSave, &QAction::triggered, this, &ResultViewerWindow::openSaveDialog);
+    connect(mnuExport, &QAction::triggered, this, &ResultViewerWindow::exportSets);
+    connect(mnuClose, &QAction::triggered, this, &ResultViewerWindow::closeViewer);
+    connect(mnuCopy, &QAction::triggered, this, &ResultViewerWindow::copyCells);
+    connect(mnuCopySet, &QAction::triggered, this, &ResultViewerWindow::copySet);
+    connect(mnuHelp, &QAction::triggered, this, &ResultViewerWindow::printInstructionsRequested);
 
     // Moving among the sets takes Alt with the keys that move inside the grid,
     // which the grid leaves alone.
@@ -236,7 +236,7 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     connect(windowAction(this, "actionLastSet", QKeySequence(Qt::ALT | Qt::Key_End)), &QAction::triggered,
             this, [this] { navigate(&results::ResultViewerModel::goLast); });
     connect(windowAction(this, "actionPrint", QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
-            &FrmResultTables::printResults);
+            &ResultViewerWindow::printResults);
     // Escape closes as the window's own close control does: the file stays.
     connect(windowAction(this, "actionCloseWindow", QKeySequence(Qt::Key_Escape)), &QAction::triggered, this,
             &QWidget::close);
@@ -337,9 +337,9 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     connect(m_filter, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_model.setFilter().setFilterWords(text); });
     connect(m_sets->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &FrmResultTables::chooseListedSet);
+            &ResultViewerWindow::chooseListedSet);
     connect(m_sets->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &FrmResultTables::selectedSetsChanged);
+            &ResultViewerWindow::selectedSetsChanged);
 
     m_tableSplit = new QSplitter(Qt::Horizontal, m_setSplit);
     m_tableSplit->setObjectName(QStringLiteral("splitTable"));
@@ -392,8 +392,8 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     m_tableSplit->setStretchFactor(0, 0);
     m_tableSplit->setStretchFactor(1, 1);
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &FrmResultTables::chartSelection);
-    connect(this, &FrmResultTables::selectedSetsChanged, this, &FrmResultTables::chartComparedSets);
+            &ResultViewerWindow::chartSelection);
+    connect(this, &ResultViewerWindow::selectedSetsChanged, this, &ResultViewerWindow::chartComparedSets);
 
     // The toolbar strip along the bottom, its controls at their design places.
     m_strip = new QWidget(m_client);
@@ -458,11 +458,11 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
             [this] { navigate(&results::ResultViewerModel::goPrevious); });
     connect(next, &QPushButton::clicked, this, [this] { navigate(&results::ResultViewerModel::goNext); });
     connect(last, &QPushButton::clicked, this, [this] { navigate(&results::ResultViewerModel::goLast); });
-    connect(print, &QPushButton::clicked, this, &FrmResultTables::printResults);
-    connect(save, &QPushButton::clicked, this, &FrmResultTables::openSaveDialog);
-    connect(m_close, &QPushButton::clicked, this, &FrmResultTables::closeViewer);
-    connect(m_findSet, &QPushButton::toggled, this, &FrmResultTables::showSetList);
-    connect(m_chartButton, &QPushButton::toggled, this, &FrmResultTables::showChart);
+    connect(print, &QPushButton::clicked, this, &ResultViewerWindow::printResults);
+    connect(save, &QPushButton::clicked, this, &ResultViewerWindow::openSaveDialog);
+    connect(m_close, &QPushButton::clicked, this, &ResultViewerWindow::closeViewer);
+    connect(m_findSet, &QPushButton::toggled, this, &ResultViewerWindow::showSetList);
+    connect(m_chartButton, &QPushButton::toggled, this, &ResultViewerWindow::showChart);
 
     m_client->installEventFilter(this);
     // The grid keeps a heading and a few rows at the smallest size; the title
@@ -476,7 +476,7 @@ FrmResultTables::FrmResultTables(const QString& appDir, QWidget* mainWindow)
     resize(defaultSize());
 }
 
-QSize FrmResultTables::defaultSize() const
+QSize ResultViewerWindow::defaultSize() const
 {
     const int scroll = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int gridWidth = px(kLabelColumnTwips) + kDefaultValueColumns * px(kValueColumnTwips) +
@@ -498,7 +498,7 @@ QSize FrmResultTables::defaultSize() const
     return QSize(width, height);
 }
 
-void FrmResultTables::applyMargins()
+void ResultViewerWindow::applyMargins()
 {
     // The layout rule: 2 % of the width on either side, 2 % of the height over
     // the grid, and 1.8 button heights for the toolbar below it.
@@ -508,7 +508,7 @@ void FrmResultTables::applyMargins()
     m_bodyLayout->setContentsMargins(qRound(0.02 * w), qRound(0.02 * h), qRound(0.02 * w), qRound(0.8 * b));
 }
 
-void FrmResultTables::placeWindow()
+void ResultViewerWindow::placeWindow()
 {
     QScreen* s = m_mainWindow ? m_mainWindow->screen() : screen();
     const QByteArray saved = settings().value(QLatin1String(kGeometryKey)).toByteArray();
@@ -542,7 +542,7 @@ void FrmResultTables::placeWindow()
     move(x, y);
 }
 
-void FrmResultTables::load()
+void ResultViewerWindow::load()
 {
     placeWindow();
     restoreChart();
@@ -557,7 +557,7 @@ void FrmResultTables::load()
     show();
 }
 
-void FrmResultTables::tell(const Status& failure)
+void ResultViewerWindow::tell(const Status& failure)
 {
     for (const QString& reason : failure.reasons()) {
         if (reason == resultsmessages::kNoResultsFile) {
@@ -569,7 +569,7 @@ void FrmResultTables::tell(const Status& failure)
     }
 }
 
-void FrmResultTables::navigate(Operation operation)
+void ResultViewerWindow::navigate(Operation operation)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const results::ResultViewerModel::Step step = (m_model.*operation)();
@@ -581,7 +581,7 @@ void FrmResultTables::navigate(Operation operation)
     repaint();
 }
 
-void FrmResultTables::chooseListedSet()
+void ResultViewerWindow::chooseListedSet()
 {
     if (m_followingList) {
         return;
@@ -599,7 +599,7 @@ void FrmResultTables::chooseListedSet()
     }
 }
 
-void FrmResultTables::showSetList(bool show)
+void ResultViewerWindow::showSetList(bool show)
 {
     if (m_findSet->isChecked() != show) {
         m_findSet->setChecked(show); // comes back here
@@ -618,7 +618,7 @@ void FrmResultTables::showSetList(bool show)
     }
 }
 
-void FrmResultTables::showChart(bool show)
+void ResultViewerWindow::showChart(bool show)
 {
     if (m_chartButton->isChecked() != show) {
         m_chartButton->setChecked(show); // comes back here
@@ -627,7 +627,7 @@ void FrmResultTables::showChart(bool show)
     showChartPane(show, true);
 }
 
-void FrmResultTables::showChartPane(bool show, bool resizeWindow)
+void ResultViewerWindow::showChartPane(bool show, bool resizeWindow)
 {
     if (show == m_chartOn) {
         return;
@@ -682,7 +682,7 @@ void FrmResultTables::showChartPane(bool show, bool resizeWindow)
     m_tableSplit->setSizes({total - chartWidth, chartWidth});
 }
 
-void FrmResultTables::restoreChart()
+void ResultViewerWindow::restoreChart()
 {
     const QSettings kept = settings();
     const int kind = kept.value(QLatin1String(kChartKindKey), 0).toInt();
@@ -700,7 +700,7 @@ void FrmResultTables::restoreChart()
     m_tableSplit->restoreState(kept.value(QLatin1String(kChartSplitKey)).toByteArray());
 }
 
-void FrmResultTables::chartCurrentSet()
+void ResultViewerWindow::chartCurrentSet()
 {
     if (!m_chartOn) {
         return;
@@ -718,7 +718,7 @@ void FrmResultTables::chartCurrentSet()
     m_chart->setCurrentSet(set);
 }
 
-void FrmResultTables::chartSelection()
+void ResultViewerWindow::chartSelection()
 {
     if (!m_chartOn) {
         return;
@@ -755,7 +755,7 @@ void FrmResultTables::chartSelection()
     m_chart->setSelection(column, rows);
 }
 
-void FrmResultTables::chartComparedSets()
+void ResultViewerWindow::chartComparedSets()
 {
     if (!m_chartOn) {
         return;
@@ -763,7 +763,7 @@ void FrmResultTables::chartComparedSets()
     m_chart->setComparedSets(readChartSets(selectedSets()));
 }
 
-QList<results::ChartSet> FrmResultTables::readChartSets(const QList<int>& numbers) const
+QList<results::ChartSet> ResultViewerWindow::readChartSets(const QList<int>& numbers) const
 {
     QList<results::ChartSet> out;
     // The list of sets is only there while the positions found by counting
@@ -799,7 +799,7 @@ QList<results::ChartSet> FrmResultTables::readChartSets(const QList<int>& number
     return out;
 }
 
-QList<int> FrmResultTables::selectedSets() const
+QList<int> ResultViewerWindow::selectedSets() const
 {
     QList<int> out;
     const auto rows = m_sets->selectionModel()->selectedRows();
@@ -810,7 +810,7 @@ QList<int> FrmResultTables::selectedSets() const
     return out;
 }
 
-void FrmResultTables::followCurrentSetInList()
+void ResultViewerWindow::followCurrentSetInList()
 {
     if (!m_setsPane->isVisible()) {
         return;
@@ -831,7 +831,7 @@ void FrmResultTables::followCurrentSetInList()
     m_followingList = false;
 }
 
-void FrmResultTables::refresh()
+void ResultViewerWindow::refresh()
 {
     const auto& captions = m_model.captions();
     for (int i = 0; i < 4; ++i) {
@@ -852,7 +852,7 @@ void FrmResultTables::refresh()
     emit currentSetChanged(m_model.currentSet());
 }
 
-void FrmResultTables::applyGrid()
+void ResultViewerWindow::applyGrid()
 {
     const results::GridData& grid = m_model.table().grid();
     m_grid->setProperty("fixedRows", grid.fixedRows);
@@ -869,7 +869,7 @@ void FrmResultTables::applyGrid()
     }
 }
 
-void FrmResultTables::paintCorner(QWidget* corner)
+void ResultViewerWindow::paintCorner(QWidget* corner)
 {
     QStyleOptionHeader option;
     option.initFrom(corner);
@@ -884,7 +884,7 @@ void FrmResultTables::paintCorner(QWidget* corner)
     painter.drawControl(QStyle::CE_Header, option);
 }
 
-bool FrmResultTables::eventFilter(QObject* watched, QEvent* event)
+bool ResultViewerWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_client && event->type() == QEvent::Resize) {
         applyMargins();
@@ -896,7 +896,7 @@ bool FrmResultTables::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void FrmResultTables::closeEvent(QCloseEvent* event)
+void ResultViewerWindow::closeEvent(QCloseEvent* event)
 {
     // However it is closed, the results file stays; only closeViewer deletes it.
     QSettings kept = settings();
@@ -911,7 +911,7 @@ void FrmResultTables::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-void FrmResultTables::copyCells()
+void ResultViewerWindow::copyCells()
 {
     QList<QPoint> cells;
     const auto selected = m_grid->selectionModel()->selectedIndexes();
@@ -929,14 +929,14 @@ void FrmResultTables::copyCells()
     }
 }
 
-void FrmResultTables::copySet()
+void ResultViewerWindow::copySet()
 {
     if (m_model.table().grid().rows > 0) {
         QApplication::clipboard()->setText(results::setAsText(m_model.captions(), m_model.table().grid()));
     }
 }
 
-void FrmResultTables::exportSets()
+void ResultViewerWindow::exportSets()
 {
     const QStringList filters{QStringLiteral("CSV, all sets (*.csv)"),
                               QStringLiteral("CSV, current set (*.csv)")};
@@ -966,7 +966,7 @@ void FrmResultTables::exportSets()
     }
 }
 
-void FrmResultTables::printResults()
+void ResultViewerWindow::printResults()
 {
     // Silent on every failure: no file, no printer, cancel, a printer error.
     const QString path = m_model.resultsPath();
@@ -1100,12 +1100,12 @@ void FrmResultTables::printResults()
     painter.end();
 }
 
-void FrmResultTables::openSaveDialog()
+void ResultViewerWindow::openSaveDialog()
 {
     emit saveDialogRequested();
 }
 
-void FrmResultTables::closeViewer()
+void ResultViewerWindow::closeViewer()
 {
     files::remove(m_appDir, QString::fromLatin1(workingfiles::kResults));
     const QPointer<QWidget> mainWindow = m_mainWindow;
