@@ -1,8 +1,8 @@
 #include "results/ui/resultwindows.h"
 
 #include "common/ui/windows.h"
-#include "results/ui/saveresultsdialog.h"
 #include "results/ui/resultviewerwindow.h"
+#include "results/ui/saveresultsdialog.h"
 
 namespace kvor::ui {
 
@@ -30,7 +30,8 @@ void ResultWindows::loadViewer(const QString& appDir, QWidget* mainWindow)
             m_viewer = nullptr;
         }
     });
-    connect(viewer, &ResultViewerWindow::saveDialogRequested, this, [this, appDir] { showSaveDialog(appDir); });
+    connect(viewer, &ResultViewerWindow::saveDialogRequested, this,
+            [this, appDir] { showSaveDialog(appDir); });
     connect(viewer, &ResultViewerWindow::printInstructionsRequested, this,
             [this, viewer] { emit printInstructionsRequested(viewer); });
     viewer->load();
