@@ -11,7 +11,7 @@
 #include "common/ui/windows.h"
 #include "results/resultexport.h"
 #include "results/resultviewer.h"
-#include "results/ui/frmresulttables.h"
+#include "results/ui/resultviewerwindow.h"
 #include "results/ui/resultwindows.h"
 
 #include <QAbstractButton>
@@ -215,7 +215,7 @@ int main(int argc, char** argv)
     int listed = 0;
     for (int round = 0; round < 5; ++round) {
         opening << millis([&] { windows.loadViewer(dir.path(), nullptr); });
-        ui::FrmResultTables* viewer = windows.viewer();
+        ui::ResultViewerWindow* viewer = windows.viewer();
         if (!viewer) {
             std::fprintf(stderr, "no viewer\n");
             return 1;
@@ -272,7 +272,7 @@ int main(int argc, char** argv)
     // sets chosen at once in the list (spread over the file) read and compared.
     QList<double> chartStepping;
     QList<double> comparing;
-    if (ui::FrmResultTables* viewer = windows.viewer()) {
+    if (ui::ResultViewerWindow* viewer = windows.viewer()) {
         auto* chartButton = viewer->findChild<QAbstractButton*>("cmdChart");
         auto* list = viewer->findChild<QTableView*>("lstResultSets");
         auto* previous = viewer->findChild<QAbstractButton*>("Command3");

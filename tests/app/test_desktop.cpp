@@ -7,7 +7,7 @@
 #include "common/ui/windows.h"
 #include "help/launcher.h"
 #include "request/linewords.h"
-#include "results/ui/formrename.h"
+#include "results/ui/saveresultsdialog.h"
 #include "store/ui/storedialogs.h"
 
 #include <QAction>
@@ -390,7 +390,7 @@ private slots:
     void saveFileTakesTheKeysAndSitsOverItsOwner()
     {
         QVERIFY(writeFile(m_dir.filePath("KVORDOSE.OUT"), "results\r\n"));
-        auto* rename = new kvor::ui::FormRename(m_dir.path());
+        auto* rename = new kvor::ui::SaveResultsDialog(m_dir.path());
         rename->setOwners(nullptr, m_form);
         rename->show();
         QVERIFY(QTest::qWaitForWindowActive(rename));
@@ -401,7 +401,7 @@ private slots:
         QTRY_VERIFY(!rename->isVisible());
         QVERIFY(QFile::exists(m_dir.filePath("results.txt")));
 
-        auto* again = new kvor::ui::FormRename(m_dir.path());
+        auto* again = new kvor::ui::SaveResultsDialog(m_dir.path());
         again->show();
         QVERIFY(QTest::qWaitForWindowActive(again));
         QTest::keyClick(child<QLineEdit>(again, "Text1"), Qt::Key_Escape);

@@ -3,7 +3,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/windows.h"
 #include "results/ui/chartresults.h"
-#include "results/ui/frmresulttables.h"
+#include "results/ui/resultviewerwindow.h"
 #include "results/ui/resultwindows.h"
 #include "resultsfixtures.h"
 
@@ -477,7 +477,7 @@ private slots:
     void defaultSizeShowsATenPeriodSetWhole()
     {
         QWidget* w = load(tenPeriodSets(1));
-        auto* viewer = qobject_cast<FrmResultTables*>(w);
+        auto* viewer = qobject_cast<ResultViewerWindow*>(w);
         QVERIFY(viewer);
         const QSize size = viewer->defaultSize();
         // Room left on a 1280 x 1024 screen for the frame and a panel.
@@ -663,7 +663,7 @@ private slots:
         lines += fixtures::gap();
         lines += fixtures::resultSet("TITLE LINE OF SET 3 caesium", 2);
         QWidget* w = load(crlf(lines));
-        auto* viewer = qobject_cast<FrmResultTables*>(w);
+        auto* viewer = qobject_cast<ResultViewerWindow*>(w);
         QVERIFY(!in<QWidget>(w, "paneSets")->isVisible());
         click(w, "cmdFindSet");
         QVERIFY(in<QWidget>(w, "paneSets")->isVisible());
@@ -676,7 +676,7 @@ private slots:
 
         QTest::keyClicks(filter, "IODINE title");
         QCOMPARE(list->model()->rowCount(), 1);
-        QSignalSpy selected(viewer, &FrmResultTables::selectedSetsChanged);
+        QSignalSpy selected(viewer, &ResultViewerWindow::selectedSetsChanged);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(0, 1)).center());
         QCOMPARE(text(w, "lblResultSetNumbers"), QStringLiteral("Result 2 of 3"));
@@ -715,7 +715,7 @@ private slots:
     void chartFollowsTheViewer()
     {
         QWidget* w = load(chartedSets({"Adult", "1 year old", "3 month old"}));
-        auto* viewer = qobject_cast<FrmResultTables*>(w);
+        auto* viewer = qobject_cast<ResultViewerWindow*>(w);
         auto* grid = in<QTableView>(w, "Grid1");
         auto* button = in<QPushButton>(w, "cmdChart");
         ChartResults* chart = chartOf(w);
@@ -904,7 +904,7 @@ private slots:
     {
         QWidget* w = load(tenPeriodSets(300));
         const QString pdf = m_dir.filePath("out/cancel.pdf");
-        FrmResultTables::setProgressDelay(0);
+        ResultViewerWindow::setProgressDelay(0);
         bool cancelled = false;
         QTimer timer;
         timer.setInterval(5);
@@ -921,7 +921,7 @@ private slots:
         PrintDialog::scriptNext({true, 1, pdf});
         click(w, "Command1");
         timer.stop();
-        FrmResultTables::setProgressDelay(700);
+        ResultViewerWindow::setProgressDelay(700);
         QVERIFY(cancelled);
         QVERIFY(!QFile::exists(pdf));
         QCOMPARE(messages(), QStringList{});

@@ -1,19 +1,19 @@
 #include "results/ui/resultwindows.h"
 
 #include "common/ui/windows.h"
-#include "results/ui/formrename.h"
-#include "results/ui/frmresulttables.h"
+#include "results/ui/resultviewerwindow.h"
+#include "results/ui/saveresultsdialog.h"
 
 namespace kvor::ui {
 
 ResultWindows::ResultWindows(QObject* parent) : QObject(parent) {}
 
-FrmResultTables* ResultWindows::viewer() const
+ResultViewerWindow* ResultWindows::viewer() const
 {
     return m_viewer.data();
 }
 
-FormRename* ResultWindows::saveDialog() const
+SaveResultsDialog* ResultWindows::saveDialog() const
 {
     return m_saveDialog.data();
 }
@@ -22,23 +22,24 @@ void ResultWindows::loadViewer(const QString& appDir, QWidget* mainWindow)
 {
     unloadViewer();
     m_mainWindow = mainWindow;
-    auto* viewer = new FrmResultTables(appDir, mainWindow);
+    auto* viewer = new ResultViewerWindow(appDir, mainWindow);
     m_viewer = viewer;
     // A closed viewer waits to be deleted; it no longer counts as open.
-    connect(viewer, &FrmResultTables::closed, this, [this, viewer] {
+    connect(viewer, &ResultViewerWindow::closed, this, [this, viewer] {
         if (m_viewer == viewer) {
             m_viewer = nullptr;
         }
     });
-    connect(viewer, &FrmResultTables::saveDialogRequested, this, [this, appDir] { showSaveDialog(appDir); });
-    connect(viewer, &FrmResultTables::printInstructionsRequested, this,
+    connect(viewer, &ResultViewerWindow::saveDialogRequested, this,
+            [this, appDir] { showSaveDialog(appDir); });
+    connect(viewer, &ResultViewerWindow::printInstructionsRequested, this,
             [this, viewer] { emit printInstructionsRequested(viewer); });
     viewer->load();
 }
 
 void ResultWindows::unloadViewer()
 {
-    if (FrmResultTables* viewer = m_viewer.data()) {
+    if (ResultViewerWindow* viewer = m_viewer.data()) {
         m_viewer = nullptr;
         viewer->close();
         // Gone at once, so that a viewer loaded right after is the only one
@@ -53,10 +54,10 @@ void ResultWindows::showSaveDialog(const QString& appDir)
         raiseWindow(m_saveDialog);
         return;
     }
-    auto* dialog = new FormRename(appDir);
+    auto* dialog = new SaveResultsDialog(appDir);
     dialog->setOwners(m_viewer, m_mainWindow);
     m_saveDialog = dialog;
-    connect(dialog, &FormRename::closed, this, [this, dialog] {
+    connect(dialog, &SaveResultsDialog::closed, this, [this, dialog] {
         if (m_saveDialog == dialog) {
             m_saveDialog = nullptr;
         }

@@ -8,8 +8,8 @@ class QWidget;
 
 namespace kvor::ui {
 
-class FrmResultTables;
-class FormRename;
+class ResultViewerWindow;
+class SaveResultsDialog;
 
 // The result-set viewer and its save dialog, each open at most once: opening
 // an open one brings it forward. The pointers are the memory; they clear as
@@ -34,16 +34,16 @@ public:
     void showSaveDialog(const QString& appDir);
 
     // The open windows; null when closed.
-    FrmResultTables* viewer() const;
-    FormRename* saveDialog() const;
+    ResultViewerWindow* viewer() const;
+    SaveResultsDialog* saveDialog() const;
 
 signals:
     // The viewer's "Help" menu item: the print/save instructions over `parent`.
     void printInstructionsRequested(QWidget* parent);
 
 private:
-    QPointer<FrmResultTables> m_viewer;
-    QPointer<FormRename> m_saveDialog;
+    QPointer<ResultViewerWindow> m_viewer;
+    QPointer<SaveResultsDialog> m_saveDialog;
     QPointer<QWidget> m_mainWindow;
 };
 

@@ -2,14 +2,15 @@
 
 #include "results/resultviewer.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 
 class QAction;
-class QFrame;
+class QHBoxLayout;
 class QLabel;
-class QLineEdit;
 class QPushButton;
+class QSettings;
 class QSplitter;
 class QTableView;
 class QToolButton;
@@ -22,15 +23,17 @@ struct ChartSet;
 namespace kvor::ui {
 
 class ChartResults;
+class SetListPane;
 
 // The result-set viewer: shows one set of the results file at a time and
 // forwards navigation, finding, copying, exporting, printing, saving and
-// closing.
-class FrmResultTables : public QMainWindow
+// closing. How it is built is in resultviewerlayout.cpp, its chart pane in
+// resultviewerchart.cpp.
+class ResultViewerWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    FrmResultTables(const QString& appDir, QWidget* mainWindow);
+    ResultViewerWindow(const QString& appDir, QWidget* mainWindow);
 
     // Counts the sets, shows set 1, shows the window.
     void load();
@@ -79,19 +82,39 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The builders, in the order the constructor calls them: the order in
+    // which the controls are made is their tab order, and the arrow buttons
+    // made first lie under all the others.
+    QList<QAction*> buildMenus();
+    void buildShortcuts();
+    QVBoxLayout* buildClient();
+    void buildTitles(QVBoxLayout* column);
+    void buildBody(QVBoxLayout* column, const QList<QAction*>& gridActions);
+    void buildSetList();
+    void buildGrid(const QList<QAction*>& contextActions);
+    void buildChartPane();
+    void buildToolbar(QVBoxLayout* column);
+    void buildMoveButtons(QHBoxLayout* strip);
+    void buildCommandButtons(QHBoxLayout* strip);
+    void fixSizes();
+
+    static QSettings settings();
+
     using Operation = results::ResultViewerModel::Step (results::ResultViewerModel::*)();
     void navigate(Operation operation);
     // The reasons of a failure of the model, each in its box over this window.
     void tell(const Status& failure);
-    void chooseListedSet();
+    void goToListedSet(int number);
     void refresh();
     void applyGrid();
     void applyMargins();
-    void followCurrentSetInList();
     void placeWindow();
     void paintCorner(QWidget* corner);
+
+    // The chart pane.
     void showChartPane(bool show, bool resizeWindow);
     void restoreChart();
+    void keepChart(QSettings& kept) const;
     void chartCurrentSet();
     void chartSelection();
     void chartComparedSets();
@@ -101,7 +124,6 @@ private:
     QPointer<QWidget> m_mainWindow;
     results::ResultViewerModel m_model;
     int m_gridRevisionShown = 0;
-    bool m_followingList = false;
     // Whether the last attempt to show a set succeeded; the chart draws
     // nothing after one that failed.
     bool m_setShown = false;
@@ -116,9 +138,7 @@ private:
     QVBoxLayout* m_bodyLayout = nullptr;
     QSplitter* m_setSplit = nullptr;
     QSplitter* m_tableSplit = nullptr;
-    QWidget* m_setsPane = nullptr;
-    QLineEdit* m_filter = nullptr;
-    QTableView* m_sets = nullptr;
+    SetListPane* m_setList = nullptr;
     QTableView* m_grid = nullptr;
     QWidget* m_corner = nullptr;
     QWidget* m_strip = nullptr;

@@ -1,4 +1,4 @@
-#include "results/ui/formrename.h"
+#include "results/ui/saveresultsdialog.h"
 
 #include "common/messagebox.h"
 #include "common/ui/windows.h"
@@ -25,7 +25,8 @@ QLabel* label(const char* name, const QString& text, QWidget* parent)
 }
 } // namespace
 
-FormRename::FormRename(const QString& appDir, QWidget* parent) : QWidget(parent, Qt::Window), m_model(appDir)
+SaveResultsDialog::SaveResultsDialog(const QString& appDir, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_model(appDir)
 {
     setObjectName(QStringLiteral("FormRename"));
     setWindowTitle(QStringLiteral("Save File"));
@@ -34,6 +35,33 @@ FormRename::FormRename(const QString& appDir, QWidget* parent) : QWidget(parent,
     f.setPointSizeF(8.25);
     setFont(f);
 
+    QFrame* frame = buildFrame();
+    // Below the frame: the current folder, with its closing separator.
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(frame);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(label("Label5", QStringLiteral("Directories :"), this));
+    m_lblDir1 = label("lblDir1", QString(), this);
+    m_lblDir1->setTextFormat(Qt::PlainText);
+    folderRow->addWidget(m_lblDir1, 1);
+    outer->addLayout(folderRow);
+
+    m_patterns->addItems(results::SaveResultsModel::patterns());
+    m_patterns->setCurrentIndex(0);
+    m_drives->addItems(results::SaveResultsModel::drives());
+    showFolder();
+    m_text1->setText(m_model.fileName());
+    connectControls();
+    // The name has the focus, ready to be typed over.
+    m_text1->setFocus();
+    m_text1->selectAll();
+    resize(480, 340);
+}
+
+// The frame with the name, the lists of files and folders, the type and drive
+// choosers and the two buttons.
+QFrame* SaveResultsDialog::buildFrame()
+{
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto* grid = new QGridLayout(frame);
@@ -50,39 +78,27 @@ FormRename::FormRename(const QString& appDir, QWidget* parent) : QWidget(parent,
     m_patterns->setInsertPolicy(QComboBox::NoInsert);
     m_drives = new QComboBox(frame);
     m_drives->setObjectName(QStringLiteral("Drive1"));
-    auto* save = new QPushButton(QStringLiteral("Save"), frame);
-    save->setObjectName(QStringLiteral("cmdSave"));
-    save->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), frame);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_save = new QPushButton(QStringLiteral("Save"), frame);
+    m_save->setObjectName(QStringLiteral("cmdSave"));
+    m_save->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), frame);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
 
     grid->addWidget(label("Label2", QStringLiteral("File Name :"), frame), 0, 0, 1, 2);
     grid->addWidget(m_text1, 1, 0, 1, 2);
-    grid->addWidget(save, 1, 2);
+    grid->addWidget(m_save, 1, 2);
     grid->addWidget(m_files, 2, 0);
     grid->addWidget(m_dirs, 2, 1);
-    grid->addWidget(cancel, 2, 2, Qt::AlignTop);
+    grid->addWidget(m_cancel, 2, 2, Qt::AlignTop);
     grid->addWidget(label("Label3", QStringLiteral("List Files of Type :"), frame), 3, 0);
     grid->addWidget(label("Label4", QStringLiteral("Drives :"), frame), 3, 1);
     grid->addWidget(m_patterns, 4, 0);
     grid->addWidget(m_drives, 4, 1);
+    return frame;
+}
 
-    // Below the frame: the current folder, with its closing separator.
-    auto* outer = new QVBoxLayout(this);
-    outer->addWidget(frame);
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(label("Label5", QStringLiteral("Directories :"), this));
-    m_lblDir1 = label("lblDir1", QString(), this);
-    m_lblDir1->setTextFormat(Qt::PlainText);
-    folderRow->addWidget(m_lblDir1, 1);
-    outer->addLayout(folderRow);
-
-    m_patterns->addItems(results::SaveResultsModel::patterns());
-    m_patterns->setCurrentIndex(0);
-    m_drives->addItems(results::SaveResultsModel::drives());
-    showFolder();
-    m_text1->setText(m_model.fileName());
-
+void SaveResultsDialog::connectControls()
+{
     connect(m_text1, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_model.setFileName(text); });
     connect(m_patterns, &QComboBox::activated, this, [this] { choosePattern(); });
@@ -93,31 +109,28 @@ FormRename::FormRename(const QString& appDir, QWidget* parent) : QWidget(parent,
             [this](const QString& name) { m_model.selectFile(name); });
     connect(m_files, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { pickFile(item->text()); });
-    connect(save, &QPushButton::clicked, this, [this] { saveCopy(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { dismiss(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { saveCopy(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { dismiss(); });
     // The keys of a dialog: Enter in the name saves, Esc cancels, Enter on a
-    // focused button presses it; the name has the focus, ready to be typed over.
+    // focused button presses it.
     connect(m_text1, &QLineEdit::returnPressed, this, [this] { saveCopy(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { dismiss(); });
     pressButtonsOnEnter(this);
-    m_text1->setFocus();
-    m_text1->selectAll();
-    resize(480, 340);
 }
 
-void FormRename::setOwners(QWidget* viewer, QWidget* mainWindow)
+void SaveResultsDialog::setOwners(QWidget* viewer, QWidget* mainWindow)
 {
     m_viewer = viewer;
     m_mainWindow = mainWindow;
 }
 
-QWidget* FormRename::owner() const
+QWidget* SaveResultsDialog::owner() const
 {
     return m_viewer ? m_viewer.data() : m_mainWindow.data();
 }
 
-void FormRename::showEvent(QShowEvent* event)
+void SaveResultsDialog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!m_placed) {
@@ -127,13 +140,13 @@ void FormRename::showEvent(QShowEvent* event)
     }
 }
 
-void FormRename::closeEvent(QCloseEvent* event)
+void SaveResultsDialog::closeEvent(QCloseEvent* event)
 {
     emit closed();
     QWidget::closeEvent(event);
 }
 
-void FormRename::showFolder()
+void SaveResultsDialog::showFolder()
 {
     const QString current = m_model.folder();
     m_dirs->clear();
@@ -163,26 +176,26 @@ void FormRename::showFolder()
     showFiles();
 }
 
-void FormRename::showFiles()
+void SaveResultsDialog::showFiles()
 {
     m_files->clear();
     m_files->addItems(m_model.files());
 }
 
-void FormRename::choosePattern()
+void SaveResultsDialog::choosePattern()
 {
     m_model.choosePattern(m_patterns->currentText());
     showFiles();
 }
 
-void FormRename::chooseFolder(const QString& folder)
+void SaveResultsDialog::chooseFolder(const QString& folder)
 {
     m_model.changeFolder(folder);
     showFolder();
     m_text1->setText(m_model.fileName());
 }
 
-void FormRename::chooseDrive()
+void SaveResultsDialog::chooseDrive()
 {
     const Status changed = m_model.changeDrive(m_drives->currentText());
     MessageBox::error(changed, this);
@@ -190,13 +203,13 @@ void FormRename::chooseDrive()
     m_text1->setText(m_model.fileName());
 }
 
-void FormRename::pickFile(const QString& name)
+void SaveResultsDialog::pickFile(const QString& name)
 {
     m_model.pickFile(name);
     m_text1->setText(m_model.fileName());
 }
 
-void FormRename::saveCopy()
+void SaveResultsDialog::saveCopy()
 {
     const Status saved = m_model.saveCopy();
     if (!saved) {
@@ -206,7 +219,7 @@ void FormRename::saveCopy()
     close();
 }
 
-void FormRename::dismiss()
+void SaveResultsDialog::dismiss()
 {
     close();
     // The viewer may have been closed meanwhile; the main window then.

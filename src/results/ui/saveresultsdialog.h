@@ -6,18 +6,20 @@
 #include <QWidget>
 
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 
 namespace kvor::ui {
 
 // "Save File": picks a drive, folder and name and copies the results file there.
-class FormRename : public QWidget
+class SaveResultsDialog : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FormRename(const QString& appDir, QWidget* parent = nullptr);
+    explicit SaveResultsDialog(const QString& appDir, QWidget* parent = nullptr);
 
     results::SaveResultsModel& model() { return m_model; }
 
@@ -34,6 +36,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QFrame* buildFrame();
+    void connectControls();
+
     // cmdSave, or Enter in Text1.
     void saveCopy();
     // cmdCancel, or Esc.
@@ -59,6 +64,8 @@ private:
     QComboBox* m_patterns = nullptr;
     QComboBox* m_drives = nullptr;
     QLabel* m_lblDir1 = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_cancel = nullptr;
     bool m_placed = false;
     QPointer<QWidget> m_viewer;
     QPointer<QWidget> m_mainWindow;

@@ -1,0 +1,210 @@
+#include "results/ui/resultprinting.h"
+
+#include "common/files.h"
+#include "common/ui/dialogs.h"
+#include "results/printlayout.h"
+#include "results/ui/jobprogress.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+
+namespace kvor::ui {
+namespace {
+
+QFont printFont()
+{
+    QFont courier(QStringLiteral("Courier"));
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setPointSizeF(8.5);
+    return courier;
+}
+
+// In characters, without the line ends.
+qsizetype longestLine(QFile& file)
+{
+    qsizetype longest = 0;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    qsizetype run = 0;
+    for (qint64 n; (n = file.read(block.data(), block.size())) > 0;) {
+        for (qint64 i = 0; i < n; ++i) {
+            const char c = block[static_cast<qsizetype>(i)];
+            if (c == '\n') {
+                longest = std::max(longest, run);
+                run = 0;
+            } else if (c != '\r') {
+                ++run;
+            }
+        }
+    }
+    return std::max(longest, run);
+}
+
+// The page turns to landscape when the longest line would not fit across a
+// portrait page; lines are never wrapped, so none may be wider.
+void orientForLongestLine(QPrinter& printer, const QFont& font, qsizetype longest)
+{
+    const QFontMetricsF metrics(font, &printer);
+    const qreal needed = metrics.horizontalAdvance(QLatin1Char('M')) * static_cast<qreal>(longest);
+    const qreal portrait = printer.pageLayout().paintRectPixels(printer.resolution()).width();
+    printer.setPageOrientation(needed > portrait ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+// Where the lines go on a page, in the painter's font.
+struct PageGeometry
+{
+    PageGeometry(const QPrinter& printer, const QPainter& painter)
+        : metrics(painter.fontMetrics()), page(printer.pageLayout().paintRectPixels(printer.resolution())),
+          lineSpacing(metrics.lineSpacing()),
+          // Two lines at the foot of each page are kept for its number.
+          linesPerPage(std::max(1, page.height() / lineSpacing - 2)),
+          charsAcross(page.width() / std::max(1, metrics.horizontalAdvance(QLatin1Char('M'))) + 1)
+    {
+    }
+
+    QFontMetrics metrics;
+    QRect page;
+    int lineSpacing;
+    int linesPerPage;
+    qsizetype charsAcross;
+};
+
+// Every line of the file, copy after copy, each copy from a new page. The
+// file is laid out once first, to count the pages each footer names.
+class PrintJob
+{
+public:
+    PrintJob(QFile& file, QPrinter& printer, QPainter& painter, const PageGeometry& geometry,
+             JobProgress& progress)
+        : m_file(file), m_printer(printer), m_painter(painter), m_geometry(geometry), m_progress(progress)
+    {
+    }
+
+    // False on cancel or a printer error.
+    bool print(int copies)
+    {
+        m_total = m_file.size() * (copies + 1);
+        const int pages = flowFile([](int, int, const QByteArray&) { return true; });
+        m_done += m_file.size();
+        bool ok = pages >= 0;
+        for (int copy = 1; ok && copy <= copies; ++copy) {
+            if (copy > 1 && !m_printer.newPage()) {
+                return false;
+            }
+            ok = printCopy(pages);
+            m_done += m_file.size();
+        }
+        return ok;
+    }
+
+private:
+    bool printCopy(int pages)
+    {
+        int pageShown = 0;
+        const int printed = flowFile([&](int pageIndex, int row, const QByteArray& line) {
+            while (pageShown < pageIndex) {
+                drawFooter(pageShown++, pages);
+                if (!m_printer.newPage()) {
+                    return false;
+                }
+            }
+            m_painter.drawText(0, m_geometry.metrics.ascent() + row * m_geometry.lineSpacing,
+                               QString::fromLatin1(line.left(m_geometry.charsAcross)));
+            return true;
+        });
+        if (printed < 0) {
+            return false;
+        }
+        drawFooter(pageShown, pages);
+        return true;
+    }
+
+    void drawFooter(int pageIndex, int pages)
+    {
+        const QString text = QStringLiteral("Page %1 of %2").arg(pageIndex + 1).arg(pages);
+        const QRect& page = m_geometry.page;
+        m_painter.drawText(
+            QRect(0, page.height() - m_geometry.lineSpacing, page.width(), m_geometry.lineSpacing),
+            Qt::AlignHCenter | Qt::AlignBottom, text);
+    }
+
+    // The pages of the file, or -1 once the sink, the file or the user stops it.
+    int flowFile(const results::PageFlow::Sink& sink)
+    {
+        if (!m_file.seek(0)) {
+            return -1;
+        }
+        results::PageFlow flow(m_geometry.linesPerPage, sink);
+        while (!m_file.atEnd()) {
+            QByteArray line = m_file.readLine();
+            if (line.isEmpty() && m_file.error() != QFileDevice::NoError) {
+                return -1;
+            }
+            if (line.endsWith('\n')) {
+                line.chop(1);
+            }
+            if (line.endsWith('\r')) {
+                line.chop(1);
+            }
+            if (!flow.addLine(line) || !tick()) {
+                return -1;
+            }
+        }
+        return flow.finish() ? flow.pages() : -1;
+    }
+
+    // Now and then, so that the windows repaint and Cancel is seen.
+    bool tick() { return ++m_lines % 256 != 0 || m_progress.update(m_done + m_file.pos(), m_total); }
+
+    QFile& m_file;
+    QPrinter& m_printer;
+    QPainter& m_painter;
+    const PageGeometry& m_geometry;
+    JobProgress& m_progress;
+    qint64 m_total = 0;
+    qint64 m_done = 0;
+    int m_lines = 0;
+};
+
+} // namespace
+
+void printResultsFile(const QString& path, QWidget* parent)
+{
+    if (!FileExists(path)) {
+        return;
+    }
+    QFile file(path);
+    if (!files::openForReading(file)) {
+        return;
+    }
+    const QFont font = printFont();
+    const qsizetype longest = longestLine(file);
+    QPrinter printer(QPrinter::HighResolution);
+    orientForLongestLine(printer, font, longest);
+    int copies = 1;
+    if (!PrintDialog::exec(printer, copies, parent) || copies < 1) {
+        return;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return;
+    }
+    painter.setFont(font);
+    const PageGeometry geometry(printer, painter);
+    JobProgress progress(parent, QStringLiteral("Printing…"));
+    if (!PrintJob(file, printer, painter, geometry, progress).print(copies)) {
+        printer.abort();
+        painter.end();
+        // A cancelled job leaves no half-made document behind.
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+            QFile::remove(printer.outputFileName());
+        }
+        return;
+    }
+    painter.end();
+}
+
+} // namespace kvor::ui

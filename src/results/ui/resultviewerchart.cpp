@@ -1,0 +1,239 @@
+// The result viewer's chart pane beside the grid: showing and hiding it with
+// the window's width, keeping it across sessions, and feeding it the set
+// shown, the cells chosen and the sets chosen for comparing.
+#include "common/files.h"
+#include "results/chartdata.h"
+#include "results/ui/chartresults.h"
+#include "results/ui/resultviewerwindow.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QStyle>
+#include <QTableView>
+#include <algorithm>
+
+namespace kvor::ui {
+namespace {
+
+constexpr char kChartShownKey[] = "frmResultTables/chartShown";
+constexpr char kChartKindKey[] = "frmResultTables/chartKind";
+constexpr char kChartSplitKey[] = "frmResultTables/chartSplit";
+constexpr char kChartGrowthKey[] = "frmResultTables/chartGrowth";
+// The width the chart pane asks for beside the grid: room for the organs'
+// names and bars that tell a decade from the next.
+constexpr int kChartWidth = 600;
+
+} // namespace
+
+void ResultViewerWindow::buildChartPane()
+{
+    // Hidden until asked for; it takes what the window gains in width, the
+    // grid keeps its own.
+    m_chart = new ChartResults(this);
+    m_chart->setSaveFolder(m_appDir);
+    m_chart->hide();
+    m_tableSplit->addWidget(m_chart);
+    m_tableSplit->setStretchFactor(0, 0);
+    m_tableSplit->setStretchFactor(1, 1);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ResultViewerWindow::chartSelection);
+    connect(this, &ResultViewerWindow::selectedSetsChanged, this, &ResultViewerWindow::chartComparedSets);
+}
+
+void ResultViewerWindow::showChart(bool show)
+{
+    if (m_chartButton->isChecked() != show) {
+        m_chartButton->setChecked(show); // comes back here
+        return;
+    }
+    showChartPane(show, true);
+}
+
+void ResultViewerWindow::showChartPane(bool show, bool resizeWindow)
+{
+    if (show == m_chartOn) {
+        return;
+    }
+    m_chartOn = show;
+    const bool free = !isMaximized() && !isFullScreen();
+    if (!show) {
+        m_chart->hide();
+        setMinimumSize(m_baseMinimumSize);
+        if (resizeWindow && free && m_chartGrowth > 0) {
+            resize(std::max(minimumWidth(), width() - m_chartGrowth), height());
+        }
+        m_chartGrowth = 0;
+        return;
+    }
+    // Fed while hidden, the pane draws once, when it shows.
+    chartCurrentSet();
+    chartSelection();
+    chartComparedSets();
+
+    // The grid keeps the width its columns need; the chart takes the rest,
+    // and the window widens for it as far as the screen allows.
+    const int handle = m_tableSplit->handleWidth();
+    const int gridNeeds = m_grid->verticalHeader()->width() + m_grid->horizontalHeader()->length() +
+                          2 * m_grid->frameWidth() + m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int chartWants = std::max(kChartWidth, m_chart->minimumSizeHint().width());
+    const int splitWidth = m_tableSplit->width();
+    int growth = 0;
+    if (resizeWindow && free) {
+        growth = std::max(0, gridNeeds + handle + chartWants - splitWidth);
+        if (const QScreen* s = screen()) {
+            const QRect area = s->availableGeometry();
+            const int frame = std::max(0, frameGeometry().width() - width());
+            growth = std::min(growth, std::max(0, area.width() - frame - width()));
+            const int left =
+                std::clamp(frameGeometry().left(), area.left(),
+                           std::max(area.left(), area.right() + 1 - (frameGeometry().width() + growth)));
+            if (left != frameGeometry().left()) {
+                move(left, frameGeometry().top());
+            }
+        }
+        m_chartGrowth = growth;
+    }
+    m_chart->show();
+    setMinimumSize(m_baseMinimumSize.expandedTo(minimumSizeHint()));
+    if (growth > 0) {
+        resize(width() + growth, height());
+    }
+    const int total = std::max(0, splitWidth + growth - handle);
+    const int chartWidth =
+        std::min(std::max(chartWants, total - gridNeeds), std::max(0, total - m_grid->minimumWidth()));
+    m_tableSplit->setSizes({total - chartWidth, chartWidth});
+}
+
+void ResultViewerWindow::restoreChart()
+{
+    const QSettings kept = settings();
+    const int kind = kept.value(QLatin1String(kChartKindKey), 0).toInt();
+    m_chart->setKind(static_cast<results::ChartKind>(std::clamp(kind, 0, 2)));
+    if (!kept.value(QLatin1String(kChartShownKey), false).toBool()) {
+        return;
+    }
+    // The window's saved size already holds the pane.
+    {
+        const QSignalBlocker block(m_chartButton);
+        m_chartButton->setChecked(true);
+    }
+    showChartPane(true, false);
+    m_chartGrowth = std::max(0, kept.value(QLatin1String(kChartGrowthKey), 0).toInt());
+    m_tableSplit->restoreState(kept.value(QLatin1String(kChartSplitKey)).toByteArray());
+}
+
+void ResultViewerWindow::keepChart(QSettings& kept) const
+{
+    kept.setValue(QLatin1String(kChartShownKey), m_chartOn);
+    kept.setValue(QLatin1String(kChartKindKey), static_cast<int>(m_chart->kind()));
+    if (m_chartOn) {
+        kept.setValue(QLatin1String(kChartSplitKey), m_tableSplit->saveState());
+        kept.setValue(QLatin1String(kChartGrowthKey), m_chartGrowth);
+    }
+}
+
+void ResultViewerWindow::chartCurrentSet()
+{
+    if (!m_chartOn) {
+        return;
+    }
+    // After a show that failed the grid still holds the set before; the
+    // chart draws nothing rather than that set under another's number.
+    if (!m_setShown) {
+        m_chart->setCurrentSet(results::ChartSet{});
+        return;
+    }
+    const results::SetBuffer& buffer = m_model.setBuffer();
+    results::ChartSet set = results::ChartSet::fromGrid(m_model.captions(), m_model.table().grid().cells);
+    set.line5 = QString::fromLatin1(buffer[5]);
+    set.number = m_model.currentSet();
+    m_chart->setCurrentSet(set);
+}
+
+void ResultViewerWindow::chartSelection()
+{
+    if (!m_chartOn) {
+        return;
+    }
+    const results::ResultTableModel& table = m_model.table();
+    const QModelIndexList selected = m_grid->selectionModel()->selectedIndexes();
+    QList<int> rows;
+    QList<int> columns;
+    for (const QModelIndex& index : selected) {
+        // The chart's rows and columns leave out the heading row and the
+        // label column, which are the grid's row and column 0.
+        const int row = table.gridRow(index.row()) - 1;
+        if (!rows.contains(row)) {
+            rows.append(row);
+        }
+        if (!columns.contains(index.column())) {
+            columns.append(index.column());
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    // One column chosen: that period. Whole rows chosen: none, so the organs
+    // chart takes the last period that holds a value. Else the current cell's.
+    int column = -1;
+    const QModelIndex current = m_grid->currentIndex();
+    if (columns.size() == 1) {
+        column = columns.first();
+    } else if (!columns.isEmpty() && columns.size() < table.columnCount() && current.isValid() &&
+               columns.contains(current.column())) {
+        column = current.column();
+    }
+    if (column >= 0) {
+        column = table.grid().fixedCols > 0 ? table.gridColumn(column) - 1 : -1;
+    }
+    m_chart->setSelection(column, rows);
+}
+
+void ResultViewerWindow::chartComparedSets()
+{
+    if (!m_chartOn) {
+        return;
+    }
+    m_chart->setComparedSets(readChartSets(selectedSets()));
+}
+
+QList<results::ChartSet> ResultViewerWindow::readChartSets(const QList<int>& numbers) const
+{
+    QList<results::ChartSet> out;
+    // The list of sets is only there while the positions found by counting
+    // stand for the file; without them the numbers would not be the list's.
+    const results::SetIndex* index = m_model.setIndex();
+    if (numbers.isEmpty() || !index) {
+        return out;
+    }
+    QFile file(m_model.resultsPath());
+    if (!files::openForReading(file, QIODevice::Unbuffered)) {
+        return out;
+    }
+    // One pass along the file, the sets in their order.
+    results::SetReader reader(file, *index);
+    results::SetBuffer buffer;
+    out.reserve(numbers.size());
+    for (const int number : numbers) {
+        if (reader.read(number, buffer) != results::ReadOutcome::Ok) {
+            continue;
+        }
+        QStringList lines;
+        for (int slot = 1; slot < results::kSetSlots; ++slot) {
+            const QByteArray& line = buffer[static_cast<size_t>(slot)];
+            lines.append(QString::fromLatin1(line));
+            if (slot > 6 && results::isEffectiveDoseLine(line)) {
+                break;
+            }
+        }
+        results::ChartSet set = results::ChartSet::fromLines(lines);
+        set.number = number;
+        out.append(set);
+    }
+    return out;
+}
+
+} // namespace kvor::ui

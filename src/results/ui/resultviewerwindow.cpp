@@ -1,0 +1,280 @@
+#include "results/ui/resultviewerwindow.h"
+
+#include "common/files.h"
+#include "common/messagebox.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/windows.h"
+#include "common/workingfiles.h"
+#include "results/resultexport.h"
+#include "results/resultsmessages.h"
+#include "results/ui/jobprogress.h"
+#include "results/ui/resultprinting.h"
+#include "results/ui/setlistpane.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTableView>
+#include <QToolButton>
+#include <algorithm>
+
+namespace kvor::ui {
+namespace {
+// Nobody reads a caption this long; a label laying out a megabyte of text
+// would hang the window.
+constexpr qsizetype kMaxCaption = 4096;
+constexpr char kGeometryKey[] = "frmResultTables/geometry";
+} // namespace
+
+ResultViewerWindow::ResultViewerWindow(const QString& appDir, QWidget* mainWindow)
+    : m_appDir(appDir), m_mainWindow(mainWindow), m_model(appDir)
+{
+    setObjectName(QStringLiteral("frmResultTables"));
+    setWindowTitle(QStringLiteral("Dose Coefficients (Sv/Bq) - Viewer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    const QList<QAction*> gridActions = buildMenus();
+    buildShortcuts();
+    QVBoxLayout* column = buildClient();
+    buildTitles(column);
+    buildBody(column, gridActions);
+    buildToolbar(column);
+    fixSizes();
+}
+
+void ResultViewerWindow::setProgressDelay(int ms)
+{
+    JobProgress::setDelay(ms);
+}
+
+QSettings ResultViewerWindow::settings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName());
+}
+
+void ResultViewerWindow::load()
+{
+    placeWindow();
+    restoreChart();
+    const results::ResultViewerModel::Step counted = m_model.beginLoading();
+    tell(counted.status);
+    if (counted.moved) {
+        refresh();
+        show();
+    }
+    tell(m_model.finishLoading());
+    refresh();
+    show();
+}
+
+void ResultViewerWindow::placeWindow()
+{
+    QScreen* s = m_mainWindow ? m_mainWindow->screen() : screen();
+    const QByteArray saved = settings().value(QLatin1String(kGeometryKey)).toByteArray();
+    if (!saved.isEmpty() && restoreGeometry(saved)) {
+        // Saved on a larger screen, perhaps: keep it on this one.
+        if (s && !s->availableGeometry().contains(frameGeometry())) {
+            fitOnScreen(this, false);
+        }
+        return;
+    }
+    if (!s) {
+        return;
+    }
+    const QRect area = s->availableGeometry();
+    // The frame the window system adds is not known before showing; leave room for it.
+    resize(size().boundedTo(QSize(area.width() - 16, area.height() - 40)));
+    if (!m_mainWindow || !m_mainWindow->isVisible()) {
+        fitOnScreen(this, false);
+        return;
+    }
+    // Beside the main window, on the side with more room, overlapping it only
+    // as far as the screen is too narrow.
+    const QRect main = m_mainWindow->frameGeometry();
+    const int w = frameGeometry().width() + (isVisible() ? 0 : 8);
+    const int rightRoom = area.right() - main.right();
+    const int leftRoom = main.left() - area.left();
+    int x = rightRoom >= leftRoom ? std::min(main.right() + 1, area.right() + 1 - w)
+                                  : std::max(main.left() - w, area.left());
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - w));
+    const int y = std::clamp(main.top(), area.top(), std::max(area.top(), area.bottom() - 40 - height()));
+    move(x, y);
+}
+
+void ResultViewerWindow::closeEvent(QCloseEvent* event)
+{
+    // However it is closed, the results file stays; only closeViewer deletes it.
+    QSettings kept = settings();
+    kept.setValue(QLatin1String(kGeometryKey), saveGeometry());
+    keepChart(kept);
+    emit closed();
+    QMainWindow::closeEvent(event);
+}
+
+void ResultViewerWindow::tell(const Status& failure)
+{
+    for (const QString& reason : failure.reasons()) {
+        if (reason == resultsmessages::kNoResultsFile) {
+            MessageBox::show(reason, MessageBox::applicationTitle(), MessageBox::NoIcon, {MessageBox::Ok},
+                             MessageBox::Ok, this);
+        } else {
+            MessageBox::error(reason, this);
+        }
+    }
+}
+
+void ResultViewerWindow::navigate(Operation operation)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const results::ResultViewerModel::Step step = (m_model.*operation)();
+    QApplication::restoreOverrideCursor();
+    tell(step.status);
+    if (step.moved) {
+        refresh();
+    }
+    repaint();
+}
+
+void ResultViewerWindow::goToListedSet(int number)
+{
+    if (number < 1 || number == m_model.currentSet()) {
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const results::ResultViewerModel::Step step = m_model.goToSet(number);
+    QApplication::restoreOverrideCursor();
+    tell(step.status);
+    if (step.moved) {
+        refresh();
+    }
+}
+
+void ResultViewerWindow::showSetList(bool show)
+{
+    if (m_findSet->isChecked() != show) {
+        m_findSet->setChecked(show); // comes back here
+        return;
+    }
+    if (show) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const Status listed = m_model.loadSetList();
+        QApplication::restoreOverrideCursor();
+        tell(listed);
+        m_setList->show();
+        m_setList->followSet(m_model.currentSet());
+        m_setList->focusFilter();
+    } else {
+        m_setList->hide();
+    }
+}
+
+QList<int> ResultViewerWindow::selectedSets() const
+{
+    return m_setList->selectedSets();
+}
+
+void ResultViewerWindow::refresh()
+{
+    const auto& captions = m_model.captions();
+    for (int i = 0; i < 4; ++i) {
+        m_titles[i]->setText(captions[static_cast<size_t>(i)].left(kMaxCaption));
+    }
+    m_numbers->setText(m_model.resultSetNumbers());
+    m_prev->setEnabled(m_model.prevEnabled());
+    m_next->setEnabled(m_model.nextEnabled());
+    // Every refresh follows an attempt to show a set; only one that
+    // succeeded sets a new grid.
+    m_setShown = m_model.gridRevision() != m_gridRevisionShown;
+    if (m_setShown) {
+        applyGrid();
+        m_gridRevisionShown = m_model.gridRevision();
+    }
+    chartCurrentSet();
+    m_setList->followSet(m_model.currentSet());
+    emit currentSetChanged(m_model.currentSet());
+}
+
+void ResultViewerWindow::copyCells()
+{
+    QList<QPoint> cells;
+    const auto selected = m_grid->selectionModel()->selectedIndexes();
+    const results::ResultTableModel& table = m_model.table();
+    for (const QModelIndex& index : selected) {
+        cells.append(QPoint(table.gridColumn(index.column()), table.gridRow(index.row())));
+    }
+    if (cells.isEmpty() && m_grid->currentIndex().isValid()) {
+        const QModelIndex index = m_grid->currentIndex();
+        cells.append(QPoint(table.gridColumn(index.column()), table.gridRow(index.row())));
+    }
+    const QString text = results::cellsAsText(table.grid(), cells);
+    if (!text.isEmpty()) {
+        QApplication::clipboard()->setText(text);
+    }
+}
+
+void ResultViewerWindow::copySet()
+{
+    if (m_model.table().grid().rows > 0) {
+        QApplication::clipboard()->setText(results::setAsText(m_model.captions(), m_model.table().grid()));
+    }
+}
+
+void ResultViewerWindow::exportSets()
+{
+    const QStringList filters{QStringLiteral("CSV, all sets (*.csv)"),
+                              QStringLiteral("CSV, current set (*.csv)")};
+    QString chosen;
+    QString target = SaveFileDialog::getFileName(this, QStringLiteral("Export"),
+                                                 QDir(m_appDir).filePath("results.csv"), filters, &chosen);
+    if (target.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(target).suffix().isEmpty()) {
+        target += QStringLiteral(".csv");
+    }
+    const bool currentOnly = chosen == filters[1];
+    results::CsvExport exporter(m_model.resultsPath(), target);
+    exporter.useIndex(m_model.setIndex());
+    results::ExportStatus status;
+    {
+        JobProgress progress(this, QStringLiteral("Exporting…"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        status = exporter.run(currentOnly ? m_model.currentSet() : 1, currentOnly ? m_model.currentSet() : -1,
+                              [&](qint64 done, qint64 total) { return progress.update(done, total); });
+        QApplication::restoreOverrideCursor();
+    }
+    const QString message = results::exportMessage(status, target);
+    if (!message.isEmpty()) {
+        MessageBox::error(message, this);
+    }
+}
+
+void ResultViewerWindow::printResults()
+{
+    printResultsFile(m_model.resultsPath(), this);
+}
+
+void ResultViewerWindow::openSaveDialog()
+{
+    emit saveDialogRequested();
+}
+
+void ResultViewerWindow::closeViewer()
+{
+    files::remove(m_appDir, QString::fromLatin1(workingfiles::kResults));
+    const QPointer<QWidget> mainWindow = m_mainWindow;
+    close();
+    if (mainWindow) {
+        mainWindow->activateWindow();
+        mainWindow->setFocus();
+    }
+}
+
+} // namespace kvor::ui

@@ -1,0 +1,99 @@
+#include "results/ui/setlistpane.h"
+
+#include "results/resultsetlist.h"
+#include "results/ui/resultviewerstyle.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace kvor::ui {
+
+SetListPane::SetListPane(results::ResultSetFilterModel& sets, QWidget* parent) : QWidget(parent), m_sets(sets)
+{
+    using results::ResultSetListModel;
+    setObjectName(QStringLiteral("paneSets"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->setSpacing(2);
+    m_filter = new QLineEdit(this);
+    m_filter->setObjectName(QStringLiteral("txtFilterSets"));
+    m_filter->setPlaceholderText(QStringLiteral("Find sets holding every word typed here"));
+    m_filter->setClearButtonEnabled(true);
+    layout->addWidget(m_filter);
+    m_list = new QTableView(this);
+    m_list->setObjectName(QStringLiteral("lstResultSets"));
+    m_list->setModel(&m_sets);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setTabKeyNavigation(false);
+    m_list->setWordWrap(false);
+    m_list->verticalHeader()->hide();
+    viewerstyle::compactRows(m_list);
+    m_list->horizontalHeader()->setSortIndicatorShown(true);
+    m_list->horizontalHeader()->setSectionsClickable(true);
+    m_list->setSortingEnabled(true);
+    m_list->sortByColumn(ResultSetListModel::SetColumn, Qt::AscendingOrder);
+    // The number and the dose keep their room; the four lines share the rest,
+    // so the dose stays in sight however narrow the window.
+    m_list->horizontalHeader()->setStretchLastSection(false);
+    m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    for (const int c : {int(ResultSetListModel::SetColumn), int(ResultSetListModel::EffectiveDoseColumn)}) {
+        m_list->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
+        m_list->setColumnWidth(c, c == ResultSetListModel::SetColumn ? 50 : 100);
+    }
+    layout->addWidget(m_list, 1);
+
+    connect(m_filter, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_sets.setFilterWords(text); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!m_following) {
+            emit setChosen(m_sets.setAt(m_list->currentIndex().row()));
+        }
+    });
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &SetListPane::selectedSetsChanged);
+}
+
+QList<int> SetListPane::selectedSets() const
+{
+    QList<int> out;
+    const auto rows = m_list->selectionModel()->selectedRows();
+    for (const QModelIndex& row : rows) {
+        out.append(m_sets.setAt(row.row()));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void SetListPane::followSet(int number)
+{
+    if (!isVisible()) {
+        return;
+    }
+    const int row = m_sets.rowOfSet(number);
+    const QModelIndex current = m_list->currentIndex();
+    if (row < 0 || (current.isValid() && current.row() == row)) {
+        return;
+    }
+    m_following = true;
+    const QModelIndex index = m_sets.index(row, 0);
+    // Several sets chosen for comparing stay chosen; a single one follows.
+    const bool several = m_list->selectionModel()->selectedRows().size() > 1;
+    m_list->selectionModel()->setCurrentIndex(index, several ? QItemSelectionModel::NoUpdate
+                                                             : QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
+    m_list->scrollTo(index);
+    m_following = false;
+}
+
+void SetListPane::focusFilter()
+{
+    m_filter->setFocus();
+}
+
+} // namespace kvor::ui
