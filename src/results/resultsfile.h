@@ -70,9 +70,11 @@ private:
         Quoted,
         AfterQuote
     };
-    // The steps of feed, one per phase. startItem and skipQuoted move `p` and
-    // return false when the input ran out first; endOfUnquoted returns where
-    // the item's delimiter ends, nullptr when the input ran out first.
+    // The steps of feed, one per phase; each may stop anywhere when the block
+    // runs out, and the next block goes on from there. startItem and
+    // skipQuoted move `p` and return false when the block ran out;
+    // endOfUnquoted returns the place just past the item's comma or line end,
+    // nullptr when the block ran out.
     bool startItem(const char*& p, const char* end);
     const char* endOfUnquoted(const char* p, const char* end);
     bool skipQuoted(const char*& p, const char* end);
