@@ -15,69 +15,12 @@ class TailReader
 public:
     explicit TailReader(std::string_view text) : rest_(text) {}
 
+    // Each keyword group has its place: routes, subjects, periods, unit, organs.
     bool read(Request& r, std::string& why)
     {
-        if (accept(" INHL"))
-            r.inhalation = true;
-        else if (!accept(" NINHL"))
-            return fail(why, "INHL or NINHL is missing after the nuclide name.");
-        if (accept(" INGT"))
-            r.ingestion = true;
-        else if (!accept(" NINGT"))
-            return fail(why,
-                        "INGT or NINGT is missing after " + std::string(r.inhalation ? "INHL." : "NINHL."));
-
-        if (r.inhalation) {
-            if (!accept(" SIZE("))
-                return fail(why, "SIZE(...) with the aerosol sizes is missing after INHL.");
-            if (!readSizes(r, why))
-                return false;
-        } else if (startsWith(" SIZE(")) {
-            return fail(why, "SIZE(...) is given although inhalation is not asked for (NINHL).");
-        }
-
-        r.worker = accept(" OCCU");
-        if (accept(" ENVI")) {
-            r.publicSubject = true;
-            if (!accept(" AGE("))
-                return fail(why, "AGE(...) with the ages at intake is missing after ENVI.");
-            if (!readAges(r, why))
-                return false;
-        } else if (startsWith(" AGE(")) {
-            return fail(why, "AGE(...) is given without ENVI.");
-        }
-
-        if (accept(" TEN")) {
-            r.periods.fill(true);
-        } else if (accept(" FIVE")) {
-            r.periods = kFivePeriods;
-        } else if (accept(" CSTP(")) {
-            if (!readFlags(r.periods.data(), kPeriodCount, "CSTP", why))
-                return false;
-        } else {
-            return fail(why, "TEN or FIVE or CSTP(...) is missing: the periods are not named.");
-        }
-
-        if (accept(" UNIT(SV)"))
-            r.gray = false;
-        else if (accept(" UNIT(GY)"))
-            r.gray = true;
-        else
-            return fail(why, "UNIT(SV) or UNIT(GY) is missing after the periods.");
-
-        if (accept(" FULL")) {
-            r.organs.fill(true);
-        } else if (accept(" PART")) {
-            r.organs.fill(false);
-            for (int organ : kWeightedOrgans)
-                r.organs[static_cast<std::size_t>(organ)] = true;
-        } else if (accept(" CSTO(")) {
-            if (!readFlags(r.organs.data(), kOrganCount, "CSTO", why))
-                return false;
-        } else {
-            return fail(why, "FULL or PART or CSTO(...) is missing after the unit.");
-        }
-
+        if (!readRoutes(r, why) || !readSubjects(r, why) || !readPeriods(r, why) || !readUnit(r, why) ||
+            !readOrgans(r, why))
+            return false;
         if (!trimBlanks(rest_).empty())
             return fail(why, "Unexpected text at the end of the line: " + printable(trimBlanks(rest_), 30));
         return true;
@@ -97,6 +40,83 @@ private:
         if (!startsWith(word))
             return false;
         rest_.remove_prefix(word.size());
+        return true;
+    }
+
+    bool readRoutes(Request& r, std::string& why)
+    {
+        if (accept(" INHL"))
+            r.inhalation = true;
+        else if (!accept(" NINHL"))
+            return fail(why, "INHL or NINHL is missing after the nuclide name.");
+        if (accept(" INGT"))
+            r.ingestion = true;
+        else if (!accept(" NINGT"))
+            return fail(why,
+                        "INGT or NINGT is missing after " + std::string(r.inhalation ? "INHL." : "NINHL."));
+
+        if (r.inhalation) {
+            if (!accept(" SIZE("))
+                return fail(why, "SIZE(...) with the aerosol sizes is missing after INHL.");
+            return readSizes(r, why);
+        }
+        if (startsWith(" SIZE("))
+            return fail(why, "SIZE(...) is given although inhalation is not asked for (NINHL).");
+        return true;
+    }
+
+    bool readSubjects(Request& r, std::string& why)
+    {
+        r.worker = accept(" OCCU");
+        if (accept(" ENVI")) {
+            r.publicSubject = true;
+            if (!accept(" AGE("))
+                return fail(why, "AGE(...) with the ages at intake is missing after ENVI.");
+            return readAges(r, why);
+        }
+        if (startsWith(" AGE("))
+            return fail(why, "AGE(...) is given without ENVI.");
+        return true;
+    }
+
+    bool readPeriods(Request& r, std::string& why)
+    {
+        if (accept(" TEN")) {
+            r.periods.fill(true);
+        } else if (accept(" FIVE")) {
+            r.periods = kFivePeriods;
+        } else if (accept(" CSTP(")) {
+            return readFlags(r.periods.data(), kPeriodCount, "CSTP", why);
+        } else {
+            return fail(why, "TEN or FIVE or CSTP(...) is missing: the periods are not named.");
+        }
+        return true;
+    }
+
+    bool readUnit(Request& r, std::string& why)
+    {
+        if (accept(" UNIT(SV)"))
+            r.gray = false;
+        else if (accept(" UNIT(GY)"))
+            r.gray = true;
+        else
+            return fail(why, "UNIT(SV) or UNIT(GY) is missing after the periods.");
+        return true;
+    }
+
+    bool readOrgans(Request& r, std::string& why)
+    {
+        if (accept(" FULL")) {
+            r.organs.fill(true);
+        } else if (accept(" PART")) {
+            r.organs.fill(false);
+            for (int organ : kWeightedOrgans)
+                r.organs[static_cast<std::size_t>(organ)] = true;
+        } else if (accept(" CSTO(")) {
+            return readFlags(r.organs.data(), kOrganCount, "CSTO", why);
+        } else {
+            return fail(why, "FULL or PART or CSTO(...) is missing after the unit.");
+        }
         return true;
     }
 
@@ -129,7 +149,7 @@ private:
 
     // A parenthesised list of distinct elements, each turned into its index by `indexOf`
     // (negative when the element is not one of the list's own).
-    template<typename IndexOf>
+    template <typename IndexOf>
     bool readIndexList(std::vector<int>& out, IndexOf indexOf, const ListWords& words, std::string& why)
     {
         while (true) {
@@ -179,10 +199,9 @@ private:
             const auto it = std::find(kAgeLetters.begin(), kAgeLetters.end(), token[0]);
             return it == kAgeLetters.end() ? -1 : static_cast<int>(it - kAgeLetters.begin());
         };
-        return readIndexList(r.ages, indexOf,
-                             {"AGE", "An age letter is missing in AGE(...).", "The age ",
-                              " is not one of A Y J C I B."},
-                             why);
+        return readIndexList(
+            r.ages, indexOf,
+            {"AGE", "An age letter is missing in AGE(...).", "The age ", " is not one of A Y J C I B."}, why);
     }
 
     bool readFlags(bool* flags, int count, const char* keyword, std::string& why)

@@ -79,57 +79,63 @@ bool isDigit(char c)
 // (alpha emitters on bone surfaces), so anything above 1 Sv/Bq is a damaged cell, not a
 // dose. At the other end the smallest are about 1E-17 Sv/Bq; a value below 1E-30 is
 // a damaged exponent rather than a coefficient anyone would tabulate.
-constexpr int kLargestPower = 0;   // at most 1 Sv/Bq
+constexpr int kLargestPower = 0;    // at most 1 Sv/Bq
 constexpr int kSmallestPower = -30; // at least 1E-30 Sv/Bq
 
-} // namespace
-
-const char* DoseTable::valueProblem(std::string_view cell)
+// Nearly every cell of the table reads d.dE-dd with a leading digit other than 0;
+// it is decided here at a glance, the general reading gives the same answer.
+bool isUsualSoundValue(std::string_view cell)
 {
-    // The table's form: a mantissa of digits with an optional decimal fraction, "E", a sign
-    // and two exponent digits (3.0E-10). Nothing else passes, so that a cell cut short,
-    // merged or mistyped never reads as a coefficient.
-    constexpr const char* kNotTheForm = "is not a number of the form 1.2E-09";
-    if (cell.empty())
-        return nullptr;
-    // Nearly every cell of the table reads d.dE-dd with a leading digit other than 0;
-    // it is decided here at a glance, the general reading below gives the same answer.
     if (cell.size() == 7 && cell[0] >= '1' && cell[0] <= '9' && cell[1] == '.' && isDigit(cell[2]) &&
         cell[3] == 'E' && cell[4] == '-' && isDigit(cell[5]) && isDigit(cell[6])) {
         const int exponent = (cell[5] - '0') * 10 + (cell[6] - '0');
-        if (exponent > 0 && -exponent >= kSmallestPower)
-            return nullptr;
+        return exponent > 0 && -exponent >= kSmallestPower;
     }
-    if (cell.front() == '-')
-        return "is negative";
+    return false;
+}
+
+// Where the parts of a cell of the table's form lie: the mantissa's integer digits
+// [0, intDigits), the whole mantissa [0, end), then "E", the sign and two digits.
+struct Mantissa
+{
+    std::size_t intDigits = 0;
+    std::size_t end = 0;
+};
+
+// True when the cell is of the table's form (of any length).
+bool readTableForm(std::string_view cell, Mantissa& mantissa)
+{
     const std::size_t n = cell.size();
     std::size_t i = 0;
     while (i < n && isDigit(cell[i]))
         ++i;
     const std::size_t intDigits = i;
-    std::size_t fractionDigits = 0;
     if (intDigits > 0 && i < n && cell[i] == '.') {
         ++i;
         while (i < n && isDigit(cell[i]))
             ++i;
-        fractionDigits = i - intDigits - 1;
-        if (fractionDigits == 0)
-            return kNotTheForm;
+        if (i - intDigits - 1 == 0)
+            return false;
     }
-    const std::size_t mantissaEnd = i;
     if (intDigits == 0 || i + 4 != n || cell[i] != 'E' || (cell[i + 1] != '+' && cell[i + 1] != '-') ||
         !isDigit(cell[i + 2]) || !isDigit(cell[i + 3]))
-        return kNotTheForm;
-    if (n > 10)
-        return "is longer than the 10 characters of a column";
+        return false;
+    mantissa.intDigits = intDigits;
+    mantissa.end = i;
+    return true;
+}
 
+// Why a cell of the table's form lies outside the bounds, or nullptr when it does not.
+const char* magnitudeProblem(std::string_view cell, const Mantissa& mantissa)
+{
     // The first non-zero mantissa digit, its power of ten, and whether another follows:
     // enough to place the value against the bounds without any rounding.
+    const std::size_t intDigits = mantissa.intDigits;
     int power = 0;
     char leading = '0';
     bool nonZero = false;
     bool moreNonZero = false;
-    for (std::size_t k = 0; k < mantissaEnd; ++k) {
+    for (std::size_t k = 0; k < mantissa.end; ++k) {
         if (cell[k] == '.' || cell[k] == '0')
             continue;
         if (nonZero) {
@@ -142,6 +148,7 @@ const char* DoseTable::valueProblem(std::string_view cell)
     }
     if (!nonZero)
         return "is zero";
+    const std::size_t i = mantissa.end;
     const int exponent = (cell[i + 2] - '0') * 10 + (cell[i + 3] - '0');
     const int order = power + (cell[i + 1] == '-' ? -exponent : exponent);
     if (order > kLargestPower || (order == kLargestPower && (leading != '1' || moreNonZero)))
@@ -149,6 +156,28 @@ const char* DoseTable::valueProblem(std::string_view cell)
     if (order < kSmallestPower)
         return "is below 1E-30 Sv/Bq";
     return nullptr;
+}
+
+} // namespace
+
+const char* DoseTable::valueProblem(std::string_view cell)
+{
+    // The table's form: a mantissa of digits with an optional decimal fraction, "E", a sign
+    // and two exponent digits (3.0E-10). Nothing else passes, so that a cell cut short,
+    // merged or mistyped never reads as a coefficient.
+    constexpr const char* kNotTheForm = "is not a number of the form 1.2E-09";
+    if (cell.empty())
+        return nullptr;
+    if (isUsualSoundValue(cell))
+        return nullptr;
+    if (cell.front() == '-')
+        return "is negative";
+    Mantissa mantissa;
+    if (!readTableForm(cell, mantissa))
+        return kNotTheForm;
+    if (cell.size() > 10)
+        return "is longer than the 10 characters of a column";
+    return magnitudeProblem(cell, mantissa);
 }
 
 std::uint32_t DoseTable::key(int nuclide, int subject, int route)
@@ -186,8 +215,8 @@ bool DoseTable::readHeader(const std::vector<std::string_view>& fields)
             return false;
         }
         if (organColumn_[static_cast<std::size_t>(organ)] >= 0) {
-            unreadable_ = expected + "the column " + std::string(kOrganNames[static_cast<std::size_t>(organ)]) +
-                          " appears twice";
+            unreadable_ = expected + "the column " +
+                          std::string(kOrganNames[static_cast<std::size_t>(organ)]) + " appears twice";
             return false;
         }
         organColumn_[static_cast<std::size_t>(organ)] = static_cast<int>(i);
@@ -195,8 +224,8 @@ bool DoseTable::readHeader(const std::vector<std::string_view>& fields)
     }
     for (int o = 0; o < kOrganCount; ++o) {
         if (organColumn_[static_cast<std::size_t>(o)] < 0) {
-            unreadable_ =
-                expected + "the column " + std::string(kOrganNames[static_cast<std::size_t>(o)]) + " is missing";
+            unreadable_ = expected + "the column " + std::string(kOrganNames[static_cast<std::size_t>(o)]) +
+                          " is missing";
             return false;
         }
     }
@@ -220,8 +249,7 @@ DoseTable::DoseTable(std::string text, const Catalogue& catalogue) : text_(std::
     std::vector<std::string_view> fields;
     bool first = true;
     std::size_t lineNumber = 0;
-    std::string_view lastNuclideName;
-    int lastNuclide = -1;
+    LastNuclide lastNuclide;
     while (!all.empty()) {
         const std::size_t end = all.find('\n');
         std::string_view line = all.substr(0, end);
@@ -242,94 +270,108 @@ DoseTable::DoseTable(std::string text, const Catalogue& catalogue) : text_(std::
             continue;
         }
         ++dataRows_;
-
-        std::string problem;
-        if (fields.size() != fieldCount_)
-            problem = std::to_string(fields.size()) + " fields where the header has " +
-                      std::to_string(fieldCount_);
-
-        // The key is read whenever it is there, so that a row with a bad value still
-        // shows as its own set, saying why it holds no value.
-        int subject = -1, route = -1, period = -1;
-        std::string keyProblem;
-        if (fields.size() < static_cast<std::size_t>(kKeyFields)) {
-            keyProblem = "too few fields";
-        } else {
-            const std::string_view name = trimBlanks(fields[0]);
-            if (name != lastNuclideName) {
-                lastNuclideName = name;
-                lastNuclide = catalogue.find(name);
-            }
-            subject = subjectKey(trimBlanks(fields[1]));
-            const std::string_view routeText = trimBlanks(fields[2]);
-            if (equalsNoCase(routeText, "ingestion"))
-                route = kIngestionKey;
-            else if (equalsNoCase(routeText, "inhalation"))
-                route = sizeIndex(trimBlanks(fields[3]));
-            period = periodIndex(trimBlanks(fields[7]));
-            if (lastNuclide < 0)
-                keyProblem = "nuclide " + quoted(name) + " is not in the catalogue";
-            else if (subject < 0)
-                keyProblem = "subject " + quoted(trimBlanks(fields[1])) + " is not known";
-            else if (route < 0 && equalsNoCase(routeText, "inhalation"))
-                keyProblem = "aerosol size " + quoted(trimBlanks(fields[3])) + " is not one of the ten sizes";
-            else if (route < 0)
-                keyProblem = "route " + quoted(routeText) + " is not known";
-            else if (period < 0)
-                keyProblem = "period " + quoted(trimBlanks(fields[7])) + " is not known";
-        }
-        if (!keyProblem.empty()) {
-            refusals_.push_back({lineNumber, problem.empty() ? keyProblem : problem});
-            continue;
-        }
-
-        if (problem.empty()) {
-            for (std::size_t i = kKeyFields; i < fields.size(); ++i) {
-                if (const char* why = valueProblem(fields[i])) {
-                    problem = std::string(kOrganNames[static_cast<std::size_t>(columnOrgan_[i])]) + " value " +
-                              quoted(fields[i]) + " " + why;
-                    break;
-                }
-            }
-        }
-
-        const std::string_view type = trimBlanks(fields[4]);
-        const std::string_view form = trimBlanks(fields[5]);
-        const std::string_view f1 = trimBlanks(fields[6]);
-        auto& list = forms_[key(lastNuclide, subject, route)];
-        Form* target = nullptr;
-        for (Form& f : list) {
-            if (f.type == type && f.chemicalForm == form && f.f1 == f1) {
-                target = &f;
-                break;
-            }
-        }
-        if (!target) {
-            Form f{type, form, f1, {}};
-            f.row.fill(-1);
-            list.push_back(f);
-            target = &list.back();
-        }
-        // A second row for the same form and period could contradict the first: the
-        // first one holds and the second is reported.
-        const std::int32_t earlier = target->row[static_cast<std::size_t>(period)];
-        if (earlier >= 0) {
-            refusals_.push_back({lineNumber, "same key as line " + std::to_string(lineOf(earlier))});
-            continue;
-        }
-        const auto row = static_cast<std::int32_t>(rows_.size());
-        rows_.push_back(line);
-        rowLines_.push_back(lineNumber);
-        if (problem.empty()) {
-            rowRefusal_.push_back(-1);
-        } else {
-            rowRefusal_.push_back(static_cast<std::int32_t>(refusals_.size()));
-            refusals_.push_back({lineNumber, problem});
-        }
-        target->row[static_cast<std::size_t>(period)] = row;
+        readRow(line, lineNumber, fields, catalogue, lastNuclide);
     }
     if (first)
         unreadable_ = "is empty";
+}
+
+void DoseTable::readRow(std::string_view line, std::size_t lineNumber,
+                        const std::vector<std::string_view>& fields, const Catalogue& catalogue,
+                        LastNuclide& lastNuclide)
+{
+    std::string problem;
+    if (fields.size() != fieldCount_)
+        problem =
+            std::to_string(fields.size()) + " fields where the header has " + std::to_string(fieldCount_);
+
+    // The key is read whenever it is there, so that a row with a bad value still
+    // shows as its own set, saying why it holds no value.
+    RowKey rowKey;
+    const std::string keyProblem = readKey(fields, catalogue, lastNuclide, rowKey);
+    if (!keyProblem.empty()) {
+        refusals_.push_back({lineNumber, problem.empty() ? keyProblem : problem});
+        return;
+    }
+    if (problem.empty())
+        problem = firstValueProblem(fields);
+
+    Form& target = formOf(rowKey, fields);
+    // A second row for the same form and period could contradict the first: the
+    // first one holds and the second is reported.
+    const std::int32_t earlier = target.row[static_cast<std::size_t>(rowKey.period)];
+    if (earlier >= 0) {
+        refusals_.push_back({lineNumber, "same key as line " + std::to_string(lineOf(earlier))});
+        return;
+    }
+    const auto row = static_cast<std::int32_t>(rows_.size());
+    rows_.push_back(line);
+    rowLines_.push_back(lineNumber);
+    if (problem.empty()) {
+        rowRefusal_.push_back(-1);
+    } else {
+        rowRefusal_.push_back(static_cast<std::int32_t>(refusals_.size()));
+        refusals_.push_back({lineNumber, problem});
+    }
+    target.row[static_cast<std::size_t>(rowKey.period)] = row;
+}
+
+std::string DoseTable::readKey(const std::vector<std::string_view>& fields, const Catalogue& catalogue,
+                               LastNuclide& lastNuclide, RowKey& rowKey)
+{
+    if (fields.size() < static_cast<std::size_t>(kKeyFields))
+        return "too few fields";
+    const std::string_view name = trimBlanks(fields[0]);
+    // Rows of one nuclide come together: it is looked up once for all of them.
+    if (name != lastNuclide.name) {
+        lastNuclide.name = name;
+        lastNuclide.index = catalogue.find(name);
+    }
+    rowKey.nuclide = lastNuclide.index;
+    rowKey.subject = subjectKey(trimBlanks(fields[1]));
+    const std::string_view routeText = trimBlanks(fields[2]);
+    if (equalsNoCase(routeText, "ingestion"))
+        rowKey.route = kIngestionKey;
+    else if (equalsNoCase(routeText, "inhalation"))
+        rowKey.route = sizeIndex(trimBlanks(fields[3]));
+    rowKey.period = periodIndex(trimBlanks(fields[7]));
+    if (rowKey.nuclide < 0)
+        return "nuclide " + quoted(name) + " is not in the catalogue";
+    if (rowKey.subject < 0)
+        return "subject " + quoted(trimBlanks(fields[1])) + " is not known";
+    if (rowKey.route < 0 && equalsNoCase(routeText, "inhalation"))
+        return "aerosol size " + quoted(trimBlanks(fields[3])) + " is not one of the ten sizes";
+    if (rowKey.route < 0)
+        return "route " + quoted(routeText) + " is not known";
+    if (rowKey.period < 0)
+        return "period " + quoted(trimBlanks(fields[7])) + " is not known";
+    return {};
+}
+
+std::string DoseTable::firstValueProblem(const std::vector<std::string_view>& fields) const
+{
+    for (std::size_t i = kKeyFields; i < fields.size(); ++i) {
+        if (const char* why = valueProblem(fields[i]))
+            return std::string(kOrganNames[static_cast<std::size_t>(columnOrgan_[i])]) + " value " +
+                   quoted(fields[i]) + " " + why;
+    }
+    return {};
+}
+
+DoseTable::Form& DoseTable::formOf(const RowKey& rowKey, const std::vector<std::string_view>& fields)
+{
+    const std::string_view type = trimBlanks(fields[4]);
+    const std::string_view form = trimBlanks(fields[5]);
+    const std::string_view f1 = trimBlanks(fields[6]);
+    auto& list = forms_[key(rowKey.nuclide, rowKey.subject, rowKey.route)];
+    for (Form& f : list) {
+        if (f.type == type && f.chemicalForm == form && f.f1 == f1)
+            return f;
+    }
+    Form f{type, form, f1, {}};
+    f.row.fill(-1);
+    list.push_back(f);
+    return list.back();
 }
 
 std::span<const DoseTable::Form> DoseTable::forms(int nuclide, int subject, int route) const

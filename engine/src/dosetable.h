@@ -73,8 +73,32 @@ public:
     static const char* valueProblem(std::string_view cell);
 
 private:
+    // The key of a row: catalogue index, subject, route and period; -1 where not known.
+    struct RowKey
+    {
+        int nuclide = -1;
+        int subject = -1;
+        int route = -1;
+        int period = -1;
+    };
+    // The nuclide of the row before, and its catalogue index.
+    struct LastNuclide
+    {
+        std::string_view name;
+        int index = -1;
+    };
+
     static std::uint32_t key(int nuclide, int subject, int route);
     bool readHeader(const std::vector<std::string_view>& fields);
+    void readRow(std::string_view line, std::size_t lineNumber, const std::vector<std::string_view>& fields,
+                 const Catalogue& catalogue, LastNuclide& lastNuclide);
+    // Why the key of a row cannot be read, empty when it can.
+    static std::string readKey(const std::vector<std::string_view>& fields, const Catalogue& catalogue,
+                               LastNuclide& lastNuclide, RowKey& rowKey);
+    // Why the first value of a row that cannot be one is refused; empty when all can.
+    std::string firstValueProblem(const std::vector<std::string_view>& fields) const;
+    // The row's form in the list of its key, added when it is the first row of that form.
+    Form& formOf(const RowKey& rowKey, const std::vector<std::string_view>& fields);
 
     std::string text_;
     std::string unreadable_;

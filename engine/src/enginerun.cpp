@@ -134,26 +134,25 @@ struct Descriptor
     }
 };
 
-// Reads the reference table and its description, and says what a user must know about
-// them: on every set (notes) and in the error file (problems). The table's rows are
-// checked one by one whatever the description says: a table that differs from it may be
-// a larger one of the same columns, so a mismatch warns and refuses nothing.
-void loadTable(const std::string& folder, const Catalogue& catalogue, std::unique_ptr<DoseTable>& table,
-               TableNotes& notes, std::string& summary, std::vector<std::string>& problems)
+// What differs between the table read and its description; empty when nothing does.
+std::vector<std::string> differencesFrom(const TableDescription& d, const DoseTable& table)
 {
-    std::string text;
-    const auto tableName = findNamed(folder, kTableName);
-    if (!tableName || !readFile(folder + "/" + *tableName, text)) {
-        notes.unreadable = "dose.csv could not be read";
-        notes.source = "Source: none (dose.csv could not be read)";
-        problems.push_back("The reference table dose.csv could not be read in " + folder +
-                           ": no values are held.");
-        return;
-    }
-    const std::string path = folder + "/" + *tableName;
-    table = std::make_unique<DoseTable>(std::move(text), catalogue);
-    summary = "Reference table: " + path + " (" + std::to_string(table->dataRows()) + " rows)\r\n";
+    std::vector<std::string> differences;
+    if (d.table != kTableName)
+        differences.push_back("it describes " + printable(d.table, 30) + " instead");
+    if (d.rows != table.dataRows())
+        differences.push_back(std::to_string(d.rows) + " rows described and " +
+                              std::to_string(table.dataRows()) + " read");
+    if (d.sha256 != sha256Hex(table.bytes()))
+        differences.push_back("its SHA-256 differs");
+    return differences;
+}
 
+// Compares the table with the description beside it and says where it comes from, or
+// that it may have been changed.
+void checkDescription(const std::string& folder, const DoseTable& table, TableNotes& notes,
+                      std::vector<std::string>& problems)
+{
     std::string checked;
     std::string description;
     const auto descriptionName = findNamed(folder, kDescriptionName);
@@ -162,14 +161,7 @@ void loadTable(const std::string& folder, const Catalogue& catalogue, std::uniqu
     } else {
         std::string why;
         if (const auto d = readTableDescription(description, why)) {
-            std::vector<std::string> differences;
-            if (d->table != kTableName)
-                differences.push_back("it describes " + printable(d->table, 30) + " instead");
-            if (d->rows != table->dataRows())
-                differences.push_back(std::to_string(d->rows) + " rows described and " +
-                                      std::to_string(table->dataRows()) + " read");
-            if (d->sha256 != sha256Hex(table->bytes()))
-                differences.push_back("its SHA-256 differs");
+            const std::vector<std::string> differences = differencesFrom(*d, table);
             if (differences.empty()) {
                 notes.source = "Source: " + d->source;
             } else {
@@ -190,23 +182,115 @@ void loadTable(const std::string& folder, const Catalogue& catalogue, std::uniqu
         notes.warning = "Warning: dose.csv may be changed or damaged";
         notes.source = "Source: unknown (dose.csv has no readable description)";
     }
+}
 
-    if (!table->unreadable().empty()) {
-        notes.unreadable = "dose.csv " + table->unreadable();
-        notes.warning.clear(); // the set already says that it holds nothing from the table
-        problems.push_back("dose.csv " + table->unreadable() + "; no row is used.");
-        return;
-    }
-    // The first refusals say what is wrong; a thoroughly damaged table would otherwise
-    // bury everything else in the error file.
+// The first refusals say what is wrong; a thoroughly damaged table would otherwise
+// bury everything else in the error file.
+void listRefusals(const DoseTable& table, std::vector<std::string>& problems)
+{
     constexpr std::size_t kListed = 50;
-    const auto& refusals = table->refusals();
+    const auto& refusals = table.refusals();
     for (std::size_t i = 0; i < refusals.size() && i < kListed; ++i)
         problems.push_back("dose.csv line " + std::to_string(refusals[i].line) + ": " + refusals[i].reason +
                            "; the row is not used.");
     if (refusals.size() > kListed)
         problems.push_back("dose.csv: " + std::to_string(refusals.size() - kListed) +
                            " more rows are not used (not listed).");
+}
+
+// Reads the reference table and its description, and says what a user must know about
+// them: on every set (notes) and in the error file (problems). The table's rows are
+// checked one by one whatever the description says: a table that differs from it may be
+// a larger one of the same columns, so a mismatch warns and refuses nothing.
+void loadTable(const std::string& folder, const Catalogue& catalogue, std::unique_ptr<DoseTable>& table,
+               TableNotes& notes, std::string& summary, std::vector<std::string>& problems)
+{
+    std::string text;
+    const auto tableName = findNamed(folder, kTableName);
+    if (!tableName || !readFile(folder + "/" + *tableName, text)) {
+        notes.unreadable = "dose.csv could not be read";
+        notes.source = "Source: none (dose.csv could not be read)";
+        problems.push_back("The reference table dose.csv could not be read in " + folder +
+                           ": no values are held.");
+        return;
+    }
+    const std::string path = folder + "/" + *tableName;
+    table = std::make_unique<DoseTable>(std::move(text), catalogue);
+    summary = "Reference table: " + path + " (" + std::to_string(table->dataRows()) + " rows)\r\n";
+    checkDescription(folder, *table, notes, problems);
+    if (!table->unreadable().empty()) {
+        notes.unreadable = "dose.csv " + table->unreadable();
+        notes.warning.clear(); // the set already says that it holds nothing from the table
+        problems.push_back("dose.csv " + table->unreadable() + "; no row is used.");
+        return;
+    }
+    listRefusals(*table, problems);
+}
+
+// The engine input file of the current folder, or why there is none to read.
+struct EngineInput
+{
+    bool read = false;
+    std::string text;
+    std::string problem;
+};
+
+EngineInput readInput()
+{
+    EngineInput input;
+    if (const auto inputName = findNamed(".", kInputName)) {
+        input.read = readFile(*inputName, input.text);
+        if (!input.read)
+            input.problem = "The engine input file " + *inputName + " could not be read.";
+    } else {
+        input.problem = "The engine input file KVORDOSE.IN was not found in the current folder.";
+    }
+    return input;
+}
+
+// Writes the sets of the input (or a notice that there is none) into the side file and
+// gives it the results file's name; false when any of that failed.
+bool writeResultsFile(ResultWriter& writer, Descriptor& out, const EngineInput& input,
+                      std::vector<std::string>& problems)
+{
+    if (input.read) {
+        writer.writeInput(input.text);
+    } else {
+        problems.push_back(input.problem);
+        writer.writeNotice("No engine input file", input.problem, "There is nothing to compute.", "");
+    }
+    bool ok = writer.finish();
+    ok = out.close() && ok;
+    return ok && ::rename(kPartialName, kResultsName) == 0;
+}
+
+// A short explanation may still fit where the whole results did not.
+void writeShortResults(const Catalogue& catalogue)
+{
+    std::string notice;
+    ResultWriter small(catalogue, nullptr, {}, [&notice](std::string_view data) {
+        notice.append(data);
+        return true;
+    });
+    small.writeNotice("No results", "The results file could not be written completely.",
+                      "The folder may be full or not writable.", "");
+    small.finish();
+    if (!writeWholeFile(kResultsName, notice))
+        ::unlink(kResultsName);
+}
+
+void writeErrorFile(const std::string& errText, const std::vector<std::string>& problems)
+{
+    try {
+        std::string text = errText;
+        if (problems.empty())
+            text += "No errors.\r\n";
+        for (const auto& p : problems)
+            text += p + "\r\n";
+        writeWholeFile(kErrorName, text);
+    } catch (...) {
+        writeWholeFile(kErrorName, "The engine stopped on an internal failure.\r\n");
+    }
 }
 
 } // namespace
@@ -223,17 +307,7 @@ void runInCurrentFolder(const std::string& tableFolder)
         TableNotes notes;
         std::string tableSummary;
         loadTable(tableFolder, catalogue, table, notes, tableSummary, problems);
-
-        std::string input;
-        bool haveInput = false;
-        std::string inputProblem;
-        if (const auto inputName = findNamed(".", kInputName)) {
-            haveInput = readFile(*inputName, input);
-            if (!haveInput)
-                inputProblem = "The engine input file " + *inputName + " could not be read.";
-        } else {
-            inputProblem = "The engine input file KVORDOSE.IN was not found in the current folder.";
-        }
+        const EngineInput input = readInput();
 
         removeAllNamed(kResultsName);
         removeAllNamed(kErrorName);
@@ -247,29 +321,10 @@ void runInCurrentFolder(const std::string& tableFolder)
             partialOpen = true;
             ResultWriter writer(catalogue, table.get(), notes,
                                 [fd](std::string_view data) { return writeAll(fd, data); });
-            if (haveInput) {
-                writer.writeInput(input);
-            } else {
-                problems.push_back(inputProblem);
-                writer.writeNotice("No engine input file", inputProblem, "There is nothing to compute.", "");
-            }
-            bool ok = writer.finish();
-            ok = out.close() && ok;
-            ok = ok && ::rename(kPartialName, kResultsName) == 0;
-            if (!ok) {
+            if (!writeResultsFile(writer, out, input, problems)) {
                 ::unlink(kPartialName);
                 problems.emplace_back("The results file could not be written completely.");
-                // A short explanation may still fit where the whole results did not.
-                std::string notice;
-                ResultWriter small(catalogue, nullptr, {}, [&notice](std::string_view data) {
-                    notice.append(data);
-                    return true;
-                });
-                small.writeNotice("No results", "The results file could not be written completely.",
-                                  "The folder may be full or not writable.", "");
-                small.finish();
-                if (!writeWholeFile(kResultsName, notice))
-                    ::unlink(kResultsName);
+                writeShortResults(catalogue);
             }
             partialOpen = false;
             for (const auto& p : writer.problems())
@@ -284,17 +339,7 @@ void runInCurrentFolder(const std::string& tableFolder)
             ::unlink(kPartialName);
         problems.emplace_back("The engine stopped on an internal failure.");
     }
-
-    try {
-        std::string text = errText;
-        if (problems.empty())
-            text += "No errors.\r\n";
-        for (const auto& p : problems)
-            text += p + "\r\n";
-        writeWholeFile(kErrorName, text);
-    } catch (...) {
-        writeWholeFile(kErrorName, "The engine stopped on an internal failure.\r\n");
-    }
+    writeErrorFile(errText, problems);
 }
 
 } // namespace kvor::engine

@@ -4,23 +4,70 @@
 
 namespace kvor::engine {
 
-std::optional<TableDescription> readTableDescription(std::string_view text, std::string& why)
+namespace {
+
+constexpr int kKeyCount = 5;
+constexpr std::string_view kKeys[kKeyCount] = {"Engine", "Table", "Rows", "SHA-256", "Source"};
+
+// Whether the text can be a description at all, before any line of it is read.
+bool isPlainShortText(std::string_view text, std::string& why)
 {
     // A description is a few short lines; anything large is not one.
     if (text.size() > 4096) {
         why = "it is too large to be a description";
-        return std::nullopt;
+        return false;
     }
     for (char c : text) {
         const auto u = static_cast<unsigned char>(c);
         if (u >= 0x80 || (u < 0x20 && c != '\r' && c != '\n')) {
             why = "it holds characters that are not plain ASCII text";
-            return std::nullopt;
+            return false;
         }
     }
+    return true;
+}
+
+// Takes the value of key k (an index into kKeys) from line `at`; false with `why` when
+// the value is not of its key's form.
+bool takeValue(TableDescription& d, int k, std::string_view value, const std::string& at, std::string& why)
+{
+    switch (k) {
+    case 0:
+        d.engine = value;
+        break;
+    case 1:
+        d.table = value;
+        break;
+    case 2: {
+        const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), d.rows);
+        if (value.empty() || ec != std::errc() || p != value.data() + value.size()) {
+            why = at + "does not give the rows as a number";
+            return false;
+        }
+        break;
+    }
+    case 3:
+        if (value.size() != 64 || value.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+            why = at + "does not give the SHA-256 as 64 lowercase hexadecimal digits";
+            return false;
+        }
+        d.sha256 = value;
+        break;
+    default:
+        d.source = value;
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<TableDescription> readTableDescription(std::string_view text, std::string& why)
+{
+    if (!isPlainShortText(text, why))
+        return std::nullopt;
     TableDescription d;
-    bool seen[5] = {};
-    constexpr std::string_view kKeys[5] = {"Engine", "Table", "Rows", "SHA-256", "Source"};
+    bool seen[kKeyCount] = {};
     int lineNumber = 0;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -38,45 +85,20 @@ std::optional<TableDescription> readTableDescription(std::string_view text, std:
             return std::nullopt;
         }
         const std::string_view key = line.substr(0, eq);
-        const std::string_view value = line.substr(eq + 1);
         int k = 0;
-        while (k < 5 && kKeys[k] != key)
+        while (k < kKeyCount && kKeys[k] != key)
             ++k;
-        if (k == 5)
+        if (k == kKeyCount)
             continue; // a later build may add keys; the ones read here must still be there
         if (seen[k]) {
             why = at + "repeats the key " + std::string(key);
             return std::nullopt;
         }
         seen[k] = true;
-        switch (k) {
-        case 0:
-            d.engine = value;
-            break;
-        case 1:
-            d.table = value;
-            break;
-        case 2: {
-            const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), d.rows);
-            if (value.empty() || ec != std::errc() || p != value.data() + value.size()) {
-                why = at + "does not give the rows as a number";
-                return std::nullopt;
-            }
-            break;
-        }
-        case 3:
-            if (value.size() != 64 || value.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
-                why = at + "does not give the SHA-256 as 64 lowercase hexadecimal digits";
-                return std::nullopt;
-            }
-            d.sha256 = value;
-            break;
-        default:
-            d.source = value;
-            break;
-        }
+        if (!takeValue(d, k, line.substr(eq + 1), at, why))
+            return std::nullopt;
     }
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < kKeyCount; ++k) {
         if (!seen[k]) {
             why = "the key " + std::string(kKeys[k]) + " is missing";
             return std::nullopt;

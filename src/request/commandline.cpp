@@ -66,17 +66,16 @@ bool fail(const char* message)
     MessageBox::error(QString::fromLatin1(message));
     return false;
 }
-} // namespace
 
-QString buildCommandLine(const Selection& s, const QString& nuclideName)
+// The first choice the selection lacks for a command line, as the user is
+// told of it; nullptr when it lacks none.
+const char* missingChoice(const Selection& s)
 {
     if (!s.occupational && !s.environmental) {
-        fail(" You must select a subject. ");
-        return {};
+        return " You must select a subject. ";
     }
     if (!s.inhalation && !s.ingestion) {
-        fail(" You must select a route of intake. ");
-        return {};
+        return " You must select a route of intake. ";
     }
     if (s.inhalation) {
         bool any = false;
@@ -84,11 +83,51 @@ QString buildCommandLine(const Selection& s, const QString& nuclideName)
             any = any || s.sizes.isSelected(i);
         }
         if (!any) {
-            fail(" You must select a particle size. ");
-            return {};
+            return " You must select a particle size. ";
         }
     }
+    if (s.periodMode == Selection::PeriodMode::Custom && s.times.selectedCount() == 0) {
+        return " You must select integration periods. ";
+    }
+    if (s.organMode == Selection::OrganMode::Custom && s.organs.selectedCount() == 0) {
+        return " You must select an organ. ";
+    }
+    return nullptr;
+}
 
+QString periodsPiece(const Selection& s)
+{
+    switch (s.periodMode) {
+    case Selection::PeriodMode::All:
+        return QStringLiteral(" TEN");
+    case Selection::PeriodMode::Five:
+        return QStringLiteral(" FIVE");
+    case Selection::PeriodMode::Custom:
+        return QStringLiteral(" CSTP(") + flags(s.times) + QLatin1Char(')');
+    }
+    return {};
+}
+
+QString organsPiece(const Selection& s)
+{
+    switch (s.organMode) {
+    case Selection::OrganMode::All:
+        return QStringLiteral(" FULL");
+    case Selection::OrganMode::WithWT:
+        return QStringLiteral(" PART");
+    case Selection::OrganMode::Custom:
+        break;
+    }
+    return QStringLiteral(" CSTO(") + flags(s.organs) + QLatin1Char(')');
+}
+} // namespace
+
+QString buildCommandLine(const Selection& s, const QString& nuclideName)
+{
+    if (const char* missing = missingChoice(s)) {
+        fail(missing);
+        return {};
+    }
     QString line = nuclideName + routesPiece(s);
     if (s.inhalation) {
         line += sizesPiece(s);
@@ -99,38 +138,9 @@ QString buildCommandLine(const Selection& s, const QString& nuclideName)
     if (s.environmental) {
         line += QStringLiteral(" ENVI AGE(") + joined(s.ages, kAgeLetters) + QLatin1Char(')');
     }
-
-    switch (s.periodMode) {
-    case Selection::PeriodMode::All:
-        line += QStringLiteral(" TEN");
-        break;
-    case Selection::PeriodMode::Five:
-        line += QStringLiteral(" FIVE");
-        break;
-    case Selection::PeriodMode::Custom:
-        if (s.times.selectedCount() == 0) {
-            fail(" You must select integration periods. ");
-            return {};
-        }
-        line += QStringLiteral(" CSTP(") + flags(s.times) + QLatin1Char(')');
-        break;
-    }
-
+    line += periodsPiece(s);
     line += s.unit == Selection::Unit::Sv ? QStringLiteral(" UNIT(SV)") : QStringLiteral(" UNIT(GY)");
-
-    switch (s.organMode) {
-    case Selection::OrganMode::All:
-        return line + QStringLiteral(" FULL");
-    case Selection::OrganMode::WithWT:
-        return line + QStringLiteral(" PART");
-    case Selection::OrganMode::Custom:
-        break;
-    }
-    if (s.organs.selectedCount() == 0) {
-        fail(" You must select an organ. ");
-        return {};
-    }
-    return line + QStringLiteral(" CSTO(") + flags(s.organs) + QLatin1Char(')');
+    return line + organsPiece(s);
 }
 
 QString buildViewerText(const Selection& s)

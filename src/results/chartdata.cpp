@@ -243,6 +243,247 @@ QString headingOf(const ChartSet& set, int column)
     return h.isEmpty() ? QStringLiteral("Column %1").arg(column + 1) : h;
 }
 
+// ---- organs ----
+
+// The column an organs chart shows when none is chosen: the last one that
+// holds a value in any row; -1 when none does.
+int lastColumnWithAnyValue(const ChartSet& set)
+{
+    const int columns = int(set.columnHeadings.size());
+    int column = -1;
+    for (int r = 0; r < set.rowLabels.size() && column < columns - 1; ++r) {
+        column = std::max(column, lastColumnWithValue(set, r));
+    }
+    return column;
+}
+
+// Every row but the effective dose, as the set orders them or by value.
+QList<int> organRowsInOrder(int edRow, const QList<std::optional<double>>& values, OrganOrder order)
+{
+    QList<int> organRows;
+    for (int r = 0; r < values.size(); ++r) {
+        if (r != edRow) {
+            organRows << r;
+        }
+    }
+    if (order == OrganOrder::ByValue) {
+        std::stable_sort(organRows.begin(), organRows.end(), [&values](int a, int b) {
+            if (values.at(a).has_value() != values.at(b).has_value()) {
+                return values.at(a).has_value();
+            }
+            return values.at(a).has_value() && *values.at(a) > *values.at(b);
+        });
+    }
+    return organRows;
+}
+
+// ---- time ----
+
+// The rows a time chart draws: the chosen rows the set has, each once, or else
+// the effective dose; none when there is neither.
+QList<int> timeChartRows(const ChartSet& set, const QList<int>& rows)
+{
+    QList<int> chosen;
+    for (const int r : rows) {
+        if (r >= 0 && r < set.rowLabels.size() && !chosen.contains(r)) {
+            chosen << r;
+        }
+    }
+    if (chosen.isEmpty()) {
+        const int ed = set.effectiveDoseRow();
+        if (ed >= 0) {
+            chosen << ed;
+        }
+    }
+    return chosen;
+}
+
+bool hasGaps(const QList<ChartSeries>& series)
+{
+    bool gaps = false;
+    for (const ChartSeries& s : series) {
+        gaps = gaps || s.values.contains(std::nullopt);
+    }
+    return gaps;
+}
+
+// ---- labels that tell sets apart ----
+
+// Parts keyed by the line they stand on, so that equal words on different
+// lines are not taken for the same thing.
+QStringList keyedParts(const ChartSet& s, bool withLine5)
+{
+    QStringList parts;
+    for (int l = 0; l < (withLine5 ? 5 : 4); ++l) {
+        for (const QString& p : partsOf(l < 4 ? s.lines[l] : s.line5)) {
+            parts << QString::number(l) + QLatin1Char('|') + p;
+        }
+    }
+    return parts;
+}
+
+// Per set, the parts that not every set has (into `distinct`) and, joined,
+// its label.
+QStringList labelsOfUncommonParts(const QList<ChartSet>& sets, bool withLine5, QList<QStringList>& distinct)
+{
+    QList<QStringList> all;
+    for (const ChartSet& s : sets) {
+        all << keyedParts(s, withLine5);
+    }
+    QSet<QString> common(all.isEmpty() ? QSet<QString>()
+                                       : QSet<QString>(all.first().begin(), all.first().end()));
+    for (const QStringList& p : all) {
+        common &= QSet<QString>(p.begin(), p.end());
+    }
+    distinct.clear();
+    QStringList labels;
+    for (const QStringList& p : all) {
+        QStringList kept;
+        for (const QString& part : p) {
+            if (!common.contains(part)) {
+                kept << part.mid(part.indexOf(QLatin1Char('|')) + 1);
+            }
+        }
+        distinct << kept;
+        labels << kept.join(QStringLiteral(", "));
+    }
+    return labels;
+}
+
+bool allDistinct(const QStringList& labels)
+{
+    return QSet<QString>(labels.begin(), labels.end()).size() == labels.size() && !labels.contains(QString());
+}
+
+// True when every set's distinct parts are named, by the same names in the
+// same order; the names into `keys`.
+bool haveSameKeys(const QList<QStringList>& distinct, QStringList& keys)
+{
+    bool shared = true;
+    for (int i = 0; i < distinct.size() && shared; ++i) {
+        QStringList k;
+        for (const QString& part : distinct.at(i)) {
+            k << keyOf(part);
+        }
+        shared = !k.contains(QString()) && (i == 0 || k == keys);
+        keys = k;
+    }
+    return shared;
+}
+
+// Per set, its distinct parts without their names.
+QStringList valuesUnderKeys(const QList<QStringList>& distinct, const QStringList& keys)
+{
+    QStringList values;
+    for (const QStringList& parts : distinct) {
+        QStringList v;
+        for (int p = 0; p < keys.size(); ++p) {
+            v << parts.at(p).mid(keys.at(p).size() + 2).trimmed();
+        }
+        values << v.join(QStringLiteral(", "));
+    }
+    return values;
+}
+
+// The set's number where the parts do not tell the sets apart.
+void addSetNumbers(QStringList& labels, const QList<ChartSet>& sets)
+{
+    for (int i = 0; i < sets.size(); ++i) {
+        const QString number =
+            QStringLiteral("Set %1").arg(sets.at(i).number > 0 ? sets.at(i).number : i + 1);
+        labels[i] =
+            labels.at(i).isEmpty() ? number : labels.at(i) + QStringLiteral(" (") + number + QLatin1Char(')');
+    }
+}
+
+// ---- compare ----
+
+// The title: what all the sets have in common, line by line.
+void setCommonTitles(ChartData& d, const QList<ChartSet>& sets)
+{
+    QList<QStringList> commonParts(4);
+    for (int l = 0; l < 4; ++l) {
+        commonParts[l] = partsOf(sets.first().lines[l]);
+        for (const ChartSet& s : sets) {
+            const QStringList p = partsOf(s.lines[l]);
+            commonParts[l].removeIf([&p](const QString& part) { return !p.contains(part); });
+        }
+    }
+    d.title = elided(commonParts[0].join(QStringLiteral("   ")), kMaxTitleChars);
+    d.subtitle = elided((commonParts[1] + commonParts[2]).join(QStringLiteral("   ")), kMaxTitleChars);
+}
+
+// The row of each set labelled `wantedRow` (empty: the effective dose), -1
+// where there is none; `rowName` the label of the first one found.
+QList<int> comparedRows(const QList<ChartSet>& sets, const QString& wantedRow, QString& rowName)
+{
+    QList<int> rows;
+    for (const ChartSet& s : sets) {
+        int row = -1;
+        if (wantedRow.isEmpty()) {
+            row = s.effectiveDoseRow();
+        } else {
+            for (int r = 0; r < s.rowLabels.size() && row < 0; ++r) {
+                if (s.rowLabels.at(r).simplified().compare(wantedRow, Qt::CaseInsensitive) == 0) {
+                    row = r;
+                }
+            }
+        }
+        if (row >= 0 && rowName.isEmpty()) {
+            rowName = s.rowLabels.at(row).trimmed();
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+// The last period holding a value of the compared row in most of the sets;
+// empty when no set holds one.
+QString mostUsualPeriod(const QList<ChartSet>& sets, const QList<int>& rows)
+{
+    QString period;
+    QHash<QString, int> votes;
+    int best = 0;
+    for (int i = 0; i < sets.size(); ++i) {
+        const int c = rows.at(i) >= 0 ? lastColumnWithValue(sets.at(i), rows.at(i)) : -1;
+        if (c >= 0) {
+            const QString h = sets.at(i).columnHeadings.at(c).simplified();
+            const int v = ++votes[h];
+            if (v > best) {
+                best = v;
+                period = h;
+            }
+        }
+    }
+    return period;
+}
+
+// The first column of the set headed `period`; -1 when there is none or the
+// set has no compared row.
+int columnHeaded(const ChartSet& s, int row, const QString& period)
+{
+    int column = -1;
+    for (int c = 0; row >= 0 && c < s.columnHeadings.size() && column < 0; ++c) {
+        if (s.columnHeadings.at(c).simplified() == period) {
+            column = c;
+        }
+    }
+    return column;
+}
+
+// The units the sets name, each once, in the order of the sets.
+QStringList unitsNamed(const QList<ChartSet>& sets)
+{
+    QStringList units;
+    for (const ChartSet& s : sets) {
+        const QString unit = unitOf(s.lines);
+        if (!unit.isEmpty() && !units.contains(unit)) {
+            units << unit;
+        }
+    }
+    return units;
+}
+
 } // namespace
 
 // ---- ChartSet ----
@@ -333,10 +574,7 @@ ChartData organsChart(const ChartSet& set, int column, OrganOrder order)
         return d;
     }
     if (column < 0 || column >= columns) {
-        column = -1;
-        for (int r = 0; r < set.rowLabels.size() && column < columns - 1; ++r) {
-            column = std::max(column, lastColumnWithValue(set, r));
-        }
+        column = lastColumnWithAnyValue(set);
         if (column < 0) {
             d.message = QStringLiteral("This set holds no values, so there is nothing to draw.");
             return d;
@@ -346,25 +584,12 @@ ChartData organsChart(const ChartSet& set, int column, OrganOrder order)
     d.valueAxisTitle = valueAxisTitle(quantityOf(set, d.unit), {heading}, d.unit);
 
     const int edRow = set.effectiveDoseRow();
-    QList<int> organRows;
-    for (int r = 0; r < set.rowLabels.size(); ++r) {
-        if (r != edRow) {
-            organRows << r;
-        }
-    }
     Drawn drawn;
     QList<std::optional<double>> values(set.rowLabels.size());
     for (int r = 0; r < set.rowLabels.size(); ++r) {
         values[r] = drawn.take(set.cell(r, column));
     }
-    if (order == OrganOrder::ByValue) {
-        std::stable_sort(organRows.begin(), organRows.end(), [&values](int a, int b) {
-            if (values.at(a).has_value() != values.at(b).has_value()) {
-                return values.at(a).has_value();
-            }
-            return values.at(a).has_value() && *values.at(a) > *values.at(b);
-        });
-    }
+    const QList<int> organRows = organRowsInOrder(edRow, values, order);
     QList<int> shown = organRows;
     if (edRow >= 0) {
         shown.prepend(edRow);
@@ -408,19 +633,10 @@ ChartData timeChart(const ChartSet& set, const QList<int>& rows)
         d.message = QStringLiteral("This set has no value columns, so there is nothing to draw.");
         return d;
     }
-    QList<int> chosen;
-    for (const int r : rows) {
-        if (r >= 0 && r < set.rowLabels.size() && !chosen.contains(r)) {
-            chosen << r;
-        }
-    }
+    const QList<int> chosen = timeChartRows(set, rows);
     if (chosen.isEmpty()) {
-        const int ed = set.effectiveDoseRow();
-        if (ed < 0) {
-            d.message = QStringLiteral("This set has no rows, so there is nothing to draw.");
-            return d;
-        }
-        chosen << ed;
+        d.message = QStringLiteral("This set has no rows, so there is nothing to draw.");
+        return d;
     }
     QStringList headings;
     for (int c = 0; c < columns; ++c) {
@@ -454,11 +670,7 @@ ChartData timeChart(const ChartSet& set, const QList<int>& rows)
     }
     d.range = axisRange(drawn.min, drawn.max);
     d.note = drawn.note();
-    bool gaps = false;
-    for (const ChartSeries& s : d.series) {
-        gaps = gaps || s.values.contains(std::nullopt);
-    }
-    if (gaps) {
+    if (hasGaps(d.series)) {
         d.note = (d.note + QStringLiteral(" Periods without a value are left as gaps.")).trimmed();
     }
     return d;
@@ -469,90 +681,25 @@ QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey
     if (commonKey) {
         commonKey->clear();
     }
-    const int n = int(sets.size());
-    // Parts keyed by the line they stand on, so that equal words on different
-    // lines are not taken for the same thing.
-    auto partsOfSet = [](const ChartSet& s, bool withLine5) {
-        QStringList parts;
-        for (int l = 0; l < (withLine5 ? 5 : 4); ++l) {
-            for (const QString& p : partsOf(l < 4 ? s.lines[l] : s.line5)) {
-                parts << QString::number(l) + QLatin1Char('|') + p;
-            }
-        }
-        return parts;
-    };
-    auto labelsFrom = [&](bool withLine5, QList<QStringList>& distinct) {
-        QList<QStringList> all;
-        for (const ChartSet& s : sets) {
-            all << partsOfSet(s, withLine5);
-        }
-        QSet<QString> common(all.isEmpty() ? QSet<QString>()
-                                           : QSet<QString>(all.first().begin(), all.first().end()));
-        for (const QStringList& p : all) {
-            common &= QSet<QString>(p.begin(), p.end());
-        }
-        distinct.clear();
-        QStringList labels;
-        for (const QStringList& p : all) {
-            QStringList kept;
-            for (const QString& part : p) {
-                if (!common.contains(part)) {
-                    kept << part.mid(part.indexOf(QLatin1Char('|')) + 1);
-                }
-            }
-            distinct << kept;
-            labels << kept.join(QStringLiteral(", "));
-        }
-        return labels;
-    };
-    auto allDistinct = [](const QStringList& labels) {
-        return QSet<QString>(labels.begin(), labels.end()).size() == labels.size() &&
-               !labels.contains(QString());
-    };
-
     QList<QStringList> distinct;
-    QStringList labels = labelsFrom(false, distinct);
+    QStringList labels = labelsOfUncommonParts(sets, false, distinct);
     if (!allDistinct(labels)) {
-        labels = labelsFrom(true, distinct);
+        labels = labelsOfUncommonParts(sets, true, distinct);
     }
     // The same names in every label: the names go to the axis and the labels
     // keep the values ("3 month old" rather than "Age at intake: 3 month old").
-    if (allDistinct(labels) && n > 1) {
-        QStringList keys;
-        bool shared = true;
-        for (int i = 0; i < n && shared; ++i) {
-            QStringList k;
-            for (const QString& part : distinct.at(i)) {
-                k << keyOf(part);
-            }
-            shared = !k.contains(QString()) && (i == 0 || k == keys);
-            keys = k;
-        }
-        if (shared) {
-            QStringList values;
-            for (int i = 0; i < n; ++i) {
-                QStringList v;
-                for (int p = 0; p < keys.size(); ++p) {
-                    v << distinct.at(i).at(p).mid(keys.at(p).size() + 2).trimmed();
-                }
-                values << v.join(QStringLiteral(", "));
-            }
-            if (allDistinct(values)) {
-                labels = values;
-                if (commonKey) {
-                    *commonKey = keys.join(QStringLiteral(", "));
-                }
+    QStringList keys;
+    if (allDistinct(labels) && sets.size() > 1 && haveSameKeys(distinct, keys)) {
+        const QStringList values = valuesUnderKeys(distinct, keys);
+        if (allDistinct(values)) {
+            labels = values;
+            if (commonKey) {
+                *commonKey = keys.join(QStringLiteral(", "));
             }
         }
     }
     if (!allDistinct(labels)) {
-        for (int i = 0; i < n; ++i) {
-            const QString number =
-                QStringLiteral("Set %1").arg(sets.at(i).number > 0 ? sets.at(i).number : i + 1);
-            labels[i] = labels.at(i).isEmpty()
-                            ? number
-                            : labels.at(i) + QStringLiteral(" (") + number + QLatin1Char(')');
-        }
+        addSetNumbers(labels, sets);
     }
     for (QString& l : labels) {
         l = elided(l, kMaxCategoryChars);
@@ -569,19 +716,7 @@ ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, con
         return d;
     }
     const QString wantedRow = rowLabel.simplified();
-    const QString wantedColumn = columnHeading.simplified();
-
-    // The title: what all the sets have in common, line by line.
-    QList<QStringList> commonParts(4);
-    for (int l = 0; l < 4; ++l) {
-        commonParts[l] = partsOf(sets.first().lines[l]);
-        for (const ChartSet& s : sets) {
-            const QStringList p = partsOf(s.lines[l]);
-            commonParts[l].removeIf([&p](const QString& part) { return !p.contains(part); });
-        }
-    }
-    d.title = elided(commonParts[0].join(QStringLiteral("   ")), kMaxTitleChars);
-    d.subtitle = elided((commonParts[1] + commonParts[2]).join(QStringLiteral("   ")), kMaxTitleChars);
+    setCommonTitles(d, sets);
 
     QString key;
     const QStringList labels = distinguishingLabels(sets, &key);
@@ -590,57 +725,19 @@ ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, con
     // The row of each set, and the one period all sets are compared at: the
     // chosen one, or else the last period holding a value of that row in
     // most of the sets.
-    QList<int> rows;
     QString rowName;
-    for (const ChartSet& s : sets) {
-        int row = -1;
-        if (wantedRow.isEmpty()) {
-            row = s.effectiveDoseRow();
-        } else {
-            for (int r = 0; r < s.rowLabels.size() && row < 0; ++r) {
-                if (s.rowLabels.at(r).simplified().compare(wantedRow, Qt::CaseInsensitive) == 0) {
-                    row = r;
-                }
-            }
-        }
-        if (row >= 0 && rowName.isEmpty()) {
-            rowName = s.rowLabels.at(row).trimmed();
-        }
-        rows << row;
-    }
-    QString period = wantedColumn;
+    const QList<int> rows = comparedRows(sets, wantedRow, rowName);
+    QString period = columnHeading.simplified();
     if (period.isEmpty()) {
-        QHash<QString, int> votes;
-        int best = 0;
-        for (int i = 0; i < sets.size(); ++i) {
-            const int c = rows.at(i) >= 0 ? lastColumnWithValue(sets.at(i), rows.at(i)) : -1;
-            if (c >= 0) {
-                const QString h = sets.at(i).columnHeadings.at(c).simplified();
-                const int v = ++votes[h];
-                if (v > best) {
-                    best = v;
-                    period = h;
-                }
-            }
-        }
+        period = mostUsualPeriod(sets, rows);
     }
 
     Drawn drawn;
     ChartSeries series;
     QStringList captions;
-    QStringList units;
     for (int i = 0; i < sets.size(); ++i) {
         const ChartSet& s = sets.at(i);
-        const QString unit = unitOf(s.lines);
-        if (!unit.isEmpty() && !units.contains(unit)) {
-            units << unit;
-        }
-        int column = -1;
-        for (int c = 0; rows.at(i) >= 0 && c < s.columnHeadings.size() && column < 0; ++c) {
-            if (s.columnHeadings.at(c).simplified() == period) {
-                column = c;
-            }
-        }
+        const int column = columnHeaded(s, rows.at(i), period);
         const QString text = column >= 0 ? s.cell(rows.at(i), column) : QString();
         series.values << drawn.take(text);
         captions << cellCaption(labels.at(i), text);
@@ -651,6 +748,7 @@ ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, con
     series.name = elided(rowName, kMaxCategoryChars);
     d.categories = uniqueLabels(captions, [](int i) { return QStringLiteral("Set %1").arg(i + 1); });
     d.series << series;
+    const QStringList units = unitsNamed(sets);
     d.unit = units.size() == 1 ? units.first() : QString();
     d.valueAxisTitle = valueAxisTitle(quantityOf(sets.first(), d.unit), {rowName, period}, d.unit);
     QStringList notes;

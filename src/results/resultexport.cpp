@@ -10,6 +10,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -153,6 +154,203 @@ FileStamp stampOf(const QString& path)
     return {info.size(), info.lastModified().toMSecsSinceEpoch()};
 }
 
+// The sets of the results file: the viewer's index when it was made of this
+// very file, otherwise counted again, as the export stands for the file as it
+// is now. False when the count broke off short of the set limit.
+bool countSetsNow(QFile& file, const FileStamp& stamp, const SetIndex* known, CountOutcome& counted)
+{
+    if (known && known->size == stamp.size && known->modifiedMs == stamp.modifiedMs) {
+        counted.index = *known;
+        counted.count = static_cast<int>(known->afterSetEnd.size());
+        return true;
+    }
+    counted = countSets(file, 1 << 20);
+    return !(counted.failed && counted.count < kMaxSetCount);
+}
+
+// What is looked at after every set of both passes: the caller's progress and,
+// now and then, whether the results file is still the one the export began on.
+class ExportWatch
+{
+public:
+    ExportWatch(QString path, const FileStamp& stamp, qint64 total, CsvExport::Progress progress)
+        : m_path(std::move(path)), m_stamp(stamp), m_total(total), m_progress(std::move(progress))
+    {
+    }
+
+    bool unchanged() const { return stampOf(m_path) == m_stamp; }
+
+    // Cancelled or ResultsChanged when the export must stop after set k.
+    std::optional<ExportStatus> afterSet(int k)
+    {
+        ++m_done;
+        if (m_done % 64 == 0 && m_progress && !m_progress(m_done, m_total)) {
+            return ExportStatus::Cancelled;
+        }
+        if (k % 1024 == 0 && !unchanged()) {
+            return ExportStatus::ResultsChanged;
+        }
+        return std::nullopt;
+    }
+
+    // The last report of progress; false cancels.
+    bool finish() const { return !m_progress || m_progress(m_total, m_total); }
+
+private:
+    QString m_path;
+    FileStamp m_stamp;
+    qint64 m_total;
+    qint64 m_done = 0;
+    CsvExport::Progress m_progress;
+};
+
+// The CSV text on its way to the target, written in blocks of about a megabyte.
+struct CsvOutput
+{
+    explicit CsvOutput(QSaveFile& file) : out(file) { bytes.reserve(1 << 21); }
+
+    bool flush()
+    {
+        const bool ok =
+            out.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+        bytes.clear();
+        return ok;
+    }
+
+    QSaveFile& out;
+    std::string bytes;
+};
+
+// Sets `first` to `last` of one open results file.
+struct ExportedSets
+{
+    QFile& file;
+    const SetIndex& index;
+    int first;
+    int last;
+};
+
+// First the headings, so that the columns are known before any row. Small
+// blocks: only the first lines of each set are wanted here.
+std::optional<ExportStatus> readHeadings(const ExportedSets& sets, ExportWatch& watch,
+                                         HeadingColumns& columns, QByteArray& labelHeading, qint64& bytesRead)
+{
+    SetReader headings(sets.file, sets.index, 2048);
+    SetBuffer buffer;
+    QByteArray lastHeading;
+    for (int k = sets.first; k <= sets.last; ++k) {
+        if (headings.read(k, buffer, 6) != ReadOutcome::Ok) {
+            return ExportStatus::ParseError;
+        }
+        if (k == sets.first) {
+            labelHeading = slice(buffer[6], 0, kLabelChars).trimmed();
+        }
+        if (buffer[6] != lastHeading) {
+            lastHeading = buffer[6];
+            columns.columnsOf(lastHeading, true);
+        }
+        if (const auto stop = watch.afterSet(k)) {
+            return stop;
+        }
+    }
+    bytesRead += headings.bytesRead();
+    return std::nullopt;
+}
+
+void appendHeadingRow(std::string& text, const QByteArray& labelHeading, const QByteArrayList& names)
+{
+    text += "Set,Title,Line 1,Line 2,Line 3,";
+    appendField(text, labelHeading.isEmpty() ? QByteArray("Row label") : labelHeading);
+    for (const QByteArray& name : names) {
+        text += ',';
+        appendField(text, name);
+    }
+    text += "\r\n";
+}
+
+// The slot of the set's effective-dose line; kSetSlots when it has none.
+int effectiveDoseSlot(const SetBuffer& buffer)
+{
+    int slot = 7;
+    while (slot < kSetSlots && !isEffectiveDoseLine(buffer[static_cast<size_t>(slot)])) {
+        ++slot;
+    }
+    return slot;
+}
+
+// For each output column, where its value starts in a row of a set with this
+// heading line; -1 when the set has no such column.
+void placeValueColumns(HeadingColumns& columns, const QByteArray& heading, QList<qsizetype>& at)
+{
+    const QList<int> map = columns.columnsOf(heading, false);
+    std::fill(at.begin(), at.end(), -1);
+    for (int c = 0; c < map.size(); ++c) {
+        if (map[c] >= 0) {
+            at[map[c]] = valueStart(c + 1);
+        }
+    }
+}
+
+// The rows of set k, from its first table row to its effective-dose line.
+void appendSetRows(std::string& text, int k, const SetBuffer& buffer, int edSlot, const QList<qsizetype>& at)
+{
+    std::string head = std::to_string(k);
+    for (int i = 1; i <= 4; ++i) {
+        head += ',';
+        appendField(head, buffer[static_cast<size_t>(i)]);
+    }
+    for (int slot = 7; slot <= edSlot; ++slot) {
+        const QByteArray& line = buffer[static_cast<size_t>(slot)];
+        text += head;
+        text += ',';
+        appendField(text, line.constData(), std::min<qsizetype>(line.size(), kLabelChars));
+        // Each value into its heading's column, the others left empty.
+        for (const qsizetype start : at) {
+            text.push_back(',');
+            if (start >= 0 && start < line.size()) {
+                appendField(text, line.constData() + start,
+                            std::min<qsizetype>(kValueChars, line.size() - start));
+            }
+        }
+        text += "\r\n";
+    }
+}
+
+// Then the rows of every set, each value under its heading's column.
+std::optional<ExportStatus> writeSets(const ExportedSets& sets, HeadingColumns& columns, CsvOutput& csv,
+                                      ExportWatch& watch, qint64& bytesRead, int& setsWritten)
+{
+    SetReader reader(sets.file, sets.index);
+    SetBuffer buffer;
+    QByteArray lastHeading;
+    QList<qsizetype> at(columns.names().size());
+    for (int k = sets.first; k <= sets.last; ++k) {
+        if (reader.read(k, buffer) != ReadOutcome::Ok) {
+            return ExportStatus::ParseError;
+        }
+        const int edSlot = effectiveDoseSlot(buffer);
+        if (edSlot == kSetSlots) {
+            return ExportStatus::ParseError;
+        }
+        // Sets of one request share their heading line: the columns found for
+        // the previous set stand.
+        if (buffer[6] != lastHeading) {
+            lastHeading = buffer[6];
+            placeValueColumns(columns, lastHeading, at);
+        }
+        appendSetRows(csv.bytes, k, buffer, edSlot, at);
+        ++setsWritten;
+        if (csv.bytes.size() >= (size_t(1) << 20) && !csv.flush()) {
+            return ExportStatus::WriteError;
+        }
+        if (const auto stop = watch.afterSet(k)) {
+            return stop;
+        }
+    }
+    bytesRead += reader.bytesRead();
+    return std::nullopt;
+}
+
 } // namespace
 
 QString cellsAsText(const GridData& grid, const QList<QPoint>& cells)
@@ -247,17 +445,9 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
     if (!files::openForReading(file, QIODevice::Unbuffered)) {
         return ExportStatus::NoResultsFile;
     }
-    // Without the viewer's index of this very file the sets are counted
-    // again: the export stands for the file as it is now.
     CountOutcome counted;
-    if (m_index && m_index->size == stamp.size && m_index->modifiedMs == stamp.modifiedMs) {
-        counted.index = *m_index;
-        counted.count = static_cast<int>(m_index->afterSetEnd.size());
-    } else {
-        counted = countSets(file, 1 << 20);
-        if (counted.failed && counted.count < kMaxSetCount) {
-            return ExportStatus::ResultsChanged;
-        }
+    if (!countSetsNow(file, stamp, m_index, counted)) {
+        return ExportStatus::ResultsChanged;
     }
     const SetIndex& index = counted.index;
     const int count = counted.count;
@@ -268,129 +458,32 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
     if (count == 0 || first > last) {
         return ExportStatus::NoSets;
     }
-    const qint64 total = 2 * qint64(last - first + 1);
-    qint64 done = 0;
-    const auto unchanged = [&] { return stampOf(m_resultsPath) == stamp; };
-    const auto tick = [&] {
-        ++done;
-        return (done % 64 != 0 || !progress || progress(done, total));
-    };
+    const ExportedSets sets{file, index, first, last};
+    ExportWatch watch(m_resultsPath, stamp, 2 * qint64(last - first + 1), progress);
 
-    // First the headings, so that the columns are known before any row.
-    // Small blocks: only the first lines of each set are wanted here.
-    SetReader headings(file, index, 2048);
-    SetBuffer buffer;
-    QByteArray lastHeading;
     HeadingColumns columns;
     QByteArray labelHeading;
-    for (int k = first; k <= last; ++k) {
-        if (headings.read(k, buffer, 6) != ReadOutcome::Ok) {
-            return ExportStatus::ParseError;
-        }
-        if (k == first) {
-            labelHeading = slice(buffer[6], 0, kLabelChars).trimmed();
-        }
-        if (buffer[6] != lastHeading) {
-            lastHeading = buffer[6];
-            columns.columnsOf(lastHeading, true);
-        }
-        if (!tick()) {
-            return ExportStatus::Cancelled;
-        }
-        if (k % 1024 == 0 && !unchanged()) {
-            return ExportStatus::ResultsChanged;
-        }
+    if (const auto stop = readHeadings(sets, watch, columns, labelHeading, m_bytesRead)) {
+        return *stop;
     }
-    m_bytesRead += headings.bytesRead();
-    lastHeading.clear();
 
     QSaveFile out(m_target);
     if (!out.open(QIODevice::WriteOnly)) {
         return ExportStatus::WriteError;
     }
-    std::string text;
-    text.reserve(1 << 21);
-    const auto flush = [&] {
-        const bool ok =
-            out.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
-        text.clear();
-        return ok;
-    };
-    const QByteArrayList& names = columns.names();
-    text += "Set,Title,Line 1,Line 2,Line 3,";
-    appendField(text, labelHeading.isEmpty() ? QByteArray("Row label") : labelHeading);
-    for (const QByteArray& name : names) {
-        text += ',';
-        appendField(text, name);
+    CsvOutput csv(out);
+    appendHeadingRow(csv.bytes, labelHeading, columns.names());
+    if (const auto stop = writeSets(sets, columns, csv, watch, m_bytesRead, m_setsWritten)) {
+        return *stop;
     }
-    text += "\r\n";
-
-    SetReader sets(file, index);
-    QList<qsizetype> at(names.size());
-    for (int k = first; k <= last; ++k) {
-        if (sets.read(k, buffer) != ReadOutcome::Ok) {
-            return ExportStatus::ParseError;
-        }
-        const QByteArray& heading = buffer[6];
-        int edSlot = 7;
-        while (edSlot < kSetSlots && !isEffectiveDoseLine(buffer[static_cast<size_t>(edSlot)])) {
-            ++edSlot;
-        }
-        if (edSlot == kSetSlots) {
-            return ExportStatus::ParseError;
-        }
-        // Sets of one request share their heading line: the columns found for
-        // the previous set stand.
-        if (heading != lastHeading) {
-            lastHeading = heading;
-            const QList<int> map = columns.columnsOf(heading, false);
-            std::fill(at.begin(), at.end(), -1);
-            for (int c = 0; c < map.size(); ++c) {
-                if (map[c] >= 0) {
-                    at[map[c]] = valueStart(c + 1);
-                }
-            }
-        }
-        std::string head = std::to_string(k);
-        for (int i = 1; i <= 4; ++i) {
-            head += ',';
-            appendField(head, buffer[static_cast<size_t>(i)]);
-        }
-        for (int slot = 7; slot <= edSlot; ++slot) {
-            const QByteArray& line = buffer[static_cast<size_t>(slot)];
-            text += head;
-            text += ',';
-            appendField(text, line.constData(), std::min<qsizetype>(line.size(), kLabelChars));
-            // Each value into its heading's column, the others left empty.
-            for (const qsizetype start : std::as_const(at)) {
-                text.push_back(',');
-                if (start >= 0 && start < line.size()) {
-                    appendField(text, line.constData() + start,
-                                std::min<qsizetype>(kValueChars, line.size() - start));
-                }
-            }
-            text += "\r\n";
-        }
-        ++m_setsWritten;
-        if (text.size() >= (size_t(1) << 20) && !flush()) {
-            return ExportStatus::WriteError;
-        }
-        if (!tick()) {
-            return ExportStatus::Cancelled;
-        }
-        if (k % 1024 == 0 && !unchanged()) {
-            return ExportStatus::ResultsChanged;
-        }
-    }
-    m_bytesRead += sets.bytesRead();
-    if (!flush()) {
+    if (!csv.flush()) {
         return ExportStatus::WriteError;
     }
     file.close();
-    if (!unchanged()) {
+    if (!watch.unchanged()) {
         return ExportStatus::ResultsChanged;
     }
-    if (progress && !progress(total, total)) {
+    if (!watch.finish()) {
         return ExportStatus::Cancelled;
     }
     return out.commit() ? ExportStatus::Written : ExportStatus::WriteError;

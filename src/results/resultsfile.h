@@ -70,6 +70,15 @@ private:
         Quoted,
         AfterQuote
     };
+    // The steps of feed, one per phase; each may stop anywhere when the block
+    // runs out, and the next block goes on from there. startItem and
+    // skipQuoted move `p` and return false when the block ran out;
+    // endOfUnquoted returns the place just past the item's comma or line end,
+    // nullptr when the block ran out.
+    bool startItem(const char*& p, const char* end);
+    const char* endOfUnquoted(const char* p, const char* end);
+    bool skipQuoted(const char*& p, const char* end);
+
     bool endItem()
     {
         const bool ed = m_matched == kWordLength;
@@ -179,94 +188,108 @@ inline constexpr char kWord[] = "Effective dose";
 template <class OnItem> const char* ItemScanner::feed(const char* p, const char* end, OnItem&& onItem)
 {
     while (p < end) {
+        const char* after = nullptr; // just past the delimiter of an item that ended
         switch (m_phase) {
         case Blanks:
-            while (p < end && *p == ' ') {
-                ++p;
-                m_inItem = true;
-            }
-            if (p == end) {
+            if (!startItem(p, end)) {
                 return end;
             }
-            m_inItem = true;
-            m_matched = 0;
-            if (*p == '"') {
-                ++p;
-                m_phase = Quoted;
-            } else {
-                m_phase = Unquoted;
-            }
-            break;
-        case Unquoted: {
-            bool ended = false;
-            while (m_matched >= 0 && m_matched < kWordLength && p < end) {
-                const char c = *p;
-                if (c == ',' || c == '\n') {
-                    ++p;
-                    ended = true;
-                    break;
-                }
-                if (c == detail::kWord[m_matched]) {
-                    ++m_matched;
-                    ++p;
-                } else {
-                    m_matched = -1;
-                }
-            }
-            if (!ended) {
-                if (p == end) {
-                    return end;
-                }
-                const char* d = detail::findCommaOrLineEnd(p, end);
-                if (!d) {
-                    return end;
-                }
-                p = d + 1;
-            }
-            if (onItem(endItem(), p)) {
-                return p;
-            }
-            break;
-        }
+            continue;
         case Quoted:
-            while (m_matched >= 0 && m_matched < kWordLength && p < end && m_phase == Quoted) {
-                const char c = *p;
-                if (c == '"') {
-                    ++p;
-                    m_phase = AfterQuote;
-                } else if (c == detail::kWord[m_matched]) {
-                    ++m_matched;
-                    ++p;
-                } else {
-                    m_matched = -1;
-                }
-            }
-            if (m_phase == Quoted) {
-                if (p == end) {
-                    return end;
-                }
-                const auto* q = static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end - p)));
-                if (!q) {
-                    return end;
-                }
-                p = q + 1;
-                m_phase = AfterQuote;
-            }
-            break;
-        case AfterQuote: {
-            const char* d = detail::findCommaOrLineEnd(p, end);
-            if (!d) {
+            if (!skipQuoted(p, end)) {
                 return end;
             }
-            p = d + 1;
-            if (onItem(endItem(), p)) {
-                return p;
+            continue;
+        case Unquoted:
+            after = endOfUnquoted(p, end);
+            break;
+        case AfterQuote:
+            after = detail::findCommaOrLineEnd(p, end);
+            if (after) {
+                ++after;
             }
             break;
         }
+        if (!after) {
+            return end;
+        }
+        p = after;
+        if (onItem(endItem(), p)) {
+            return p;
         }
     }
     return end;
+}
+
+inline bool ItemScanner::startItem(const char*& p, const char* end)
+{
+    while (p < end && *p == ' ') {
+        ++p;
+        m_inItem = true;
+    }
+    if (p == end) {
+        return false;
+    }
+    m_inItem = true;
+    m_matched = 0;
+    if (*p == '"') {
+        ++p;
+        m_phase = Quoted;
+    } else {
+        m_phase = Unquoted;
+    }
+    return true;
+}
+
+inline const char* ItemScanner::endOfUnquoted(const char* p, const char* end)
+{
+    // Matched character by character only while it can still be the word;
+    // past that the delimiter is searched for at memchr's speed.
+    while (m_matched >= 0 && m_matched < kWordLength && p < end) {
+        const char c = *p;
+        if (c == ',' || c == '\n') {
+            return p + 1;
+        }
+        if (c == detail::kWord[m_matched]) {
+            ++m_matched;
+            ++p;
+        } else {
+            m_matched = -1;
+        }
+    }
+    if (p == end) {
+        return nullptr;
+    }
+    const char* d = detail::findCommaOrLineEnd(p, end);
+    return d ? d + 1 : nullptr;
+}
+
+inline bool ItemScanner::skipQuoted(const char*& p, const char* end)
+{
+    while (m_matched >= 0 && m_matched < kWordLength && p < end && m_phase == Quoted) {
+        const char c = *p;
+        if (c == '"') {
+            ++p;
+            m_phase = AfterQuote;
+        } else if (c == detail::kWord[m_matched]) {
+            ++m_matched;
+            ++p;
+        } else {
+            m_matched = -1;
+        }
+    }
+    if (m_phase == Quoted) {
+        if (p == end) {
+            return false;
+        }
+        const auto* q = static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end - p)));
+        if (!q) {
+            return false;
+        }
+        p = q + 1;
+        m_phase = AfterQuote;
+    }
+    return true;
 }
 
 } // namespace kvor::results

@@ -241,6 +241,66 @@ void appendLine(QByteArray& out, QStringView text)
     out += kCrLf;
 }
 
+// The header lines: the section name, whether the splash window is shown and
+// the count of records. The splash choice is taken even when the count is bad.
+bool readHeader(Reader& in, int& loadSplashScreen, int& count)
+{
+    QString line;
+    if (!in.readField(line)) {
+        return false;
+    }
+    if (!in.readField(line)) {
+        return false;
+    }
+    loadSplashScreen = line.mid(17, 4) == u"True" ? 1 : 0;
+    if (!in.readField(line)) {
+        return false;
+    }
+    const std::optional<int> records = toInt16(numericValue(line.mid(20)));
+    if (!records) {
+        return false;
+    }
+    // A negative count cannot size the table of stored batches.
+    if (*records < 0) {
+        return false;
+    }
+    count = *records;
+    return true;
+}
+
+// One stored batch: "*" and its comment line, then a command line and its
+// viewer line at a time, each kept as "#" + the line + CR, up to the line "#"
+// that ends the record.
+bool readRecord(Reader& in, StoredBatch& row)
+{
+    char c = 0;
+    if (!in.getChar(c)) { // the "*" marker
+        return false;
+    }
+    if (!in.readUpToCr(row.comment) || !in.getChar(c)) {
+        return false;
+    }
+    if (!in.getChar(c)) {
+        return false;
+    }
+    for (;;) {
+        row.commands.append(QLatin1Char('#'));
+        if (!in.readThroughCr(c, row.commands) || !in.getChar(c)) {
+            return false;
+        }
+        row.viewers.append(QLatin1Char('#'));
+        if (!in.getChar(c) || !in.readThroughCr(c, row.viewers) || !in.getChar(c)) {
+            return false;
+        }
+        if (!in.getChar(c)) {
+            return false;
+        }
+        if (c == '#') {
+            return in.getChar(c) && in.getChar(c);
+        }
+    }
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(const QString& appDir) : m_appDir(appDir) {}
@@ -270,58 +330,13 @@ Status SettingsStore::readSettingsFile()
     file.close();
 
     Reader in(bytes);
-    QString line;
-    if (!in.readField(line)) {
+    if (!readHeader(in, m_loadSplashScreen, m_count)) {
         return fail();
     }
-    if (!in.readField(line)) {
-        return fail();
-    }
-    m_loadSplashScreen = line.mid(17, 4) == u"True" ? 1 : 0;
-    if (!in.readField(line)) {
-        return fail();
-    }
-    const std::optional<int> count = toInt16(numericValue(line.mid(20)));
-    if (!count) {
-        return fail();
-    }
-    // A negative count cannot size the table of stored batches.
-    if (*count < 0) {
-        return fail();
-    }
-    m_count = *count;
     m_rows = QVector<StoredBatch>(m_count);
-
     for (int n = 0; n < m_count; ++n) {
-        StoredBatch& row = m_rows[n];
-        char c = 0;
-        if (!in.getChar(c)) { // the "*" marker
+        if (!readRecord(in, m_rows[n])) {
             return fail();
-        }
-        if (!in.readUpToCr(row.comment) || !in.getChar(c)) {
-            return fail();
-        }
-        if (!in.getChar(c)) {
-            return fail();
-        }
-        for (;;) {
-            row.commands.append(QLatin1Char('#'));
-            if (!in.readThroughCr(c, row.commands) || !in.getChar(c)) {
-                return fail();
-            }
-            row.viewers.append(QLatin1Char('#'));
-            if (!in.getChar(c) || !in.readThroughCr(c, row.viewers) || !in.getChar(c)) {
-                return fail();
-            }
-            if (!in.getChar(c)) {
-                return fail();
-            }
-            if (c == '#') {
-                if (!in.getChar(c) || !in.getChar(c)) {
-                    return fail();
-                }
-                break;
-            }
         }
     }
     // More records than the count line gives (or a count that could not be
