@@ -7,6 +7,7 @@
 #include "store/ui/storedialogs.h"
 
 #include <QLayout>
+#include <QPixmap>
 #include <QTimer>
 
 #include <memory>
@@ -25,7 +26,9 @@ Shell::Shell(MainWindow& main) : QObject(&main), m_main(&main)
 }
 
 namespace {
-// The main window with its shell, built and laid out but neither loaded nor shown.
+// The main window with its shell, built and laid out but neither loaded nor
+// shown. It is also painted once, off screen: the fonts, glyphs and the
+// style's pictures it needs are then ready when it first shows.
 MainWindow* buildMainWindow(const QString& appDir)
 {
     auto* main = new MainWindow(appDir);
@@ -33,6 +36,10 @@ MainWindow* buildMainWindow(const QString& appDir)
     new Shell(*main);
     main->ensurePolished();
     main->layout()->activate();
+    const qreal ratio = main->devicePixelRatioF();
+    QPixmap scratch(main->size() * ratio);
+    scratch.setDevicePixelRatio(ratio);
+    main->render(&scratch);
     return main;
 }
 } // namespace
