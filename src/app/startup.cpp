@@ -30,10 +30,11 @@ bool exitFileSteps(const QString& appDir)
     if (!QDir::setCurrent(appDir)) {
         return false;
     }
-    if (!files::exists(appDir, QStringLiteral("kvordose.out"))) {
+    const QString results = QString::fromLatin1(workingfiles::kResults);
+    if (!files::exists(appDir, results)) {
         return false;
     }
-    return files::remove(appDir, QStringLiteral("kvordose.out"));
+    return files::remove(appDir, results);
 }
 
 bool claimApplicationFolder(FolderLock& lock, const QString& appDir)

@@ -7,7 +7,6 @@
 #include "common/messagebox.h"
 #include "common/ui/windows.h"
 #include "help/ui/helpwindows.h"
-#include "request/linewords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -435,10 +434,9 @@ QWidget* MainWindow::buildBatch()
 
     connect(add, &QPushButton::clicked, this, [this] { m_model.addRequest(); });
     connect(remove, &QPushButton::clicked, this, [this] { m_model.removeRequest(); });
-    connect(loadButton, &QPushButton::clicked, this, [this] { findChild<QAction*>("mnuLoad")->trigger(); });
+    connect(loadButton, &QPushButton::clicked, m_loadAction, &QAction::trigger);
     connect(m_saveButton, &QPushButton::clicked, m_saveAction, &QAction::trigger);
-    connect(deleteButton, &QPushButton::clicked, this,
-            [this] { findChild<QAction*>("mnuDelete")->trigger(); });
+    connect(deleteButton, &QPushButton::clicked, m_deleteAction, &QAction::trigger);
     return batch;
 }
 

@@ -36,9 +36,8 @@ FrameBox::FrameBox(const QString& title, QWidget* parent) : QGroupBox(title, par
     });
 }
 
-QRect FrameBox::captionRect(const QStyleOptionGroupBox& option)
+QRect FrameBox::captionRect(const QStyleOptionGroupBox& option, const QString& key)
 {
-    const QString key = drawingKey(option, this);
     if (key != m_captionKey) {
         m_caption = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
         m_captionKey = key;
@@ -46,9 +45,8 @@ QRect FrameBox::captionRect(const QStyleOptionGroupBox& option)
     return m_caption;
 }
 
-const QPixmap& FrameBox::framePicture(const QStyleOptionGroupBox& option)
+const QPixmap& FrameBox::framePicture(const QStyleOptionGroupBox& option, const QString& key)
 {
-    const QString key = drawingKey(option, this);
     if (key != m_frameKey) {
         QStyleOptionGroupBox frameOnly = option;
         frameOnly.subControls &= ~QStyle::SC_GroupBoxLabel;
@@ -69,9 +67,10 @@ void FrameBox::paintEvent(QPaintEvent* event)
     initStyleOption(&option);
     const qreal ratio = devicePixelRatioF();
     const bool moderate = qint64(width() * ratio) * qint64(height() * ratio) <= kMaxPicturePixels;
-    if (moderate && !isCheckable() && !event->region().intersects(captionRect(option))) {
+    const QString key = drawingKey(option, this);
+    if (moderate && !isCheckable() && !event->region().intersects(captionRect(option, key))) {
         QPainter painter(this);
-        painter.drawPixmap(0, 0, framePicture(option));
+        painter.drawPixmap(0, 0, framePicture(option, key));
         m_release.start();
         return;
     }

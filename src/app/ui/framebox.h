@@ -27,8 +27,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QRect captionRect(const QStyleOptionGroupBox& option);
-    const QPixmap& framePicture(const QStyleOptionGroupBox& option);
+    // Both remember what they worked out for the drawing `key` they were given.
+    QRect captionRect(const QStyleOptionGroupBox& option, const QString& key);
+    const QPixmap& framePicture(const QStyleOptionGroupBox& option, const QString& key);
 
     QString m_captionKey;
     QRect m_caption;

@@ -6,7 +6,6 @@
 #include "help/ui/helpwindows.h"
 #include "store/ui/storedialogs.h"
 
-#include <QLayout>
 #include <QPixmap>
 #include <QTimer>
 
@@ -26,16 +25,14 @@ Shell::Shell(MainWindow& main) : QObject(&main), m_main(&main)
 }
 
 namespace {
-// The main window with its shell, built and laid out but neither loaded nor
-// shown. It is also painted once, off screen: the fonts, glyphs and the
-// style's pictures it needs are then ready when it first shows.
+// The main window with its shell, built but neither loaded nor shown. It is
+// painted once off screen, which also polishes and lays it out: the fonts,
+// glyphs and the style's pictures it needs are then ready when it first shows.
 MainWindow* buildMainWindow(const QString& appDir)
 {
     auto* main = new MainWindow(appDir);
     main->setAttribute(Qt::WA_DeleteOnClose);
     new Shell(*main);
-    main->ensurePolished();
-    main->layout()->activate();
     const qreal ratio = main->devicePixelRatioF();
     QPixmap scratch(main->size() * ratio);
     scratch.setDevicePixelRatio(ratio);
