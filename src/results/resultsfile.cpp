@@ -381,7 +381,7 @@ ShownSet showSet(const SetBuffer& buffer)
         row.reserve(grid.cols);
         row.append(QString::fromLatin1(line.left(kLabelChars)));
         for (int c = 1; c < grid.cols; ++c) {
-            const qsizetype start = qsizetype(10) * c + 18; // character 10c + 19, counted from 1
+            const qsizetype start = valueColumnStart(c);
             row.append(start < line.size() ? QString::fromLatin1(line.mid(start, kValueChars)) : QString());
         }
         grid.cells.append(row);

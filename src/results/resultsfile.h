@@ -41,6 +41,12 @@ constexpr int valueColumnCount(qsizetype length)
     return whole < kMaxValueColumns ? static_cast<int>(whole) : kMaxValueColumns;
 }
 
+// Where value column `column` (from 1) begins in a line, counted from 0.
+constexpr qsizetype valueColumnStart(int column)
+{
+    return kLabelChars + qsizetype(kValueChars) * (column - 1);
+}
+
 // True for a line of a set that ends it: exactly one blank, then the words.
 bool isEffectiveDoseLine(const QByteArray& line);
 
