@@ -257,16 +257,6 @@ void appendHeadingRow(std::string& text, const QByteArray& labelHeading, const Q
     text += "\r\n";
 }
 
-// The slot of the set's effective-dose line; kSetSlots when it has none.
-int effectiveDoseSlot(const SetBuffer& buffer)
-{
-    int slot = 7;
-    while (slot < kSetSlots && !isEffectiveDoseLine(buffer[static_cast<size_t>(slot)])) {
-        ++slot;
-    }
-    return slot;
-}
-
 // For each output column, where its value starts in a row of a set with this
 // heading line; -1 when the set has no such column.
 void placeValueColumns(HeadingColumns& columns, const QByteArray& heading, QList<qsizetype>& at)

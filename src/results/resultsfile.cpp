@@ -160,6 +160,15 @@ bool isEffectiveDoseLine(const QByteArray& line)
            std::memcmp(line.constData(), kEffectiveDoseLine, kEffectiveDoseLineLength) == 0;
 }
 
+int effectiveDoseSlot(const SetBuffer& buffer)
+{
+    int slot = 7;
+    while (slot < kSetSlots && !isEffectiveDoseLine(buffer[static_cast<size_t>(slot)])) {
+        ++slot;
+    }
+    return slot;
+}
+
 bool ItemScanner::finish(bool& isEffectiveDose)
 {
     if (!m_inItem) {
@@ -361,10 +370,7 @@ ShownSet showSet(const SetBuffer& buffer)
     const QByteArray& heading = buffer[6];
     const int valueColumns = valueColumnCount(heading.size());
 
-    int slot = 7;
-    while (slot < kSetSlots && !isEffectiveDoseLine(buffer[static_cast<size_t>(slot)])) {
-        ++slot;
-    }
+    const int slot = effectiveDoseSlot(buffer);
     if (slot == kSetSlots) {
         return shown;
     }

@@ -50,6 +50,10 @@ constexpr qsizetype valueColumnStart(int column)
 // True for a line of a set that ends it: exactly one blank, then the words.
 bool isEffectiveDoseLine(const QByteArray& line);
 
+// The slot of the set's effective-dose line, looked for after the heading
+// line (slot 6); kSetSlots when the buffer holds none.
+int effectiveDoseSlot(const SetBuffer& buffer);
+
 // Reads the file as a stream of items: leading blanks dropped, a comma or the
 // line end ends an item, a blank line is one empty item, an item opened by a
 // double quote runs to the next double quote (both dropped; the rest up to the
