@@ -526,7 +526,7 @@ ChartSet ChartSet::fromLines(const QStringList& lines)
     auto cut = [columns](const QString& line, QString& label, QStringList& cells) {
         label = line.left(kLabelChars);
         for (int k = 1; k <= columns; ++k) {
-            cells << line.mid(kValueChars * k + 18, kValueChars);
+            cells << line.mid(valueColumnStart(k), kValueChars);
         }
     };
     QStringList headings;

@@ -93,17 +93,6 @@ QByteArray slice(const QByteArray& line, qsizetype from, qsizetype n)
     return from < line.size() ? line.mid(from, n) : QByteArray();
 }
 
-// The value columns of a heading line, as the grid counts them.
-int valueColumns(const QByteArray& heading)
-{
-    return valueColumnCount(heading.size());
-}
-
-qsizetype valueStart(int column)
-{
-    return qsizetype(10) * column + 18;
-}
-
 // Output column of each value column of one set: the n-th heading of the same
 // text within a set gets the n-th column of that text.
 class HeadingColumns
@@ -113,9 +102,9 @@ public:
     {
         QList<int> out;
         QHash<QByteArray, int> seen;
-        const int k = valueColumns(heading);
+        const int k = valueColumnCount(heading.size()); // as the grid counts them
         for (int c = 1; c <= k; ++c) {
-            const QByteArray text = slice(heading, valueStart(c), kValueChars).trimmed();
+            const QByteArray text = slice(heading, valueColumnStart(c), kValueChars).trimmed();
             const int occurrence = seen[text]++;
             const QByteArray key = text + '\0' + QByteArray::number(occurrence);
             auto it = m_columns.constFind(key);
@@ -268,16 +257,6 @@ void appendHeadingRow(std::string& text, const QByteArray& labelHeading, const Q
     text += "\r\n";
 }
 
-// The slot of the set's effective-dose line; kSetSlots when it has none.
-int effectiveDoseSlot(const SetBuffer& buffer)
-{
-    int slot = 7;
-    while (slot < kSetSlots && !isEffectiveDoseLine(buffer[static_cast<size_t>(slot)])) {
-        ++slot;
-    }
-    return slot;
-}
-
 // For each output column, where its value starts in a row of a set with this
 // heading line; -1 when the set has no such column.
 void placeValueColumns(HeadingColumns& columns, const QByteArray& heading, QList<qsizetype>& at)
@@ -286,7 +265,7 @@ void placeValueColumns(HeadingColumns& columns, const QByteArray& heading, QList
     std::fill(at.begin(), at.end(), -1);
     for (int c = 0; c < map.size(); ++c) {
         if (map[c] >= 0) {
-            at[map[c]] = valueStart(c + 1);
+            at[map[c]] = valueColumnStart(c + 1);
         }
     }
 }

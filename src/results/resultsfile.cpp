@@ -160,6 +160,15 @@ bool isEffectiveDoseLine(const QByteArray& line)
            std::memcmp(line.constData(), kEffectiveDoseLine, kEffectiveDoseLineLength) == 0;
 }
 
+int effectiveDoseSlot(const SetBuffer& buffer)
+{
+    int slot = 7;
+    while (slot < kSetSlots && !isEffectiveDoseLine(buffer[static_cast<size_t>(slot)])) {
+        ++slot;
+    }
+    return slot;
+}
+
 bool ItemScanner::finish(bool& isEffectiveDose)
 {
     if (!m_inItem) {
@@ -361,10 +370,7 @@ ShownSet showSet(const SetBuffer& buffer)
     const QByteArray& heading = buffer[6];
     const int valueColumns = valueColumnCount(heading.size());
 
-    int slot = 7;
-    while (slot < kSetSlots && !isEffectiveDoseLine(buffer[static_cast<size_t>(slot)])) {
-        ++slot;
-    }
+    const int slot = effectiveDoseSlot(buffer);
     if (slot == kSetSlots) {
         return shown;
     }
@@ -381,7 +387,7 @@ ShownSet showSet(const SetBuffer& buffer)
         row.reserve(grid.cols);
         row.append(QString::fromLatin1(line.left(kLabelChars)));
         for (int c = 1; c < grid.cols; ++c) {
-            const qsizetype start = qsizetype(10) * c + 18; // character 10c + 19, counted from 1
+            const qsizetype start = valueColumnStart(c);
             row.append(start < line.size() ? QString::fromLatin1(line.mid(start, kValueChars)) : QString());
         }
         grid.cells.append(row);

@@ -41,8 +41,18 @@ constexpr int valueColumnCount(qsizetype length)
     return whole < kMaxValueColumns ? static_cast<int>(whole) : kMaxValueColumns;
 }
 
+// Where value column `column` (from 1) begins in a line, counted from 0.
+constexpr qsizetype valueColumnStart(int column)
+{
+    return kLabelChars + qsizetype(kValueChars) * (column - 1);
+}
+
 // True for a line of a set that ends it: exactly one blank, then the words.
 bool isEffectiveDoseLine(const QByteArray& line);
+
+// The slot of the set's effective-dose line, looked for after the heading
+// line (slot 6); kSetSlots when the buffer holds none.
+int effectiveDoseSlot(const SetBuffer& buffer);
 
 // Reads the file as a stream of items: leading blanks dropped, a comma or the
 // line end ends an item, a blank line is one empty item, an item opened by a

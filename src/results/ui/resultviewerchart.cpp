@@ -222,12 +222,9 @@ QList<results::ChartSet> ResultViewerWindow::readChartSets(const QList<int>& num
             continue;
         }
         QStringList lines;
-        for (int slot = 1; slot < results::kSetSlots; ++slot) {
-            const QByteArray& line = buffer[static_cast<size_t>(slot)];
-            lines.append(QString::fromLatin1(line));
-            if (slot > 6 && results::isEffectiveDoseLine(line)) {
-                break;
-            }
+        const int last = std::min(results::effectiveDoseSlot(buffer), results::kSetSlots - 1);
+        for (int slot = 1; slot <= last; ++slot) {
+            lines.append(QString::fromLatin1(buffer[static_cast<size_t>(slot)]));
         }
         results::ChartSet set = results::ChartSet::fromLines(lines);
         set.number = number;
