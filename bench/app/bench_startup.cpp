@@ -9,6 +9,7 @@
 #include "app/ui/formmain.h"
 #include "app/ui/shell.h"
 #include "app/ui/splash.h"
+#include "benchstats.h"
 #include "help/preference.h"
 
 #include <QApplication>
@@ -25,7 +26,12 @@
 namespace {
 constexpr double kSplashMs = 1000;
 
-enum class Mode { Program, SplashAtOnce, Empty };
+enum class Mode
+{
+    Program,
+    SplashAtOnce,
+    Empty
+};
 
 int program(int argc, char* argv[], Mode mode)
 {
@@ -115,10 +121,6 @@ int main(int argc, char* argv[])
         atOnce.push_back(timeChild(self, "--splash-at-once"));
         empty.push_back(timeChild(self, "--empty"));
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     const double s = median(started);
     const double a = median(atOnce);
     const double e = median(empty);

@@ -6,6 +6,7 @@
 //
 //   bench_engine_host [--runs N]
 
+#include "benchstats.h"
 #include "request/batch.h"
 #include "run/engine.h"
 #include "run/runcycle.h"
@@ -104,12 +105,6 @@ double hostRun(kvor::RunCycle& run, const QString& folder)
     }
     QObject::disconnect(&run, &kvor::RunCycle::engineRunningChanged, &loop, nullptr);
     return failed ? -1 : ms;
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace

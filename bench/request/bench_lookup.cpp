@@ -2,6 +2,7 @@
 // catalogue's selection and scrolling, and the queued caret move.
 // Usage: bench_lookup [rounds]   (runs offscreen unless a display is given)
 #include "app/ui/formmain.h"
+#include "benchstats.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,14 +11,6 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
-
-namespace {
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-} // namespace
 
 int main(int argc, char* argv[])
 {

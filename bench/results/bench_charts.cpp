@@ -6,6 +6,7 @@
 //   bench_charts [runs]
 //   bench_charts --shots <results file> <folder> <name>
 //       pictures of each kind of chart for the sets of a results file
+#include "benchstats.h"
 #include "results/chartdata.h"
 #include "results/ui/chartresults.h"
 
@@ -34,12 +35,6 @@ const QStringList kOrgans{"Adrenals", "Bladder Wall", "Bone Surface", "Brain",  
 const QStringList kPeriods{"1 day",    "7 days",   "30 days",  "1 year",   "5 years",
                            "10 years", "20 years", "30 years", "45 years", "To age 70"};
 const QStringList kAges{"3 month old", "1 year old", "5 year old", "10 year old", "15 year old", "Adult"};
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
 
 QString row(const QString& label, const QStringList& cells)
 {

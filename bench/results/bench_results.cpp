@@ -6,6 +6,7 @@
 //
 //   bench_results [sets] [--print]
 //   bench_results --export-only <results file>
+#include "benchstats.h"
 #include "common/messagebox.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/windows.h"
@@ -109,11 +110,6 @@ template <class F> double millis(F&& f)
     return t.nsecsElapsed() / 1e6;
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 } // namespace
 
 // Exports every set of `path` to CSV in this process alone, into a temporary
