@@ -251,12 +251,8 @@ DoseTable::DoseTable(std::string text, const Catalogue& catalogue) : text_(std::
     std::size_t lineNumber = 0;
     LastNuclide lastNuclide;
     while (!all.empty()) {
-        const std::size_t end = all.find('\n');
-        std::string_view line = all.substr(0, end);
-        all.remove_prefix(end == std::string_view::npos ? all.size() : end + 1);
+        const std::string_view line = takeLine(all);
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         if (trimBlanks(line).empty())
             continue;
 

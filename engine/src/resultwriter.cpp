@@ -104,14 +104,14 @@ void ResultWriter::writeSet(const Request& r, int subject, int route, const Dose
     const Nuclide& n = catalogue_.at(r.nuclide);
     line("Nuclide: " + n.name + "   Element: " + n.element + "   Half-life: " + n.halfLife);
 
-    std::string who = subject == kWorkerKey
-                          ? std::string("Subject: Adult Worker")
-                          : "Subject: Public   Age at intake: " + std::string(kAgeNames[static_cast<std::size_t>(subject)]);
+    std::string who = subject == kWorkerKey ? std::string("Subject: Adult Worker")
+                                            : "Subject: Public   Age at intake: " +
+                                                  std::string(kAgeNames[static_cast<std::size_t>(subject)]);
     if (route == kIngestionKey)
         line(who + "   Route: Ingestion");
     else
-        line(who + "   Route: Inhalation   AMAD: " + std::string(kSizeTokens[static_cast<std::size_t>(route)]) +
-             " microns");
+        line(who + "   Route: Inhalation   AMAD: " +
+             std::string(kSizeTokens[static_cast<std::size_t>(route)]) + " microns");
 
     if (form) {
         line("Absorption type: " + orDash(form->type) + "   Chemical form: " + orDash(form->chemicalForm) +

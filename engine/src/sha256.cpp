@@ -81,8 +81,8 @@ __attribute__((target("sha,sse4.1"))) void compressBlocksSha(std::array<std::uin
     const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
     __m128i tmp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[0]));
     __m128i state1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[4]));
-    tmp = _mm_shuffle_epi32(tmp, 0xB1);          // CDAB
-    state1 = _mm_shuffle_epi32(state1, 0x1B);    // EFGH
+    tmp = _mm_shuffle_epi32(tmp, 0xB1);               // CDAB
+    state1 = _mm_shuffle_epi32(state1, 0x1B);         // EFGH
     __m128i state0 = _mm_alignr_epi8(tmp, state1, 8); // ABEF
     state1 = _mm_blend_epi16(state1, tmp, 0xF0);      // CDGH
 
@@ -91,7 +91,8 @@ __attribute__((target("sha,sse4.1"))) void compressBlocksSha(std::array<std::uin
         const __m128i save1 = state1;
         __m128i w[4];
         for (int i = 0; i < 4; ++i)
-            w[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), byteSwap);
+            w[i] =
+                _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), byteSwap);
         for (int r = 0; r < 16; ++r) {
             __m128i& cur = w[r & 3];
             if (r >= 4) {
@@ -100,8 +101,8 @@ __attribute__((target("sha,sse4.1"))) void compressBlocksSha(std::array<std::uin
                 next = _mm_add_epi32(next, _mm_alignr_epi8(w[(r + 3) & 3], w[(r + 2) & 3], 4));
                 cur = _mm_sha256msg2_epu32(next, w[(r + 3) & 3]);
             }
-            __m128i msg = _mm_add_epi32(
-                cur, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRound[static_cast<std::size_t>(4 * r)])));
+            __m128i msg = _mm_add_epi32(cur, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                                                 &kRound[static_cast<std::size_t>(4 * r)])));
             state1 = _mm_sha256rnds2_epu32(state1, state0, msg);
             msg = _mm_shuffle_epi32(msg, 0x0E);
             state0 = _mm_sha256rnds2_epu32(state0, state1, msg);

@@ -1,5 +1,7 @@
 #include "tabledescription.h"
 
+#include "text.h"
+
 #include <charconv>
 
 namespace kvor::engine {
@@ -70,12 +72,8 @@ std::optional<TableDescription> readTableDescription(std::string_view text, std:
     bool seen[kKeyCount] = {};
     int lineNumber = 0;
     while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        const std::string_view line = takeLine(text);
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         if (line.empty())
             continue;
         const std::string at = "line " + std::to_string(lineNumber) + " ";

@@ -35,6 +35,16 @@ std::string_view trimBlanks(std::string_view s)
     return s;
 }
 
+std::string_view takeLine(std::string_view& text)
+{
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
 std::string printable(std::string_view s, std::size_t maxLength)
 {
     std::string out;

@@ -99,8 +99,7 @@ bool ReplacingFile::open()
     const bool hadFile = ::lstat(QFile::encodeName(m_path).constData(), &old) == 0;
     if (hadFile && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
         m_oldInTheWay = true;
-        m_error = S_ISDIR(old.st_mode) ? QString::fromLocal8Bit(std::strerror(EISDIR))
-                                       : QStringLiteral("not a regular file");
+        m_error = S_ISDIR(old.st_mode) ? systemReason(EISDIR) : QString::fromLatin1(kNotRegularFile);
         return false;
     }
     m_keepMode = hadFile && S_ISREG(old.st_mode);
@@ -126,7 +125,7 @@ bool ReplacingFile::commit()
     }
     bool ok = m_file.flush();
     if (ok && m_keepMode && ::fchmod(m_file.handle(), m_mode) != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        m_error = systemReason(errno);
         ok = false;
     }
     m_file.close();
@@ -141,7 +140,7 @@ bool ReplacingFile::commit()
     // rename() takes the name itself: a link there is replaced, its target untouched.
     if (::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_path).constData()) !=
         0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        m_error = systemReason(errno);
         m_oldInTheWay = true;
         discard();
         return false;
@@ -193,6 +192,11 @@ QByteArray toLatin1(const QString& text)
         out.append(c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?');
     }
     return out;
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString problemLine(const QString& path, const QString& reason)

@@ -82,6 +82,12 @@ QByteArray toLatin1(const QString& text);
 // On failure `reason`, when given, holds the system's words for it.
 bool writeLines(const QString& path, const QStringList& lines, QString* reason = nullptr);
 
+// The system's words for an error number (errno), as a reason for the user.
+QString systemReason(int error);
+
+// The reason given for a file that is there but is not a regular file.
+inline constexpr char kNotRegularFile[] = "not a regular file";
+
 // "<file>: <reason>", the line our own messages about a file add to their text,
 // so that the user learns which file and why.
 QString problemLine(const QString& path, const QString& reason);

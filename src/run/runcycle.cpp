@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 
 namespace kvor {
 namespace {
@@ -161,8 +160,8 @@ void RunCycle::startEngine()
         abandonRun(runmessages::withDetail(
             runmessages::kEngineNotLoaded,
             files::problemLine(library, QFileInfo::exists(library)
-                                            ? QStringLiteral("not a regular file")
-                                            : QString::fromLocal8Bit(std::strerror(ENOENT)))));
+                                            ? QString::fromLatin1(files::kNotRegularFile)
+                                            : files::systemReason(ENOENT))));
         return;
     }
     m_engine = new QProcess(this);

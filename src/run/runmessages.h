@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/files.h"
+
 #include <QString>
 
 // Everything the run cycle tells the user, in one place: the cycle reports
@@ -15,7 +17,7 @@ inline const QString kEngineCancelled = QStringLiteral("The dose engine was stop
 // message alone).
 inline QString withDetail(const QString& message, const QString& detail)
 {
-    return detail.isEmpty() ? message : message + QStringLiteral("\r\n") + detail;
+    return detail.isEmpty() ? message : message + QLatin1String(kCrLf) + detail;
 }
 
 inline QString engineCrashed(int signal)

@@ -178,14 +178,17 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("t.txt");
         QVERIFY(files::writeLines(path, {"old"}));
-        struct rlimit old {};
+        struct rlimit old
+        {
+        };
         QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit small = old;
         small.rlim_cur = 1024;
         QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
         QString reason;
-        const bool written = files::writeLines(path, QStringList(100, QString(80, QLatin1Char('x'))), &reason);
+        const bool written =
+            files::writeLines(path, QStringList(100, QString(80, QLatin1Char('x'))), &reason);
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previousHandler);
         QVERIFY(!written);

@@ -186,7 +186,8 @@ void TestEngineReader::tableValuesInTheTablesFormOnly_data()
     QTest::newRow("unsigned exponent") << QByteArray("1.0E09") << form;
     QTest::newRow("no exponent") << QByteArray("0.0000001") << form;
     QTest::newRow("trailing blank") << QByteArray("1.0E-09 ") << form;
-    QTest::newRow("wider than a column") << QByteArray("1.23456E-09") << "is longer than the 10 characters of a column";
+    QTest::newRow("wider than a column")
+        << QByteArray("1.23456E-09") << "is longer than the 10 characters of a column";
 }
 
 void TestEngineReader::tableValuesInTheTablesFormOnly()

@@ -251,7 +251,8 @@ void TestEngineSets::setsFollowSubjectsThenRoutesThenTableRows()
     const QString adult = "Subject: Public   Age at intake: Adult   Route: ";
     const QString ten = "Subject: Public   Age at intake: 10 year old   Route: ";
     const QString none = "Absorption type: -   Chemical form: -   Gut transfer factor f1: -";
-    const QString noneAtSize = "No values: the table holds none for this subject and route at this aerosol size";
+    const QString noneAtSize =
+        "No values: the table holds none for this subject and route at this aerosol size";
     const QString noneIngested = "No values: the table holds none for this subject and route";
     using Expected = std::tuple<QString, QString, QString>;
     const QList<Expected> expected = {
@@ -260,11 +261,13 @@ void TestEngineSets::setsFollowSubjectsThenRoutesThenTableRows()
          "Absorption type: M   Chemical form: -   Gut transfer factor f1: 0.1", kQuantity},
         {worker + "Inhalation   AMAD: 5.0 microns",
          "Absorption type: S   Chemical form: -   Gut transfer factor f1: 0.05", kQuantity},
-        {worker + "Ingestion", "Absorption type: -   Chemical form: -   Gut transfer factor f1: 0.1", kQuantity},
+        {worker + "Ingestion", "Absorption type: -   Chemical form: -   Gut transfer factor f1: 0.1",
+         kQuantity},
         {adult + "Inhalation   AMAD: 1.0 microns",
          "Absorption type: M   Chemical form: -   Gut transfer factor f1: 0.1", kQuantity},
         {adult + "Inhalation   AMAD: 5.0 microns", none, noneAtSize},
-        {adult + "Ingestion", "Absorption type: -   Chemical form: -   Gut transfer factor f1: 0.1", kQuantity},
+        {adult + "Ingestion", "Absorption type: -   Chemical form: -   Gut transfer factor f1: 0.1",
+         kQuantity},
         {adult + "Ingestion", "Absorption type: -   Chemical form: organic   Gut transfer factor f1: 0.05",
          kQuantity},
         {ten + "Inhalation   AMAD: 1.0 microns", none, noneAtSize},
@@ -578,7 +581,8 @@ void TestEngineSets::firstFourLinesTellTheSetsOfARequestApart_data()
     // narrower request line of that nuclide are among these.
     QTest::addColumn<QString>("nuclide");
     const QStringList names = nuclidesWithSeveralForms();
-    for (const char* known : {"I-131", "Co-60", "Hg-203", "S-35", "Pu-239", "H-3", "C-14", "Cr-51", "Mo-99"}) {
+    for (const char* known :
+         {"I-131", "Co-60", "Hg-203", "S-35", "Pu-239", "H-3", "C-14", "Cr-51", "Mo-99"}) {
         if (!names.contains(known))
             QTest::newRow(known) << QString(known); // fails below: the table lost its forms
     }
@@ -591,9 +595,9 @@ void TestEngineSets::firstFourLinesTellTheSetsOfARequestApart()
     QFETCH(QString, nuclide);
     // The committed dose, an absorbed-dose request (no values) and periods the table does
     // not hold (no values): one run of the installed engine each, over all the nuclides.
-    static const QStringList kRequests = {
-        "CSTP(0,0,0,0,0,0,0,0,0,1) UNIT(SV) PART", "CSTP(0,0,0,0,0,0,0,0,0,1) UNIT(GY) PART",
-        "CSTP(1,0,0,0,1,0,0,0,0,0) UNIT(SV) PART"};
+    static const QStringList kRequests = {"CSTP(0,0,0,0,0,0,0,0,0,1) UNIT(SV) PART",
+                                          "CSTP(0,0,0,0,0,0,0,0,0,1) UNIT(GY) PART",
+                                          "CSTP(1,0,0,0,1,0,0,0,0,0) UNIT(SV) PART"};
     static QList<QHash<QString, QStringList>> runs;
     if (runs.isEmpty()) {
         for (const QString& request : kRequests) {
@@ -610,10 +614,10 @@ void TestEngineSets::firstFourLinesTellTheSetsOfARequestApart()
         QHash<QString, int> seen;
         for (int k = 0; k < sets.size(); ++k) {
             QVERIFY2(!seen.contains(sets[k]), qPrintable(QString("%1: sets %2 and %3 both read\n%4")
-                                                              .arg(kRequests[i])
-                                                              .arg(seen.value(sets[k]) + 1)
-                                                              .arg(k + 1)
-                                                              .arg(sets[k])));
+                                                             .arg(kRequests[i])
+                                                             .arg(seen.value(sets[k]) + 1)
+                                                             .arg(k + 1)
+                                                             .arg(sets[k])));
             seen.insert(sets[k], k);
         }
     }
@@ -645,7 +649,8 @@ void TestEngineSets::badRowGivesNoValueAndSaysWhy_data()
                                  << "44 fields where the header has 43";
     QTest::newRow("negative") << lungsValue("-3.4E-09") << lungsReason.arg("-3.4E-09") + "is negative";
     QTest::newRow("huge") << lungsValue("1.0E+30") << lungsReason.arg("1.0E+30") + "is above 1 Sv/Bq";
-    QTest::newRow("just above 1 Sv/Bq") << lungsValue("1.1E+00") << lungsReason.arg("1.1E+00") + "is above 1 Sv/Bq";
+    QTest::newRow("just above 1 Sv/Bq")
+        << lungsValue("1.1E+00") << lungsReason.arg("1.1E+00") + "is above 1 Sv/Bq";
     QTest::newRow("1E+308") << lungsValue("1E+308") << lungsReason.arg("1E+308") + notTheForm;
     QTest::newRow("1e999") << lungsValue("1e999") << lungsReason.arg("1e999") + notTheForm;
     QTest::newRow("inf") << lungsValue("inf") << lungsReason.arg("inf") + notTheForm;
@@ -653,11 +658,14 @@ void TestEngineSets::badRowGivesNoValueAndSaysWhy_data()
     QTest::newRow("1-2-3") << lungsValue("1-2-3") << lungsReason.arg("1-2-3") + notTheForm;
     QTest::newRow("..1") << lungsValue("..1") << lungsReason.arg("..1") + notTheForm;
     QTest::newRow("0") << lungsValue("0") << lungsReason.arg("0") + notTheForm;
-    QTest::newRow("zero in the table's form") << lungsValue("0.0E+00") << lungsReason.arg("0.0E+00") + "is zero";
+    QTest::newRow("zero in the table's form")
+        << lungsValue("0.0E+00") << lungsReason.arg("0.0E+00") + "is zero";
     QTest::newRow("tiny") << lungsValue("1.0E-31") << lungsReason.arg("1.0E-31") + "is below 1E-30 Sv/Bq";
     QTest::newRow("wider than a column")
-        << lungsValue("1.23456E-09") << lungsReason.arg("1.23456E-09") + "is longer than the 10 characters of a column";
-    QTest::newRow("blank around the number") << lungsValue(" 3.4E-09") << lungsReason.arg(" 3.4E-09") + notTheForm;
+        << lungsValue("1.23456E-09")
+        << lungsReason.arg("1.23456E-09") + "is longer than the 10 characters of a column";
+    QTest::newRow("blank around the number")
+        << lungsValue(" 3.4E-09") << lungsReason.arg(" 3.4E-09") + notTheForm;
     QTest::newRow("quoted") << lungsValue("\"3.4E-09\"") << lungsReason.arg("'3.4E-09'") + notTheForm;
 }
 
@@ -667,8 +675,9 @@ void TestEngineSets::badRowGivesNoValueAndSaysWhy()
     QFETCH(QString, reason);
     QByteArray err;
     // The bad row's set and a sound set of the same table, around it.
-    const auto sets = runBatch(table, lines({"Co-60 NINHL INGT OCCU TEN UNIT(SV) FULL",
-                                             "Co-60 INHL NINGT SIZE(5.0) OCCU TEN UNIT(SV) FULL"}),
+    const auto sets = runBatch(table,
+                               lines({"Co-60 NINHL INGT OCCU TEN UNIT(SV) FULL",
+                                      "Co-60 INHL NINGT SIZE(5.0) OCCU TEN UNIT(SV) FULL"}),
                                &err);
     QVERIFY(!sets.isEmpty());
     const ResultSet& bad = sets[0];
@@ -679,7 +688,8 @@ void TestEngineSets::badRowGivesNoValueAndSaysWhy()
         for (const QString& c : row)
             QCOMPARE(c, QString("       n/a"));
     }
-    QVERIFY2(err.contains(("dose.csv line 4: " + reason + "; the row is not used.\r\n").toLatin1()), err.constData());
+    QVERIFY2(err.contains(("dose.csv line 4: " + reason + "; the row is not used.\r\n").toLatin1()),
+             err.constData());
     QVERIFY(!err.contains("No errors."));
     if (sets.size() > 1) { // the rows before it are still shown
         QCOMPARE(sets[1].line(4), kQuantity);
@@ -693,7 +703,8 @@ void TestEngineSets::refusedRowOfOnePeriodLeavesTheOthers()
     QByteArray oneYear = tableRow(7, "Co-60,Adult Worker,ingestion,,,,0.1", "1 year");
     oneYear.replace("7.21E-09", "-7.21E-09");
     QByteArray err;
-    const auto sets = runBatch(smallTable() + oneYear, lines({"Co-60 NINHL INGT OCCU TEN UNIT(SV) PART"}), &err);
+    const auto sets =
+        runBatch(smallTable() + oneYear, lines({"Co-60 NINHL INGT OCCU TEN UNIT(SV) PART"}), &err);
     QCOMPARE(sets.size(), 1);
     QVERIFY2(sets[0].line(4).startsWith(kQuantity + "   n/a in part: dose.csv line 8: Lungs value"),
              qPrintable(sets[0].line(4)));
@@ -718,16 +729,21 @@ void TestEngineSets::unreadableTableGivesEverySetItsReason_data()
     const QByteArray rows = smallTable().mid(header().size());
     QTest::newRow("empty") << QByteArray() << "dose.csv is empty";
     QTest::newRow("blank lines only") << QByteArray("\n  \r\n\n") << "dose.csv is empty";
-    QTest::newRow("no header") << rows << "dose.csv line 1: not the expected header: column 1 is 'Co-60' where nuclide is expected";
-    QTest::newRow("organ misspelt") << header(misspelt) + rows
-                                    << "dose.csv line 1: not the expected header: column 30 'Lung' is not an organ column";
-    QTest::newRow("organ twice") << header(twice) + rows
-                                 << "dose.csv line 1: not the expected header: the column Lungs appears twice";
-    QTest::newRow("organ missing") << header(short_) + rows
-                                   << "dose.csv line 1: not the expected header: the column Adrenals is missing";
-    QTest::newRow("binary") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0,\xff\xfe\n\x01\x02", 16)
-                            << ("dose.csv line 1: not the expected header: column 1 is '?ELF" + QString(6, '?') +
-                                "' where nuclide is expected");
+    QTest::newRow("no header")
+        << rows << "dose.csv line 1: not the expected header: column 1 is 'Co-60' where nuclide is expected";
+    QTest::newRow("organ misspelt")
+        << header(misspelt) + rows
+        << "dose.csv line 1: not the expected header: column 30 'Lung' is not an organ column";
+    QTest::newRow("organ twice")
+        << header(twice) + rows << "dose.csv line 1: not the expected header: the column Lungs appears twice";
+    QTest::newRow("organ missing")
+        << header(short_) + rows
+        << "dose.csv line 1: not the expected header: the column Adrenals is missing";
+    QTest::newRow("binary") << QByteArray("\x7f"
+                                          "ELF\x02\x01\x01\0\0\0,\xff\xfe\n\x01\x02",
+                                          16)
+                            << ("dose.csv line 1: not the expected header: column 1 is '?ELF" +
+                                QString(6, '?') + "' where nuclide is expected");
 }
 
 void TestEngineSets::unreadableTableGivesEverySetItsReason()
@@ -766,34 +782,37 @@ void TestEngineSets::tableIsCheckedAgainstItsDescription_data()
     QByteArray larger = table + tableRow(7, "Co-60,Adult,inhalation,1.0,S,,0.05");
 
     QTest::newRow("as described") << table << described << QString() << kTestSource << "No errors.";
-    QTest::newRow("one value changed")
-        << oneValueChanged << described << changed << unknownTable
-        << "dose.csv does not match its description in dosedata.txt (its SHA-256 differs): the table has been "
-           "changed or damaged.";
+    QTest::newRow("one value changed") << oneValueChanged << described << changed << unknownTable
+                                       << "dose.csv does not match its description in dosedata.txt (its "
+                                          "SHA-256 differs): the table has been "
+                                          "changed or damaged.";
     QTest::newRow("a larger table") << larger << described << changed << unknownTable
                                     << "(6 rows described and 7 read; its SHA-256 differs)";
     QByteArray otherName = described;
     otherName.replace("Table=dose.csv", "Table=other.csv");
     QTest::newRow("another table's description")
         << table << otherName << changed << unknownTable << "(it describes other.csv instead)";
-    QTest::newRow("missing") << table << QByteArray() << unchecked << noDescription
-                             << "dosedata.txt was not found beside dose.csv; dose.csv cannot be checked and may be "
-                                "changed or damaged.";
+    QTest::newRow("missing")
+        << table << QByteArray() << unchecked << noDescription
+        << "dosedata.txt was not found beside dose.csv; dose.csv cannot be checked and may be "
+           "changed or damaged.";
     QByteArray noHash = described;
     noHash.remove(noHash.indexOf("SHA-256="), 8 + 64 + 2);
     QTest::newRow("no SHA-256") << table << noHash << unchecked << noDescription
                                 << "dosedata.txt is garbled: the key SHA-256 is missing;";
     QByteArray badRows = described;
     badRows.replace("Rows=6", "Rows=six");
-    QTest::newRow("rows not a number") << table << badRows << unchecked << noDescription
-                                       << "dosedata.txt is garbled: line 3 does not give the rows as a number;";
+    QTest::newRow("rows not a number")
+        << table << badRows << unchecked << noDescription
+        << "dosedata.txt is garbled: line 3 does not give the rows as a number;";
     QByteArray upperHash = described;
     const int at = upperHash.indexOf("SHA-256=") + 8;
     upperHash.replace(at, 64, upperHash.mid(at, 64).toUpper());
     QTest::newRow("hash in capitals") << table << upperHash << unchecked << noDescription
                                       << "does not give the SHA-256 as 64 lowercase hexadecimal digits";
-    QTest::newRow("not text") << table << QByteArray("Rows=6\r\n\xe9\xff\0", 11) << unchecked << noDescription
-                              << "dosedata.txt is garbled: it holds characters that are not plain ASCII text;";
+    QTest::newRow("not text")
+        << table << QByteArray("Rows=6\r\n\xe9\xff\0", 11) << unchecked << noDescription
+        << "dosedata.txt is garbled: it holds characters that are not plain ASCII text;";
     QTest::newRow("no key=value") << table << QByteArray("garbage\n") << unchecked << noDescription
                                   << "dosedata.txt is garbled: line 1 is not of the form key=value;";
     QTest::newRow("empty") << table << QByteArray("") << unchecked << noDescription
