@@ -54,7 +54,7 @@ include(CPack)
 
 # Everything the application folder holds, and nothing else: what scripts/run.sh builds.
 add_custom_target(app_folder)
-foreach(part KVORDOSE2 readcd readcd-run readcd-host readcd_data kvor_help_documents)
+foreach(part IN LISTS kvor_installed_targets ITEMS readcd_data kvor_help_documents)
     if(TARGET ${part})
         add_dependencies(app_folder ${part})
     endif()

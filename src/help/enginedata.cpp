@@ -29,14 +29,23 @@ EngineDataDescription readEngineDataDescription(const QString& appDir)
     EngineDataDescription d;
     d.path = files::resolve(appDir, QStringLiteral("dosedata.txt"));
     const QString shown = QDir::toNativeSeparators(d.path);
-    QFile file(d.path);
-    if (!QFileInfo::exists(d.path)) {
+    const QFileInfo info(d.path);
+    if (!info.exists()) {
         d.problem = QStringLiteral("No description of the engine and its data: %1 is missing.").arg(shown);
         return d;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Opened as every working file is: a FIFO or a device under this name would
+    // otherwise stall the window or be read without end.
+    QFile file(d.path);
+    if (!files::openForReading(file)) {
+        // The system's words come from a plain open, tried only where it cannot block.
+        QString reason = QStringLiteral("it is not a regular file");
+        QFile plain(d.path);
+        if ((info.isFile() || info.isDir()) && !plain.open(QIODevice::ReadOnly)) {
+            reason = plain.errorString();
+        }
         d.problem = QStringLiteral("The description of the engine and its data, %1, could not be read: %2.")
-                        .arg(shown, file.errorString());
+                        .arg(shown, reason);
         return d;
     }
     if (file.size() > kLargestDescription) {

@@ -104,9 +104,10 @@ void BatchModel::append(const QString& commandLine, const QString& viewerLine)
     m_viewerModel.beginInsertRows({}, viewerRow, viewerRow);
     m_viewers.append(viewerLine);
     m_viewerModel.endInsertRows();
-    if (viewerRow < m_commands.size()) {
-        // The new viewer line's tool tip tells a command line it did not have before.
-        emit m_viewerModel.dataChanged(m_viewerModel.index(viewerRow), m_viewerModel.index(viewerRow),
+    if (commandRow < viewerRow) {
+        // A stored batch left more viewer lines than command lines: the viewer line
+        // already at the new command line's number now tells it in its tool tip.
+        emit m_viewerModel.dataChanged(m_viewerModel.index(commandRow), m_viewerModel.index(commandRow),
                                        {Qt::ToolTipRole});
     }
     // Both lists select the new command line's number, as they always have.
@@ -142,9 +143,6 @@ void BatchModel::removeAt(int p)
         m_viewerModel.beginRemoveRows({}, p, p);
         m_viewers.removeAt(p);
         m_viewerModel.endRemoveRows();
-        if (p < m_commands.size()) {
-            emit m_viewerModel.dataChanged(m_viewerModel.index(p), m_viewerModel.index(p), {Qt::ToolTipRole});
-        }
     }
     // The selection keeps its number and is only pulled back from past the end.
     select(std::min(command, static_cast<int>(m_commands.size()) - 1),

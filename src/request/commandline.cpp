@@ -9,7 +9,6 @@ namespace kvor {
 namespace {
 constexpr std::array<const char*, 10> kSizeTokens{"0.001", "0.003", "0.01", "0.03", "0.1",
                                                   "0.3",   "1.0",   "3.0",  "5.0",  "10.0"};
-constexpr std::array<const char*, 6> kAgeLetters{"A", "Y", "J", "C", "I", "B"};
 constexpr std::array<const char*, 6> kAgeViewerTokens{"A", "15y", "10y", "5y", "1y", "3m"};
 
 // Tokens of the selected entries in index order; a comma only where a later

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 namespace kvor {
 
 class Selection;
+
+// The letter that stands for each entry of the age list in a command line's
+// AGE(...), in the order of the list.
+inline constexpr std::array<const char*, 6> kAgeLetters{"A", "Y", "J", "C", "I", "B"};
 
 // The command line of the current selection, the one text per request that the
 // dose engine reads. An incomplete selection shows the message of the first

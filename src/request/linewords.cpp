@@ -1,5 +1,6 @@
 #include "request/linewords.h"
 
+#include "request/commandline.h"
 #include "request/selection.h"
 
 #include <QRegularExpression>
@@ -7,8 +8,18 @@
 
 namespace kvor {
 namespace {
-// The age letters of the command line, in the order of the age list.
-const QString kAgeLetters = QStringLiteral("AYJCIB");
+// The command line's age letters as one text, a letter's position its entry in the age list.
+const QString& ageLetters()
+{
+    static const QString letters = [] {
+        QString all;
+        for (const char* letter : kAgeLetters) {
+            all += QLatin1String(letter);
+        }
+        return all;
+    }();
+    return letters;
+}
 
 QString joinWords(const QStringList& words)
 {
@@ -36,7 +47,7 @@ QString subjects(bool worker, bool publicToo, const QString& ages)
 {
     QStringList ageWords;
     for (const QString& letter : ages.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const qsizetype index = kAgeLetters.indexOf(letter.trimmed());
+        const qsizetype index = ageLetters().indexOf(letter.trimmed());
         ageWords << (letter.size() == 1 && index >= 0 ? Selection::ageTexts().at(index) : letter);
     }
     const QString publicWords = ageWords.isEmpty()

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace kvor::help;
@@ -78,6 +79,15 @@ private slots:
         QFile::setPermissions(dir.filePath("dosedata.txt"), QFileDevice::WriteOwner);
         const QString line = engineDataLines(readEngineDataDescription(dir.path())).first();
         QVERIFY2(line.contains("Permission denied"), qPrintable(line));
+    }
+
+    // A FIFO under the file's name is refused, never waited on.
+    void fifoIsNotWaitedOn()
+    {
+        QTemporaryDir dir;
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("dosedata.txt")).constData(), 0600) == 0);
+        const QString line = engineDataLines(readEngineDataDescription(dir.path())).first();
+        QVERIFY2(line.contains("could not be read: it is not a regular file"), qPrintable(line));
     }
 
     void aboutShowsVersionsAndTheDescription()

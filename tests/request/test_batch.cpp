@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QTest>
 
 using kvor::MessageBox;
@@ -198,6 +199,25 @@ private slots:
         QCOMPARE(batch.commandSelection(), -1);
         QCOMPARE(batch.viewerSelection(), -1);
         QVERIFY(!batch.viewerSelectionModel()->hasSelection());
+    }
+
+    // A viewer line whose tool tip comes to tell a command line is announced, so
+    // that a view showing the tip reads it again; a row that only moves is not.
+    void toolTipChangesAreAnnounced()
+    {
+        kvor::BatchModel batch;
+        batch.replace({"c1"}, {"v1", "v2"});
+        QSignalSpy changed(batch.viewerModel(), &QAbstractItemModel::dataChanged);
+        batch.append("H-3 INGT ENVI AGE(A) TEN UNIT(GY) FULL", "Hydrogen (H-3), INGT");
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1); // v2 now has a command line
+        QCOMPARE(changed.at(0).at(1).toModelIndex().row(), 1);
+        QCOMPARE(batch.viewerModel()->index(1).data(Qt::ToolTipRole).toString(),
+                 kvor::describeCommandLine("H-3 INGT ENVI AGE(A) TEN UNIT(GY) FULL"));
+
+        changed.clear();
+        batch.removeAt(0); // both lists move up together: no tip changes
+        QCOMPARE(changed.size(), 0);
     }
 
     void catalogueModelHoldsTheListsColumns()
