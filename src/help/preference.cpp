@@ -1,5 +1,7 @@
 #include "help/preference.h"
 
+#include "common/usersettings.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 
@@ -13,8 +15,7 @@ QString settingsKey()
 
 QString TipPreference::defaultApplicationName()
 {
-    const QString name = QCoreApplication::instance() ? QCoreApplication::applicationName() : QString();
-    return name.isEmpty() ? QStringLiteral("KVORDOSE2") : name;
+    return userSettingsName();
 }
 
 TipPreference::TipPreference(QString applicationName) : m_applicationName(std::move(applicationName))

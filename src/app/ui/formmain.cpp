@@ -6,6 +6,7 @@
 #include "app/ui/plaintextdelegate.h"
 #include "common/messagebox.h"
 #include "common/ui/windows.h"
+#include "common/usersettings.h"
 #include "help/ui/helpwindows.h"
 
 #include <QAction>
@@ -111,13 +112,6 @@ void showList(QListWidget* view, const SelectionList& list, int reveal)
 QString placeKey(const char* what)
 {
     return QStringLiteral("Window/FormMain") + QLatin1String(what);
-}
-
-// The per-user settings of the program, where the help preference lives too.
-QString settingsName()
-{
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("KVORDOSE2") : name;
 }
 } // namespace
 
@@ -604,7 +598,7 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::restorePlace()
 {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, settingsName());
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, userSettingsName());
     const QRect saved(settings.value(placeKey("Position")).toPoint(),
                       settings.value(placeKey("Size")).toSize());
     if (saved.width() <= 0 || saved.height() <= 0) {
@@ -621,7 +615,7 @@ void MainWindow::restorePlace()
 
 void MainWindow::rememberPlace() const
 {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, settingsName());
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, userSettingsName());
     const QRect normal = isMaximized() ? normalGeometry() : QRect(pos(), size());
     settings.setValue(placeKey("Position"), normal.topLeft());
     settings.setValue(placeKey("Size"), normal.size());

@@ -8,7 +8,6 @@
 
 #include <QPixmap>
 #include <QTimer>
-
 #include <memory>
 
 namespace kvor::ui {
@@ -57,7 +56,8 @@ SplashWindow* startWindows(const QString& appDir, const QString& problems,
         main->show();
         if (!problems.isEmpty()) {
             // Said once the window is there, so that the user sees what it concerns.
-            QTimer::singleShot(0, main, [problems] { MessageBox::untitled(problems, MessageBox::Exclamation); });
+            QTimer::singleShot(0, main,
+                               [problems] { MessageBox::untitled(problems, MessageBox::Exclamation); });
         }
         if (shown) {
             shown(main);

@@ -4,6 +4,7 @@
 #include "common/messagebox.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/windows.h"
+#include "common/usersettings.h"
 #include "common/workingfiles.h"
 #include "results/resultexport.h"
 #include "results/resultsmessages.h"
@@ -56,7 +57,7 @@ void ResultViewerWindow::setProgressDelay(int ms)
 
 QSettings ResultViewerWindow::settings()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName());
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, userSettingsName());
 }
 
 void ResultViewerWindow::load()
