@@ -11,10 +11,10 @@ namespace kvor::startup {
 
 bool ensureSettingsFile(const QString& appDir)
 {
-    if (files::exists(appDir, QString::fromLatin1(workingfiles::kSettings))) {
+    if (files::exists(appDir, workingfiles::kSettings)) {
         return true;
     }
-    return files::writeLines(QDir(appDir).filePath(QString::fromLatin1(workingfiles::kSettings)),
+    return files::writeLines(QDir(appDir).filePath(workingfiles::kSettings),
                              {QStringLiteral("[KVORDOSE]"), QStringLiteral("LoadSplashScreen = False"),
                               QStringLiteral("NumStoredBatchFiles = 0")});
 }
@@ -22,7 +22,7 @@ bool ensureSettingsFile(const QString& appDir)
 bool writeDataPath(const QString& appDir)
 {
     QString path = QDir::toNativeSeparators(QDir::cleanPath(appDir));
-    return files::writeLines(files::resolve(appDir, QString::fromLatin1(workingfiles::kDataPath)), {path});
+    return files::writeLines(files::resolve(appDir, workingfiles::kDataPath), {path});
 }
 
 bool exitFileSteps(const QString& appDir)
@@ -30,11 +30,10 @@ bool exitFileSteps(const QString& appDir)
     if (!QDir::setCurrent(appDir)) {
         return false;
     }
-    const QString results = QString::fromLatin1(workingfiles::kResults);
-    if (!files::exists(appDir, results)) {
+    if (!files::exists(appDir, workingfiles::kResults)) {
         return false;
     }
-    return files::remove(appDir, results);
+    return files::remove(appDir, workingfiles::kResults);
 }
 
 bool claimApplicationFolder(FolderLock& lock, const QString& appDir)

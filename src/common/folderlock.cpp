@@ -10,7 +10,7 @@
 
 namespace kvor {
 
-const char* const FolderLock::kFileName = workingfiles::kLock;
+const char* const FolderLock::kFileName = workingfiles::kLock.data();
 
 namespace {
 struct Held

@@ -1,20 +1,22 @@
 #pragma once
 
+#include <QLatin1String>
+
 // The names of the working files in the application folder, as the program
 // creates them; they are reached in any letter case (files.h).
 namespace kvor::workingfiles {
 
 // The batch's command lines, read by the dose engine.
-inline constexpr char kEngineInput[] = "KVORDOSE.IN";
+inline constexpr QLatin1String kEngineInput{"KVORDOSE.IN"};
 // The engine's answers.
-inline constexpr char kResults[] = "KVORDOSE.OUT";
+inline constexpr QLatin1String kResults{"KVORDOSE.OUT"};
 // What the engine has to say about a run that went wrong.
-inline constexpr char kEngineErrors[] = "KVORDOSE.ERR";
+inline constexpr QLatin1String kEngineErrors{"KVORDOSE.ERR"};
 // The settings and the stored batches.
-inline constexpr char kSettings[] = "KVORDOSE.INI";
+inline constexpr QLatin1String kSettings{"KVORDOSE.INI"};
 // The application folder's path, written at start-up.
-inline constexpr char kDataPath[] = "datapath.dat";
+inline constexpr QLatin1String kDataPath{"datapath.dat"};
 // Held by the running program and by every writer of the folder's files.
-inline constexpr char kLock[] = "KVORDOSE.LCK";
+inline constexpr QLatin1String kLock{"KVORDOSE.LCK"};
 
 } // namespace kvor::workingfiles

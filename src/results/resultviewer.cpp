@@ -26,7 +26,7 @@ ResultViewerModel::ResultViewerModel(QString appDir)
 
 QString ResultViewerModel::resultsPath() const
 {
-    return files::resolve(m_appDir, QString::fromLatin1(workingfiles::kResults));
+    return files::resolve(m_appDir, workingfiles::kResults);
 }
 
 QString ResultViewerModel::resultSetNumbers() const

@@ -124,7 +124,7 @@ void SaveResultsModel::pickFile(const QString& name)
 
 Status SaveResultsModel::saveCopy() const
 {
-    const QString source = files::resolve(m_appDir, QString::fromLatin1(workingfiles::kResults));
+    const QString source = files::resolve(m_appDir, workingfiles::kResults);
     if (!FileExists(source)) {
         return Status::failure(resultsmessages::kCannotFind);
     }

@@ -14,9 +14,9 @@
 
 namespace kvor {
 namespace {
-const QString kInput = QString::fromLatin1(workingfiles::kEngineInput);
-const QString kResults = QString::fromLatin1(workingfiles::kResults);
-const QString kErrors = QString::fromLatin1(workingfiles::kEngineErrors);
+using workingfiles::kEngineErrors;
+using workingfiles::kEngineInput;
+using workingfiles::kResults;
 // How much of the engine's error file a message quotes.
 constexpr int kErrorLinesShown = 5;
 constexpr int kErrorLineLength = 200;
@@ -119,8 +119,8 @@ void RunCycle::runBatch()
     if (files::exists(m_appDir, kResults)) {
         files::remove(m_appDir, kResults);
     }
-    if (files::exists(m_appDir, kInput)) {
-        files::remove(m_appDir, kInput);
+    if (files::exists(m_appDir, kEngineInput)) {
+        files::remove(m_appDir, kEngineInput);
     }
     QString reason;
     if (!writeEngineInputFile(&reason)) {
@@ -128,8 +128,9 @@ void RunCycle::runBatch()
         // shown as the whole batch's.
         // An earlier poll still ticking would wait for results that never come.
         setInterval(m_pollTimer, 0);
-        emit runFailed(runmessages::withDetail(runmessages::kInputNotWritten,
-                                               files::problemLine(files::resolve(m_appDir, kInput), reason)));
+        emit runFailed(
+            runmessages::withDetail(runmessages::kInputNotWritten,
+                                    files::problemLine(files::resolve(m_appDir, kEngineInput), reason)));
         setStatus(QStringLiteral("Idle"));
         setPointer(Pointer::Arrow);
         return;
@@ -140,7 +141,7 @@ void RunCycle::runBatch()
 
 bool RunCycle::writeEngineInputFile(QString* reason)
 {
-    return files::writeLines(files::resolve(m_appDir, kInput), m_batch.commandLines(), reason);
+    return files::writeLines(files::resolve(m_appDir, kEngineInput), m_batch.commandLines(), reason);
 }
 
 void RunCycle::callEngine()
@@ -228,19 +229,19 @@ void RunCycle::engineEnded(int exitCode, QProcess::ExitStatus exitStatus)
     if (!failure.isEmpty()) {
         // Whatever an engine that did not finish left behind is not the batch's results.
         files::remove(m_appDir, kResults);
-        files::remove(m_appDir, kErrors);
+        files::remove(m_appDir, kEngineErrors);
         abandonRun(failure);
         return;
     }
     setInterval(m_pollTimer, 1);
-    files::remove(m_appDir, kErrors);
+    files::remove(m_appDir, kEngineErrors);
 }
 
 // The first lines of the engine's error file, for the message about a run
 // without results; nothing when there is no such file.
 QString RunCycle::engineErrorLines() const
 {
-    QFile file(files::resolve(m_appDir, kErrors));
+    QFile file(files::resolve(m_appDir, kEngineErrors));
     if (!files::openForReading(file)) {
         return QString();
     }
@@ -268,7 +269,7 @@ void RunCycle::pollResults()
 {
     if (files::exists(m_appDir, kResults)) {
         emit resultsReady();
-        files::remove(m_appDir, kInput);
+        files::remove(m_appDir, kEngineInput);
         setStatus(QStringLiteral("Finished"));
         setPointer(Pointer::Arrow);
         setInterval(m_pollTimer, 0);

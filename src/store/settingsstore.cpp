@@ -307,7 +307,7 @@ SettingsStore::SettingsStore(const QString& appDir) : m_appDir(appDir) {}
 
 QString SettingsStore::settingsPath() const
 {
-    return files::resolve(m_appDir, QString::fromLatin1(workingfiles::kSettings));
+    return files::resolve(m_appDir, workingfiles::kSettings);
 }
 
 Status SettingsStore::readSettingsFile()

@@ -269,7 +269,7 @@ void ResultViewerWindow::openSaveDialog()
 
 void ResultViewerWindow::closeViewer()
 {
-    files::remove(m_appDir, QString::fromLatin1(workingfiles::kResults));
+    files::remove(m_appDir, workingfiles::kResults);
     const QPointer<QWidget> mainWindow = m_mainWindow;
     close();
     if (mainWindow) {
