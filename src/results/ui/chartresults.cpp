@@ -1,15 +1,19 @@
 #include "results/ui/chartresults.h"
 
+#include "common/files.h"
 #include "common/messagebox.h"
+#include "common/programfiles.h"
 #include "common/ui/dialogs.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsLayout>
@@ -21,8 +25,11 @@
 #include <QLogValueAxis>
 #include <QPainter>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QSvgGenerator>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -138,20 +145,31 @@ QString wrappedHtml(const QString& text, const QFontMetrics& metrics, int width,
     return lines.join(QStringLiteral("<br>"));
 }
 
+// The titles, then what the sets say against their values, in a colour that
+// stands out: whoever copies or saves the picture takes the warning along.
 QString titleHtml(const ChartData& d, const QFontMetrics& metrics, int width)
 {
     QString title = QStringLiteral("<b>") + html(d.title) + QStringLiteral("</b>");
     if (!d.subtitle.isEmpty()) {
         title += QStringLiteral("<br>") + wrappedHtml(d.subtitle, metrics, width, QStringLiteral("   "));
     }
+    if (!d.notice.isEmpty()) {
+        QStringList lines;
+        for (const QString& line : d.notice.split(QLatin1Char('\n'))) {
+            lines << wrappedHtml(line, metrics, width, QStringLiteral("  "));
+        }
+        title += QStringLiteral("<br><font color=\"#b00000\">") + lines.join(QStringLiteral("<br>")) +
+                 QStringLiteral("</font>");
+    }
     return title;
 }
 
-QFont smaller(QFont font, int points)
+// The height of a text of several lines laid out as a title.
+int linesHeight(const QString& htmlText, const QFontMetrics& metrics)
 {
-    font.setPointSizeF(std::max(6.0, font.pointSizeF() - points));
-    return font;
+    return int(htmlText.count(QLatin1String("<br>")) + 1) * metrics.lineSpacing();
 }
+
 } // namespace
 
 ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
@@ -177,6 +195,13 @@ ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
     m_view->setObjectName(QStringLiteral("chartView"));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setMinimumSize(320, 240);
+    // A chart of many bars or periods grows beyond the pane and scrolls
+    // rather than leaving every other label out.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("chartScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_view);
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("lblChartMessage"));
@@ -186,7 +211,7 @@ ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
     m_message->setMargin(24);
 
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(m_view);
+    m_pages->addWidget(m_scroll);
     m_pages->addWidget(m_message);
 
     m_note = new QLabel(this);
@@ -234,9 +259,9 @@ void ChartResults::setSelection(int column, const QList<int>& rows)
     refresh();
 }
 
-void ChartResults::setComparedSets(const QList<results::ChartSet>& sets)
+void ChartResults::setComparedSets(const QList<results::ChartSet>& sets, int leftOut)
 {
-    m_model.setComparedSets(sets);
+    m_model.setComparedSets(sets, leftOut);
     if (m_model.kind() == ChartKind::Compare) {
         refresh();
     }
@@ -244,11 +269,15 @@ void ChartResults::setComparedSets(const QList<results::ChartSet>& sets)
 
 void ChartResults::setKind(ChartKind kind)
 {
+    const bool changed = kind != m_model.kind();
     m_model.setKind(kind);
     const QSignalBlocker block(m_kind);
     m_kind->setCurrentIndex(static_cast<int>(kind));
     m_order->setEnabled(kind == ChartKind::Organs);
     refresh();
+    if (changed) {
+        emit kindChanged(kind);
+    }
 }
 
 void ChartResults::setOrder(results::OrganOrder order)
@@ -330,7 +359,8 @@ void ChartResults::draw()
         drawBars();
     }
     setTitles();
-    m_pages->setCurrentWidget(m_view);
+    fitToLabels();
+    m_pages->setCurrentWidget(m_scroll);
 }
 
 // Bars across from the category axis; the first category at the top. One
@@ -366,6 +396,8 @@ void ChartResults::drawBars()
     const double perCategory = std::max(1.0, (m_view->height() - 150.0) / std::max(1, n));
     series->setBarWidth(std::clamp(2.5 * fontMetrics().height() / perCategory, 0.2, 0.75));
     c->addSeries(series);
+    connect(series, &QHorizontalBarSeries::hovered, this,
+            [this, n](bool over, int index) { showToolTip(over, n - 1 - index); });
 
     QStringList categories = html(m_data.categories);
     std::reverse(categories.begin(), categories.end());
@@ -373,9 +405,6 @@ void ChartResults::drawBars()
     categoryAxis->append(categories);
     categoryAxis->setTitleText(html(m_data.categoryAxisTitle));
     categoryAxis->setGridLineVisible(false);
-    if (n > 12) {
-        categoryAxis->setLabelsFont(smaller(categoryAxis->labelsFont(), n > 24 ? 2 : 1));
-    }
     auto* valueAxis = logAxis(m_data.range, m_data.valueAxisTitle);
     c->addAxis(categoryAxis, Qt::AlignLeft);
     c->addAxis(valueAxis, Qt::AlignBottom);
@@ -441,6 +470,53 @@ void ChartResults::drawLines()
     c->legend()->setVisible(true);
 }
 
+// The least size at which every category's label has room of its own: the
+// category axis leaves out labels that would touch. Bars take a line of
+// text each; periods lie side by side, or slanted when they do not fit.
+void ChartResults::fitToLabels()
+{
+    QChart* c = chart();
+    const auto categoryAxes = c->axes(m_data.kind == ChartKind::Time ? Qt::Horizontal : Qt::Vertical);
+    auto* categoryAxis = categoryAxes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(categoryAxes.first());
+    if (!categoryAxis) {
+        return;
+    }
+    const QFontMetrics labels(categoryAxis->labelsFont());
+    const QFontMetrics titles(c->titleFont());
+    const int n = int(m_data.categories.size());
+    const int titleHeight = linesHeight(c->title(), titles) + 2 * labels.lineSpacing();
+    QSize least(320, 240);
+    if (m_data.kind == ChartKind::Time) {
+        int widest = 0;
+        for (const QString& category : m_data.categories) {
+            widest = std::max(widest, labels.horizontalAdvance(category));
+        }
+        // The value axis with its labels and title, the margins, the legend.
+        const int aside = 8 * labels.averageCharWidth() + 3 * labels.lineSpacing() + 24;
+        const int room = std::max(1, m_scroll->viewport()->width() - aside);
+        const bool slant = n * (widest + labels.averageCharWidth() * 2) > room;
+        categoryAxis->setLabelsAngle(slant ? -45 : 0);
+        const int perLabel = slant ? 2 * labels.lineSpacing() : widest + 2 * labels.averageCharWidth();
+        const int under = slant ? int(0.75 * widest) + 2 * labels.lineSpacing() : 2 * labels.lineSpacing();
+        least.setWidth(std::max(least.width(), aside + n * perLabel));
+        least.setHeight(std::max(least.height(), titleHeight + under + 10 * labels.lineSpacing()));
+    } else {
+        // The value axis's labels and title under the bars, the margins.
+        const int under = 4 * labels.lineSpacing() + 24;
+        least.setHeight(std::max(least.height(), titleHeight + under + n * (labels.lineSpacing() + 3)));
+    }
+    m_view->setMinimumSize(least);
+}
+
+void ChartResults::showToolTip(bool over, int index)
+{
+    if (over && index >= 0 && index < m_data.toolTips.size()) {
+        QToolTip::showText(QCursor::pos(), m_data.toolTips.at(index), m_view);
+    } else {
+        QToolTip::hideText();
+    }
+}
+
 // A chart lays itself out when the event loop next runs; an image taken
 // before then would show the chart as it was.
 void ChartResults::settleLayout() const
@@ -460,21 +536,25 @@ QImage ChartResults::image() const
     return m_view->grab().toImage();
 }
 
-bool ChartResults::saveImage(const QString& path) const
+QByteArray ChartResults::encodedImage(const QString& path) const
 {
     if (!m_data.drawable()) {
-        return false;
+        return {};
     }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
         QSvgGenerator generator;
-        generator.setFileName(path);
+        generator.setOutputDevice(&buffer);
         generator.setSize(m_view->size());
         generator.setViewBox(QRect(QPoint(0, 0), m_view->size()));
         generator.setTitle(m_data.title);
-        generator.setDescription(m_data.subtitle);
+        generator.setDescription(m_data.notice.isEmpty() ? m_data.subtitle
+                                                         : m_data.subtitle + QLatin1Char('\n') + m_data.notice);
         QPainter painter;
         if (!painter.begin(&generator)) {
-            return false;
+            return {};
         }
         settleLayout();
         // The scene itself, so that the drawing stays lines and text rather
@@ -482,9 +562,35 @@ bool ChartResults::saveImage(const QString& path) const
         const QRect viewport = m_view->viewport()->rect();
         m_view->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(m_view->size())),
                                 m_view->mapToScene(viewport).boundingRect());
-        return painter.end() && QFileInfo(path).size() > 0;
+        if (!painter.end()) {
+            return {};
+        }
+    } else if (!image().save(&buffer, "PNG")) {
+        return {};
     }
-    return image().save(path, "PNG");
+    return bytes;
+}
+
+bool ChartResults::writeWhole(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!written && reason) {
+        *reason = file.errorString();
+    }
+    return written;
+}
+
+bool ChartResults::saveImage(const QString& path, QString* reason) const
+{
+    const QByteArray bytes = encodedImage(path);
+    if (bytes.isEmpty()) {
+        if (reason) {
+            *reason = tr("the picture could not be made");
+        }
+        return false;
+    }
+    return writeWhole(path, bytes, reason);
 }
 
 void ChartResults::copyChart()
@@ -513,10 +619,16 @@ void ChartResults::saveChart()
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
         path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
     }
+    const QString appFolder = m_appFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_appFolder;
+    if (const auto own = programfiles::ownFileAt(path, programfiles::folders(appFolder))) {
+        MessageBox::error(programfiles::refusalMessage(path, *own));
+        return;
+    }
     m_saveFolder = QFileInfo(path).absolutePath();
-    if (!saveImage(path)) {
-        MessageBox::error(
-            QStringLiteral("The chart could not be saved to %1.").arg(QDir::toNativeSeparators(path)));
+    QString reason;
+    if (!saveImage(path, &reason)) {
+        MessageBox::error(tr("The chart could not be saved to %1.").arg(QDir::toNativeSeparators(path)) +
+                          QString::fromLatin1(kCrLf) + reason);
     }
 }
 
