@@ -405,10 +405,11 @@ void addSetNumbers(QStringList& labels, const QList<ChartSet>& sets)
 }
 
 // The order of a label's parts: what was taken in and how, then by whom.
-constexpr SetField kLabelOrder[] = {SetField::Nuclide,        SetField::Route, SetField::Amad,
-                                    SetField::AbsorptionType, SetField::ChemicalForm,
-                                    SetField::F1,             SetField::Subject, SetField::Age,
-                                    SetField::Quantity,       SetField::Unit};
+// What follows from those (the form, f1) comes last.
+constexpr SetField kLabelOrder[] = {SetField::Nuclide, SetField::Route,        SetField::Amad,
+                                    SetField::AbsorptionType, SetField::Subject, SetField::Age,
+                                    SetField::ChemicalForm,   SetField::F1,      SetField::Quantity,
+                                    SetField::Unit};
 
 // A field's value as a label shows it: the bare value where it speaks for
 // itself ("1 year old", "Ingestion"), named where it does not ("Type F").

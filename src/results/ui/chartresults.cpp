@@ -127,7 +127,27 @@ QChart* newChart()
 // cut at the chart's edge would lose what tells one set from another.
 QString wrappedHtml(const QString& text, const QFontMetrics& metrics, int width, const QString& separator)
 {
-    const QStringList parts = text.split(separator, Qt::SkipEmptyParts);
+    // A part too long for a line of its own is broken between its words.
+    QStringList parts;
+    for (const QString& part : text.split(separator, Qt::SkipEmptyParts)) {
+        if (metrics.horizontalAdvance(part) <= width) {
+            parts << part;
+            continue;
+        }
+        QString piece;
+        for (const QString& word : part.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = piece.isEmpty() ? word : piece + QLatin1Char(' ') + word;
+            if (!piece.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+                parts << piece;
+                piece = word;
+            } else {
+                piece = longer;
+            }
+        }
+        if (!piece.isEmpty()) {
+            parts << piece;
+        }
+    }
     QStringList lines;
     QString line;
     for (const QString& part : parts) {
@@ -303,9 +323,26 @@ void ChartResults::setTitles()
     const Qt::Orientation across = m_data.kind == ChartKind::Time ? Qt::Vertical : Qt::Horizontal;
     const auto axes = c->axes(across);
     if (!axes.isEmpty()) {
-        const int length = across == Qt::Vertical ? m_view->height() - 160 : m_view->width() - 260;
+        // The axis's length as laid out, less a line's room the title may
+        // take from it.
+        settleLayout();
+        const QRectF plot = c->plotArea();
+        int length = across == Qt::Vertical ? m_view->height() - 160 : m_view->width() - 260;
+        if (plot.isValid() && !plot.isEmpty()) {
+            length = int(0.9 * (across == Qt::Vertical ? plot.height() : plot.width()));
+        }
         axes.first()->setTitleText(wrappedHtml(m_data.valueAxisTitle, QFontMetrics(axes.first()->titleFont()),
-                                               std::max(150, length), QStringLiteral(", ")));
+                                               std::max(80, length), QStringLiteral(", ")));
+    }
+    // The bars' axis title stands upright beside them: on two lines rather
+    // than cut where the bars are few.
+    const auto categoryAxes = c->axes(Qt::Vertical);
+    if (m_data.kind != ChartKind::Time && !categoryAxes.isEmpty()) {
+        const QRectF plot = c->plotArea();
+        const int length = plot.isValid() && !plot.isEmpty() ? int(0.9 * plot.height()) : m_view->height() - 160;
+        categoryAxes.first()->setTitleText(wrappedHtml(m_data.categoryAxisTitle,
+                                                       QFontMetrics(categoryAxes.first()->titleFont()),
+                                                       std::max(80, length), QStringLiteral(", ")));
     }
 }
 
@@ -359,7 +396,10 @@ void ChartResults::draw()
         drawBars();
     }
     setTitles();
+    // The room the labels need, then the titles wrapped to the axes as
+    // they come out at that size.
     fitToLabels();
+    setTitles();
     m_pages->setCurrentWidget(m_scroll);
 }
 
@@ -494,16 +534,42 @@ void ChartResults::fitToLabels()
         // The value axis with its labels and title, the margins, the legend.
         const int aside = 8 * labels.averageCharWidth() + 3 * labels.lineSpacing() + 24;
         const int room = std::max(1, m_scroll->viewport()->width() - aside);
-        const bool slant = n * (widest + labels.averageCharWidth() * 2) > room;
-        categoryAxis->setLabelsAngle(slant ? -45 : 0);
-        const int perLabel = slant ? 2 * labels.lineSpacing() : widest + 2 * labels.averageCharWidth();
-        const int under = slant ? int(0.75 * widest) + 2 * labels.lineSpacing() : 2 * labels.lineSpacing();
-        least.setWidth(std::max(least.width(), aside + n * perLabel));
-        least.setHeight(std::max(least.height(), titleHeight + under + 10 * labels.lineSpacing()));
+        // The axis leaves out a label whose box, turned, reaches into its
+        // neighbour's: side by side when they fit, else slanted, else upright.
+        const int w = widest + 8;
+        const int h = labels.lineSpacing() + 8;
+        struct Way
+        {
+            int angle;
+            int across;
+            int under;
+        };
+        const Way ways[] = {{0, w + 4, h}, {-45, int(0.72 * (w + h)) + 4, int(0.72 * (w + h))}, {-90, h + 4, w}};
+        Way way = ways[2];
+        for (const Way& candidate : ways) {
+            if (n * candidate.across <= room) {
+                way = candidate;
+                break;
+            }
+        }
+        categoryAxis->setLabelsAngle(way.angle);
+        least.setWidth(std::max(least.width(), aside + n * way.across));
+        least.setHeight(
+            std::max(least.height(), titleHeight + way.under + 2 * labels.lineSpacing() + 8 * labels.lineSpacing()));
     } else {
+        // The labels whole beside the axis's title, and bars beside them
+        // that still tell a decade from the next.
+        int widest = 0;
+        for (const QString& category : m_data.categories) {
+            widest = std::max(widest, labels.horizontalAdvance(category));
+        }
+        // The chart gives an axis at most two fifths of its width, and
+        // labels it may not cut run into the axis's title beyond that.
+        least.setWidth(std::max({least.width(), widest + 3 * labels.lineSpacing() + 280,
+                                 int((widest + 3 * labels.lineSpacing() + 24) / 0.38)}));
         // The value axis's labels and title under the bars, the margins.
         const int under = 4 * labels.lineSpacing() + 24;
-        least.setHeight(std::max(least.height(), titleHeight + under + n * (labels.lineSpacing() + 3)));
+        least.setHeight(std::max(least.height(), titleHeight + under + n * (labels.lineSpacing() + 4)));
     }
     m_view->setMinimumSize(least);
 }
