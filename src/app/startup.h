@@ -25,8 +25,10 @@ bool exitFileSteps(const QString& appDir);
 
 // Takes the application folder's lock for this copy of the program, before
 // any file is touched. False when another copy runs on the folder: that is said
-// (naming the folder) and this copy is to end without touching anything. A
-// folder where no lock can be made (read-only) does not stop the start.
+// (naming the folder) and this copy is to end without touching anything; so
+// it does when a stale lock cannot be removed (naming the file and the
+// system's reason). A folder where no lock can be made (read-only) does not
+// stop the start.
 bool claimApplicationFolder(FolderLock& lock, const QString& appDir);
 
 } // namespace startup
