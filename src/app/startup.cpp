@@ -26,6 +26,11 @@ bool writeDataPath(const QString& appDir)
     return files::writeLines(files::resolve(appDir, workingfiles::kDataPath), {path});
 }
 
+void removeStaleEngineOutput(const QString& appDir)
+{
+    files::remove(appDir, workingfiles::kResultsPart);
+}
+
 bool exitFileSteps(const QString& appDir)
 {
     if (!QDir::setCurrent(appDir)) {

@@ -18,6 +18,11 @@ bool ensureSettingsFile(const QString& appDir);
 // platform reports it, without a closing separator.
 bool writeDataPath(const QString& appDir);
 
+// Removes the side file of an engine's results that a stopped engine left (it
+// may be hundreds of megabytes); no engine runs on the folder before this copy
+// starts one.
+void removeStaleEngineOutput(const QString& appDir);
+
 // The file steps of the Exit command: the application folder made current and
 // the results file deleted. False when there was no results file to delete or
 // it could not be deleted, which ends the program at once.
