@@ -25,6 +25,10 @@ public:
     // `hostPath`, with `folder` current. The engine's standard output goes where
     // the program's goes; its error output is kept for the message on failure.
     static void prepare(QProcess& process, const QString& hostPath, const QString& folder);
+    // The same with the engine of `engineFolder` working in `workFolder`: a
+    // caller that must not touch the application folder's working files.
+    static void prepare(QProcess& process, const QString& hostPath, const QString& engineFolder,
+                        const QString& workFolder);
 };
 
 } // namespace kvor
