@@ -112,11 +112,17 @@ QString doseValue(const QString& cell, const QueryRequest& r)
     return units::doseFromIntake(cell, *r.intake, r.doseUnit).trimmed();
 }
 
+// A notice of the engine in place of a set, such as a line it could not
+// read: it names no nuclide.
+bool isNotice(const QuerySet& set)
+{
+    return set.fields.value(SetField::Nuclide).isEmpty();
+}
+
 QStringList warningsOf(const QuerySet& set)
 {
     QStringList out;
-    if (set.fields.isEmpty()) {
-        // A notice of the engine in place of a set: a line it could not read.
+    if (isNotice(set)) {
         QStringList said;
         for (const QString& l : set.lines) {
             if (!l.trimmed().isEmpty()) {
@@ -137,7 +143,7 @@ QStringList warningsOf(const QuerySet& set)
 
 bool kept(const QuerySet& set, const QueryRequest& r)
 {
-    if (set.fields.isEmpty()) {
+    if (isNotice(set)) {
         return false;
     }
     if (!r.type.isEmpty() && set.fields.value(SetField::AbsorptionType).compare(r.type, Qt::CaseInsensitive) != 0) {
@@ -406,7 +412,7 @@ Answer answer(const QList<QuerySet>& sets, const QueryRequest& r)
     Answer a;
     QList<const QuerySet*> shown;
     for (const QuerySet& set : sets) {
-        if (set.fields.isEmpty()) {
+        if (isNotice(set)) {
             a.warnings += warningsOf(set);
             continue;
         }
