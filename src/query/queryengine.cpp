@@ -43,7 +43,10 @@ Result<QByteArray> runEngine(const QStringList& commandLines, const QString& eng
         return Status::failure(
             runmessages::withDetail(runmessages::kEngineNotLoaded, files::problemLine(hostPath, engine.errorString())));
     }
+    // What the engine started ends with its run, as in the window's run.
+    const qint64 group = engine.processId();
     engine.waitForFinished(-1);
+    DoseEngine::endProcessGroup(group);
     const QString hostSays = QString::fromLocal8Bit(engine.readAllStandardError()).trimmed();
     if (engine.exitStatus() == QProcess::CrashExit) {
         return Status::failure(runmessages::engineCrashed(engine.exitCode()));
