@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     notes.unreadable = table.unreadable();
     notes.source = "Source: fuzz";
     std::string out;
-    ResultWriter writer(Catalogue::builtIn(), &table, notes, [&out](std::string_view piece) {
+    ResultWriter writer(Catalogue::builtIn(), &table, nullptr, notes, [&out](std::string_view piece) {
         out.append(piece);
         return true;
     });
