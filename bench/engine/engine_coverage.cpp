@@ -156,8 +156,9 @@ void print(const char* what, const Count& c)
 {
     std::printf("%-6s sets %8lld (with a number %6.2f %%)  cells %10lld  numbers %9lld  share %6.2f %%  "
                 "'To age 70' %6.2f %%  effective dose %6.2f %%\n",
-                what, c.sets, percent(c.setsWithNumber, c.sets), c.cells, c.numbers, percent(c.numbers, c.cells),
-                percent(c.lastColumnNumbers, c.lastColumnCells), percent(c.effectiveNumbers, c.effectiveCells));
+                what, c.sets, percent(c.setsWithNumber, c.sets), c.cells, c.numbers,
+                percent(c.numbers, c.cells), percent(c.lastColumnNumbers, c.lastColumnCells),
+                percent(c.effectiveNumbers, c.effectiveCells));
 }
 
 } // namespace
@@ -198,9 +199,10 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    std::printf("engine: %s\nrequests: %zu nuclides x 2 units, each with both subjects and all ages, all sizes "
-                "and ingestion, all periods, all organs\n",
-                library.c_str(), names.size());
+    std::printf(
+        "engine: %s\nrequests: %zu nuclides x 2 units, each with both subjects and all ages, all sizes "
+        "and ingestion, all periods, all organs\n",
+        library.c_str(), names.size());
     bool ok = true;
     Count total;
     for (const char* unit : {"SV", "GY"}) {
@@ -208,8 +210,8 @@ int main(int argc, char** argv)
         for (std::size_t from = 0; from < names.size() && ok; from += kBatch) {
             std::vector<std::string> lines;
             for (std::size_t i = from; i < names.size() && i < from + kBatch; ++i)
-                lines.push_back(names[i] + " INHL INGT SIZE(ALL) OCCU ENVI AGE(A,Y,J,C,I,B) TEN UNIT(" + unit +
-                                ") FULL");
+                lines.push_back(names[i] + " INHL INGT SIZE(ALL) OCCU ENVI AGE(A,Y,J,C,I,B) TEN UNIT(" +
+                                unit + ") FULL");
             ok = runBatch(entry, lines, count);
         }
         print(unit[0] == 'S' ? "Sv" : "Gy", count);

@@ -15,7 +15,8 @@ constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kLabelHeading = " Organ / tissue";
 constexpr std::string_view kEffectiveLabel = " Effective dose";
 constexpr std::string_view kNotAvailableCell = "       n/a";
-constexpr std::string_view kGraySource = "Source: absorbed dose equal to equivalent dose: photons and electrons only";
+constexpr std::string_view kGraySource =
+    "Source: absorbed dose equal to equivalent dose: photons and electrons only";
 // Every line of a set stays within the widest table row.
 constexpr std::size_t kLongestLine = ResultWriter::kLabelWidth + kPeriodCount * ResultWriter::kCellWidth;
 static_assert(kNotAvailableCell.size() == ResultWriter::kCellWidth);
@@ -43,7 +44,8 @@ std::string orDash(std::string_view s)
 
 ResultWriter::ResultWriter(const Catalogue& catalogue, const DoseTable* table, const ChainMarks* chains,
                            TableNotes notes, Sink sink)
-    : catalogue_(catalogue), table_(table), chains_(chains), sink_(std::move(sink)), periodFields_(kPeriodCount)
+    : catalogue_(catalogue), table_(table), chains_(chains), sink_(std::move(sink)),
+      periodFields_(kPeriodCount)
 {
     notes_.unreadable = printable(notes.unreadable, 110);
     notes_.warning = notes.warning.empty() ? std::string() : "   " + printable(notes.warning, 50);
@@ -53,9 +55,8 @@ ResultWriter::ResultWriter(const Catalogue& catalogue, const DoseTable* table, c
         chains_ = nullptr;
     }
     notes_.chainsUnavailable = printable(notes.chainsUnavailable, 110);
-    notes_.chainsSource = notes.chainsSource.empty()
-                              ? std::string("Source: unknown")
-                              : printable(notes.chainsSource, kLongestLine - 3);
+    notes_.chainsSource = notes.chainsSource.empty() ? std::string("Source: unknown")
+                                                     : printable(notes.chainsSource, kLongestLine - 3);
     buffer_.grow(kFlushSize + 64 * 1024);
     buffer_.clear();
 }
@@ -194,7 +195,8 @@ std::string ResultWriter::valueLine(const Request& r, int route, const DoseTable
             return "No values: " + refusal;
         }
         source = kGraySource;
-        if (std::none_of(r.organs.begin(), r.organs.begin() + kEffectiveDose, [](bool asked) { return asked; }))
+        if (std::none_of(r.organs.begin(), r.organs.begin() + kEffectiveDose,
+                         [](bool asked) { return asked; }))
             return "No values: the effective dose has no absorbed-dose form";
     }
     if (!form) {
@@ -236,8 +238,9 @@ std::string ResultWriter::valueLine(const Request& r, int route, const DoseTable
                   printable(table_->rowProblem(refused), 70);
     }
     if (anyValue) {
-        const std::string quantity = r.gray ? "Quantity: Absorbed dose per unit intake   Unit: Gy/Bq"
-                                            : "Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq";
+        const std::string quantity =
+            r.gray ? "Quantity: Absorbed dose per unit intake   Unit: Gy/Bq"
+                   : "Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq";
         return refusal.empty() ? quantity : quantity + "   n/a in part: " + refusal;
     }
     if (!refusal.empty())

@@ -75,8 +75,8 @@ public:
     // `table` may be null: every cell then reads n/a and `notes.unreadable` says why on
     // line 4 of every set. `chains` may be null: every set in Gy then reads n/a and
     // `notes.chainsUnavailable` says why.
-    ResultWriter(const Catalogue& catalogue, const DoseTable* table, const ChainMarks* chains, TableNotes notes,
-                 Sink sink);
+    ResultWriter(const Catalogue& catalogue, const DoseTable* table, const ChainMarks* chains,
+                 TableNotes notes, Sink sink);
 
     // Writes the sets of every line of an engine input file, in order.
     void writeInput(std::string_view inputText);

@@ -9,7 +9,7 @@ namespace kvor::engine {
 namespace {
 
 constexpr int kKeyCount = 9;
-constexpr std::string_view kKeys[kKeyCount] = {"Engine", "Table",  "Rows",         "SHA-256",    "Source",
+constexpr std::string_view kKeys[kKeyCount] = {"Engine", "Table",     "Rows",         "SHA-256",    "Source",
                                                "Chains", "ChainRows", "ChainSHA-256", "ChainSource"};
 constexpr int kFirstChainKey = 5;
 
@@ -53,8 +53,8 @@ bool takeHash(std::string& hash, std::string_view value, const std::string& at, 
 
 // Takes the value of key k (an index into kKeys) from line `at`; false with `why` when
 // the value is not of its key's form.
-bool takeValue(TableDescription& d, ChainsDescription& c, int k, std::string_view value, const std::string& at,
-               std::string& why)
+bool takeValue(TableDescription& d, ChainsDescription& c, int k, std::string_view value,
+               const std::string& at, std::string& why)
 {
     switch (k) {
     case 0:

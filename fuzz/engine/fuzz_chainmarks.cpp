@@ -6,6 +6,7 @@
 #include "catalogue.h"
 #include "chainmarks.h"
 #include "dosetable.h"
+#include "layoutcheck.h"
 #include "resultwriter.h"
 #include "text.h"
 
@@ -14,8 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "layoutcheck.h"
 
 namespace {
 
@@ -98,9 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writer.writeInput(kInput);
     require(writer.finish());
     require(writer.setCount() == 10);
-    kvor::engine::fuzz::checkLayout(out, writer.setCount(), [](std::string_view line, int) {
-        require(line.size() <= 128);
-    });
+    kvor::engine::fuzz::checkLayout(out, writer.setCount(),
+                                    [](std::string_view line, int) { require(line.size() <= 128); });
 
     const auto sets = setsOf(out);
     require(sets.size() == 10);

@@ -5,6 +5,7 @@
 #include "catalogue.h"
 #include "chainmarks.h"
 #include "dosetable.h"
+#include "layoutcheck.h"
 #include "resultwriter.h"
 #include "sha256.h"
 #include "tabledescription.h"
@@ -14,8 +15,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "layoutcheck.h"
 
 namespace {
 

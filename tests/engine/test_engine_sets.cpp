@@ -458,9 +458,10 @@ void TestEngineSets::grayFromTheInstalledTableAndChains_data()
     QTest::newRow("Pu-239") << "Pu-239" << alpha;
     QTest::newRow("Ra-226") << "Ra-226" << alpha;
     QTest::newRow("Pb-210 (alpha from its descendant Po-210)") << "Pb-210" << alpha;
-    QTest::newRow("Cf-252") << "Cf-252"
-                            << "No values: its decay chain emits alpha particles and has a spontaneous-fission "
-                               "branch";
+    QTest::newRow("Cf-252")
+        << "Cf-252"
+        << "No values: its decay chain emits alpha particles and has a spontaneous-fission "
+           "branch";
     QTest::newRow("Md-257 (not in the decay data)") << "Md-257"
                                                     << "No values: no decay data for this nuclide";
 }
@@ -472,9 +473,9 @@ void TestEngineSets::grayFromTheInstalledTableAndChains()
     const QByteArray request = " INHL INGT SIZE(ALL) OCCU ENVI AGE(A,Y,J,C,I,B) FIVE UNIT(%1) FULL";
     const QByteArray name = nuclide.toLatin1();
     QByteArray err;
-    const auto sets = installedSets(
-        lines({name + QByteArray(request).replace("%1", "SV"), name + QByteArray(request).replace("%1", "GY")}),
-        &err);
+    const auto sets = installedSets(lines({name + QByteArray(request).replace("%1", "SV"),
+                                           name + QByteArray(request).replace("%1", "GY")}),
+                                    &err);
     QVERIFY2(err.contains("No errors."), err.constData());
     // The same sets in either unit, in the same order: 7 subjects, 10 sizes and ingestion.
     QVERIFY(sets.size() >= 2 * 77 && sets.size() % 2 == 0);
@@ -538,9 +539,9 @@ void TestEngineSets::grayFollowsOnlyFromCheckedChainMarks_data()
         << fission << described(fission) << "No values: its decay chain has a spontaneous-fission branch"
         << kTestChainSource << "No errors.";
     const QByteArray unlisted = damaged("Co-60,no,no\n", "");
-    QTest::newRow("nuclide not listed") << unlisted << described(unlisted)
-                                        << "No values: no decay data for this nuclide" << kTestChainSource
-                                        << "No errors.";
+    QTest::newRow("nuclide not listed")
+        << unlisted << described(unlisted) << "No values: no decay data for this nuclide" << kTestChainSource
+        << "No errors.";
     QTest::newRow("missing") << QByteArray() << QByteArray() << "No values: chains.csv could not be read"
                              << "Source: none (chains.csv could not be read)"
                              << "The decay chain marks chains.csv could not be read in ";
@@ -548,8 +549,10 @@ void TestEngineSets::grayFollowsOnlyFromCheckedChainMarks_data()
     QTest::newRow("alpha mark taken away")
         << damaged("Pu-239,yes,no", "Pu-239,no,no") << QByteArray() << changed << unknownChains
         << "chains.csv does not match its description in dosedata.txt (its SHA-256 differs): it has been "
-           "changed or damaged" + noGray;
-    QTest::newRow("a row added") << kTestChains + "Cs-137,no,no\n" << QByteArray() << changed << unknownChains
+           "changed or damaged" +
+               noGray;
+    QTest::newRow("a row added") << kTestChains + "Cs-137,no,no\n"
+                                 << QByteArray() << changed << unknownChains
                                  << "(3 rows described and 4 read; its SHA-256 differs)";
     QByteArray otherName = describe(table);
     otherName.replace("Chains=chains.csv", "Chains=other.csv");
@@ -562,12 +565,13 @@ void TestEngineSets::grayFollowsOnlyFromCheckedChainMarks_data()
     QTest::newRow("description of the marks in part")
         << kTestChains << part << unchecked + tableUnchecked << noDescription
         << "dosedata.txt is garbled: the key ChainRows is missing;";
-    QTest::newRow("empty description") << kTestChains << QByteArray("") << unchecked + tableUnchecked
-                                    << noDescription
-                                    << "dosedata.txt cannot be read; chains.csv cannot be checked" + noGray;
+    QTest::newRow("empty description")
+        << kTestChains << QByteArray("") << unchecked + tableUnchecked << noDescription
+        << "dosedata.txt cannot be read; chains.csv cannot be checked" + noGray;
     const QByteArray maybe = damaged("Co-60,no,no", "Co-60,maybe,no");
     QTest::newRow("mark neither yes nor no")
-        << maybe << described(maybe) << "No values: chains.csv line 3 marks 'Co-60' with something other than yes or no"
+        << maybe << described(maybe)
+        << "No values: chains.csv line 3 marks 'Co-60' with something other than yes or no"
         << "Source: unknown (chains.csv is damaged)"
         << "chains.csv line 3 marks 'Co-60' with something other than yes or no" + noGray;
     const QByteArray twice = kTestChains + "Co-60,no,no\n";
@@ -576,8 +580,9 @@ void TestEngineSets::grayFollowsOnlyFromCheckedChainMarks_data()
                                    << "chains.csv line 5 names 'Co-60' a second time";
     const QByteArray unknown = damaged("H-3,", "Xx-3,");
     QTest::newRow("nuclide not in the catalogue")
-        << unknown << described(unknown) << "No values: chains.csv line 2 names 'Xx-3' which is not in the catalogue"
-        << QString() << "which is not in the catalogue";
+        << unknown << described(unknown)
+        << "No values: chains.csv line 2 names 'Xx-3' which is not in the catalogue" << QString()
+        << "which is not in the catalogue";
     const QByteArray fields = damaged("Co-60,no,no", "Co-60,no,no,no");
     QTest::newRow("four fields") << fields << described(fields)
                                  << "No values: chains.csv line 3 does not hold three fields" << QString()
