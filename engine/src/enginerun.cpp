@@ -283,9 +283,6 @@ void loadTable(const std::string& folder, const Catalogue& catalogue, std::uniqu
     summary = "Reference table: " + path + " (" + std::to_string(table->dataRows()) + " rows)\r\n";
     const auto description = checkDescription(folder, *table, notes, problems);
     chains = loadChains(folder, catalogue, description, notes, problems);
-    if (chains)
-        summary += "Decay chain marks: " + folder + "/" + kChainsName + " (" +
-                   std::to_string(chains->dataRows()) + " rows)\r\n";
     if (!table->unreadable().empty()) {
         notes.unreadable = "dose.csv " + table->unreadable();
         notes.warning.clear(); // the set already says that it holds nothing from the table
