@@ -297,7 +297,7 @@ private slots:
         QTest::newRow("answered") << QStringList{"Cs-137", "--worker", "--inhalation", "--type", "F", "--period",
                                                  "committed", "--format", "csv"}
                                   << 0 << "";
-        QTest::newRow("sets without values") << QStringList{"Cs-137", "--worker", "--ingestion", "--unit", "Gy/Bq"}
+        QTest::newRow("sets without values") << QStringList{"Cs-137", "--worker", "--ingestion", "--period", "1d"}
                                              << 1 << "No values";
         QTest::newRow("no set of the type") << QStringList{"Cs-137", "--worker", "--ingestion", "--type", "S"}
                                             << 1 << "--type S";
