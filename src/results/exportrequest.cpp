@@ -30,7 +30,8 @@ QString ExportRequest::startFolder(const QString& remembered) const
         return !own.contains(real);
     };
     for (const QString& folder :
-         {remembered, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()}) {
+         {remembered, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+          QDir::homePath()}) {
         if (usable(folder)) {
             return QDir(folder).absolutePath();
         }

@@ -517,7 +517,8 @@ void CsvRows::appendSet(std::string& csv, int number, const SetBuffer& buffer, i
             csv += ',';
             const qsizetype start = valueColumnStart(c);
             if (start < line.size()) {
-                appendValue(csv, line.constData() + start, std::min<qsizetype>(kValueChars, line.size() - start));
+                appendValue(csv, line.constData() + start,
+                            std::min<qsizetype>(kValueChars, line.size() - start));
             }
             csv += end;
         }

@@ -182,7 +182,8 @@ bool lastEffectiveDose(const QByteArray& effectiveDoseLine, QString& text, doubl
     return false;
 }
 
-SetSummary summarizeSet(int number, const std::array<QByteArray, 4>& lines, const QByteArray& effectiveDoseLine)
+SetSummary summarizeSet(int number, const std::array<QByteArray, 4>& lines,
+                        const QByteArray& effectiveDoseLine)
 {
     SetSummary s;
     s.number = number;
@@ -389,8 +390,8 @@ QVariant ResultSetListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::ToolTipRole) {
         return toolTipOf(s);
     }
-    if (role == Qt::TextAlignmentRole &&
-        (column == SetColumn || column == EffectiveDoseColumn || column == AmadColumn || column == F1Column)) {
+    if (role == Qt::TextAlignmentRole && (column == SetColumn || column == EffectiveDoseColumn ||
+                                          column == AmadColumn || column == F1Column)) {
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     }
     return {};

@@ -16,9 +16,9 @@ namespace kvor::results {
 struct SetSummary
 {
     int number = 0;
-    std::array<QString, 4> lines; // title and the three description lines
+    std::array<QString, 4> lines;               // title and the three description lines
     std::array<QString, kSetFieldCount> fields; // read from the four lines; empty when not written as pairs
-    QString effectiveDose;        // of the last period column holding a value; empty: none does
+    QString effectiveDose;                      // of the last period column holding a value; empty: none does
     double effectiveDoseValue = 0;
     bool hasValue = false;
     QString searchText; // the four lines and the dose, blanks run together, lower case, for the filter
@@ -31,7 +31,8 @@ struct SetSummary
 bool lastEffectiveDose(const QByteArray& effectiveDoseLine, QString& text, double& value);
 
 // The summary of one set from its first four lines and its effective-dose line.
-SetSummary summarizeSet(int number, const std::array<QByteArray, 4>& lines, const QByteArray& effectiveDoseLine);
+SetSummary summarizeSet(int number, const std::array<QByteArray, 4>& lines,
+                        const QByteArray& effectiveDoseLine);
 
 enum class SetListOutcome
 {

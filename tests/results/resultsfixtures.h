@@ -103,8 +103,8 @@ struct EngineSet
     {
         const QByteArray who =
             age.isEmpty() ? QByteArray("Subject: Adult Worker") : "Subject: Public   Age at intake: " + age;
-        const QByteArray route =
-            amad.isEmpty() ? QByteArray("Route: Ingestion") : "Route: Inhalation   AMAD: " + amad + " microns";
+        const QByteArray route = amad.isEmpty() ? QByteArray("Route: Ingestion")
+                                                : "Route: Inhalation   AMAD: " + amad + " microns";
         QByteArrayList out{"Nuclide: " + nuclide + "   Element: Caesium   Half-life: 30.0y",
                            who + "   " + route,
                            "Absorption type: " + type + "   Chemical form: -   Gut transfer factor f1: " + f1,

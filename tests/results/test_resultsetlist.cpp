@@ -177,8 +177,8 @@ private slots:
     {
         using fixtures::EngineSet;
         QList<EngineSet> sets;
-        for (const QByteArray age : {"3 month old", "1 year old", "5 year old", "10 year old", "15 year old",
-                                     "Adult"}) {
+        for (const QByteArray age :
+             {"3 month old", "1 year old", "5 year old", "10 year old", "15 year old", "Adult"}) {
             EngineSet s;
             s.age = age;
             s.type = "-";
@@ -232,8 +232,7 @@ private slots:
         QTest::addColumn<QStringList>("sets");
         const QStringList all{"1", "2", "3", "4", "5", "6", "7", "8", "9"};
         QTest::newRow("1 year: not 10, 15 or f1 1.0") << "1 year" << QStringList{"2", "8"};
-        QTest::newRow("as a new user types it")
-            << "cs-137 1 year old ingestion" << QStringList{"2"};
+        QTest::newRow("as a new user types it") << "cs-137 1 year old ingestion" << QStringList{"2"};
         QTest::newRow("a quoted phrase") << "\"1 year old\"" << QStringList{"2", "8"};
         QTest::newRow("a phrase across the blanks between fields")
             << "\"age at intake: 15 year old route: inhalation\"" << QStringList{"9"};
@@ -273,16 +272,15 @@ private slots:
         QTest::newRow("age, youngest first")
             << int(ResultSetListModel::AgeColumn) << QStringList{"1", "2", "8", "3", "4", "5", "9", "6", "7"}
             << QStringList{"6", "5", "9", "4", "3", "2", "8", "1", "7"};
-        QTest::newRow("effective dose")
-            << int(ResultSetListModel::EffectiveDoseColumn)
-            << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"}
-            << QStringList{"8", "1", "2", "3", "4", "5", "6", "7", "9"};
+        QTest::newRow("effective dose") << int(ResultSetListModel::EffectiveDoseColumn)
+                                        << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"}
+                                        << QStringList{"8", "1", "2", "3", "4", "5", "6", "7", "9"};
         QTest::newRow("aerosol size as a number")
             << int(ResultSetListModel::AmadColumn) << QStringList{"7", "8", "9", "1", "2", "3", "4", "5", "6"}
             << QStringList{"9", "7", "8", "1", "2", "3", "4", "5", "6"};
-        QTest::newRow("type as text") << int(ResultSetListModel::TypeColumn)
-                                      << QStringList{"7", "8", "9", "1", "2", "3", "4", "5", "6"}
-                                      << QStringList{"9", "8", "7", "1", "2", "3", "4", "5", "6"};
+        QTest::newRow("type as text")
+            << int(ResultSetListModel::TypeColumn) << QStringList{"7", "8", "9", "1", "2", "3", "4", "5", "6"}
+            << QStringList{"9", "8", "7", "1", "2", "3", "4", "5", "6"};
     }
     void sortWithoutValuesLast()
     {
@@ -405,10 +403,7 @@ private slots:
     }
 
     // A grid cell as an export column holds it: the number, or nothing.
-    static QString valueOf(const QString& cell)
-    {
-        return parseCellValue(cell) ? cell.trimmed() : QString();
-    }
+    static QString valueOf(const QString& cell) { return parseCellValue(cell) ? cell.trimmed() : QString(); }
 
     void csvMatchesTheGridSetBySet_data()
     {
@@ -430,7 +425,8 @@ private slots:
         const QList<QStringList> records = parseCsv(QString::fromUtf8(bytes));
         QVERIFY(records.size() > 1);
         const QStringList header = records[0];
-        const QStringList fixed = QStringList{"Set", "Title", "Line 1", "Line 2", "Line 3"} + fieldNames(true);
+        const QStringList fixed =
+            QStringList{"Set", "Title", "Line 1", "Line 2", "Line 3"} + fieldNames(true);
         QCOMPARE(header.mid(0, fixed.size()), fixed);
         QCOMPARE(header.constLast(), QStringLiteral("Source"));
         const qsizetype firstValue = fixed.size() + 1;
@@ -598,8 +594,8 @@ private slots:
     void valueColumnsHoldNumbersOnly_data()
     {
         QTest::addColumn<QByteArray>("cell");
-        for (const char* cell : {"1.0E-09", "-3e5", "7", "1.", "1.2E", "E-09", "n/a", "", "inf", "1e999", "1.0E+1000",
-                                 "1.0E+999", "0x10", "1.0E-09x"}) {
+        for (const char* cell : {"1.0E-09", "-3e5", "7", "1.", "1.2E", "E-09", "n/a", "", "inf", "1e999",
+                                 "1.0E+1000", "1.0E+999", "0x10", "1.0E-09x"}) {
             QTest::newRow(cell) << QByteArray(cell);
         }
     }
@@ -609,7 +605,8 @@ private slots:
         QByteArrayList lines = fixtures::resultSet("T", 0, 1);
         lines.last() = fixtures::effectiveDose({cell});
         loaded(crlf(lines));
-        const QString expected = parseCellValue(QString::fromLatin1(cell)) ? QString::fromLatin1(cell) : QString();
+        const QString expected =
+            parseCellValue(QString::fromLatin1(cell)) ? QString::fromLatin1(cell) : QString();
         for (const ExportShape shape : {ExportShape::Wide, ExportShape::Long}) {
             const QString target = m_dir.filePath("value.csv");
             QCOMPARE(CsvExport(resultsPath(), target, shape).run(1, -1), ExportStatus::Written);
@@ -640,8 +637,9 @@ private slots:
             const QByteArray bytes = readAll(target);
             QCOMPARE(bytes.count("\r\n"), count + 1);
             if (shape == ExportShape::Wide) {
-                QVERIFY(bytes.endsWith("\r\n40000,T,DESCRIPTION LINE 1,DESCRIPTION LINE 2,DESCRIPTION LINE 3" +
-                                       QByteArray(16, ',') + "Effective dose,1.00E-09,LINE 5 NOT SHOWN\r\n"));
+                QVERIFY(
+                    bytes.endsWith("\r\n40000,T,DESCRIPTION LINE 1,DESCRIPTION LINE 2,DESCRIPTION LINE 3" +
+                                   QByteArray(16, ',') + "Effective dose,1.00E-09,LINE 5 NOT SHOWN\r\n"));
             } else {
                 QVERIFY(bytes.endsWith("\r\n40000" + QByteArray(14, ',') +
                                        ",Effective dose,HEAD 1,1.00E-09,,LINE 5 NOT SHOWN\r\n"));
@@ -658,8 +656,8 @@ private slots:
         const QList<QStringList> records = parseCsv(QString::fromUtf8(readAll(target)));
         QCOMPARE(records.size(), 4);
         QCOMPARE(records[0].mid(21), (QStringList{"To age 70", "Source"}));
-        QCOMPARE(records[3].mid(0, 5),
-                 (QStringList{"3", "Nuclide: Cs-137", "Subject: Adult Worker", "Route: Ingestion", "Unit: Sv/Bq"}));
+        QCOMPARE(records[3].mid(0, 5), (QStringList{"3", "Nuclide: Cs-137", "Subject: Adult Worker",
+                                                    "Route: Ingestion", "Unit: Sv/Bq"}));
         // "n/a" is no value: the column is left empty.
         QCOMPARE(records[3].mid(20), (QStringList{"Effective dose", "", "Source"}));
     }

@@ -603,8 +603,9 @@ private slots:
         // With the set: its lines above the cells (these lines are no fields).
         trigger(w, "mnuCopyWithSet");
         QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("TITLE LINE OF SET 1\nDESCRIPTION LINE 1\nDESCRIPTION LINE 2\nDESCRIPTION LINE 3\n"
-                                "LABEL HEADING\tHEAD 1\tHEAD 2\nROW LABEL 1\t\t2.00E-09\nEffective dose\t1.00E-09\t\n"));
+                 QStringLiteral(
+                     "TITLE LINE OF SET 1\nDESCRIPTION LINE 1\nDESCRIPTION LINE 2\nDESCRIPTION LINE 3\n"
+                     "LABEL HEADING\tHEAD 1\tHEAD 2\nROW LABEL 1\t\t2.00E-09\nEffective dose\t1.00E-09\t\n"));
         click(w, "Command4");
         trigger(w, "mnuCopySet");
         QCOMPARE(
@@ -633,13 +634,15 @@ private slots:
         QTest::addColumn<QByteArray>("shape");
         QTest::addColumn<QStringList>("sets"); // the Set column of the rows written
         QTest::addColumn<QByteArray>("header");
-        const QByteArray fields = "Nuclide,Element,Half-life,Subject,Age at intake,Route,AMAD,Absorption type,"
-                                  "Chemical form,Gut transfer factor f1,Quantity,";
+        const QByteArray fields =
+            "Nuclide,Element,Half-life,Subject,Age at intake,Route,AMAD,Absorption type,"
+            "Chemical form,Gut transfer factor f1,Quantity,";
         const QByteArray notes = "No values,n/a in part,Warning,";
         QTest::newRow("all sets, a row per organ")
             << QByteArray("optAllSets") << QByteArray("optOneRowPerOrgan")
             << QStringList{"1", "1", "1", "2", "2", "2", "3", "3", "3"}
-            << "Set,Title,Line 1,Line 2,Line 3," + fields + "Unit," + notes + "LABEL HEADING,HEAD 1,HEAD 2,HEAD 3,Source";
+            << "Set,Title,Line 1,Line 2,Line 3," + fields + "Unit," + notes +
+                   "LABEL HEADING,HEAD 1,HEAD 2,HEAD 3,Source";
         QTest::newRow("current set, a value per row")
             << QByteArray("optCurrentSet") << QByteArray("optOneValuePerRow") << QStringList(9, "2")
             << "Set," + fields + notes + "Organ,Period,Value,Unit,Source";
@@ -707,7 +710,8 @@ private slots:
         const QString first = QFileInfo(in<QLineEdit>(w, "txtExportFile")->text()).absolutePath();
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         QVERIFY2(first == (QFileInfo(documents).isDir() ? documents : QDir::homePath()), qPrintable(first));
-        QCOMPARE(QFileInfo(in<QLineEdit>(w, "txtExportFile")->text()).fileName(), QStringLiteral("results.csv"));
+        QCOMPARE(QFileInfo(in<QLineEdit>(w, "txtExportFile")->text()).fileName(),
+                 QStringLiteral("results.csv"));
         exportAs(w, "optAllSets", "optOneRowPerOrgan", m_dir.filePath("out/a.csv"));
         QCOMPARE(messages(), QStringList{});
         w->close();
@@ -755,7 +759,8 @@ private slots:
         exportAs(w, "optAllSets", "optOneValuePerRow", target);
         const QStringList told = messages();
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told[0].contains(QDir::toNativeSeparators(target)) && told[0].contains(QFileInfo(own).fileName()),
+        QVERIFY2(told[0].contains(QDir::toNativeSeparators(target)) &&
+                     told[0].contains(QFileInfo(own).fileName()),
                  qPrintable(told[0]));
         QFile file(own);
         QVERIFY(file.open(QIODevice::ReadOnly));

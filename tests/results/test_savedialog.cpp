@@ -168,17 +168,25 @@ private slots:
     // case, not through a link, and nothing on disk changes.
     void refusesTheProgramsOwnFiles_data()
     {
-        QTest::addColumn<QString>("name");   // the file of the program, in the application folder
-        QTest::addColumn<QString>("typed");  // what the user saves as, relative to the application folder
+        QTest::addColumn<QString>("name");  // the file of the program, in the application folder
+        QTest::addColumn<QString>("typed"); // what the user saves as, relative to the application folder
         QTest::addColumn<bool>("throughLink");
-        QTest::newRow("the engine") << "libreadcd.so" << "libreadcd.so" << false;
-        QTest::newRow("the table, other case") << "dose.csv" << "DOSE.CSV" << false;
-        QTest::newRow("the data, missing yet") << "dosedata.txt" << "DoseData.txt" << false;
-        QTest::newRow("the settings") << "KVORDOSE.INI" << "kvordose.ini" << false;
-        QTest::newRow("the lock") << "KVORDOSE.LCK" << "KVORDOSE.LCK" << false;
-        QTest::newRow("the results file itself") << "KVORDOSE.OUT" << "kvordose.out" << false;
-        QTest::newRow("a help document") << "BIO.chm" << "bio.CHM" << false;
-        QTest::newRow("a link to the table") << "dose.csv" << "out/mine.csv" << true;
+        QTest::newRow("the engine") << "libreadcd.so"
+                                    << "libreadcd.so" << false;
+        QTest::newRow("the table, other case") << "dose.csv"
+                                               << "DOSE.CSV" << false;
+        QTest::newRow("the data, missing yet") << "dosedata.txt"
+                                               << "DoseData.txt" << false;
+        QTest::newRow("the settings") << "KVORDOSE.INI"
+                                      << "kvordose.ini" << false;
+        QTest::newRow("the lock") << "KVORDOSE.LCK"
+                                  << "KVORDOSE.LCK" << false;
+        QTest::newRow("the results file itself") << "KVORDOSE.OUT"
+                                                 << "kvordose.out" << false;
+        QTest::newRow("a help document") << "BIO.chm"
+                                         << "bio.CHM" << false;
+        QTest::newRow("a link to the table") << "dose.csv"
+                                             << "out/mine.csv" << true;
     }
     void refusesTheProgramsOwnFiles()
     {
@@ -200,7 +208,8 @@ private slots:
         const Status saved = model.saveCopy();
         QVERIFY(!saved);
         QCOMPARE(saved.reasons().size(), 1);
-        QVERIFY2(saved.reasons()[0].contains(QDir::toNativeSeparators(target)), qPrintable(saved.reasons()[0]));
+        QVERIFY2(saved.reasons()[0].contains(QDir::toNativeSeparators(target)),
+                 qPrintable(saved.reasons()[0]));
         QVERIFY(saved.reasons()[0].contains(name, Qt::CaseInsensitive));
         QCOMPARE(contents(own), ownBefore);
         QCOMPARE(QDir(app()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);

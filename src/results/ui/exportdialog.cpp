@@ -98,7 +98,8 @@ ExportDialog::ExportDialog(ExportRequest& request, const QString& startPath, QWi
 
 void ExportDialog::takeChoices()
 {
-    m_request.setRange(m_current->isChecked() ? ExportRequest::Range::CurrentSet : ExportRequest::Range::AllSets);
+    m_request.setRange(m_current->isChecked() ? ExportRequest::Range::CurrentSet
+                                              : ExportRequest::Range::AllSets);
     m_request.setShape(m_long->isChecked() ? ExportShape::Long : ExportShape::Wide);
     m_request.setTarget(m_file->text());
     m_file->setText(m_request.target());

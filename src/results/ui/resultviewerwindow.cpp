@@ -8,9 +8,9 @@
 #include "common/workingfiles.h"
 #include "results/resultexport.h"
 #include "results/resultsmessages.h"
+#include "results/ui/exportdialog.h"
 #include "results/ui/jobprogress.h"
 #include "results/ui/resultprinting.h"
-#include "results/ui/exportdialog.h"
 #include "results/ui/setlistpane.h"
 
 #include <QApplication>
@@ -252,9 +252,10 @@ void ResultViewerWindow::exportSets()
     }
     // One that closed a moment ago and is not yet gone goes now.
     delete m_exportDialog.data();
-    const QString folder = m_exportRequest.startFolder(settings().value(QLatin1String(kExportFolderKey)).toString());
-    const QString name =
-        m_exportRequest.target().isEmpty() ? QStringLiteral("results.csv") : QFileInfo(m_exportRequest.target()).fileName();
+    const QString folder =
+        m_exportRequest.startFolder(settings().value(QLatin1String(kExportFolderKey)).toString());
+    const QString name = m_exportRequest.target().isEmpty() ? QStringLiteral("results.csv")
+                                                            : QFileInfo(m_exportRequest.target()).fileName();
     m_exportDialog = new ExportDialog(m_exportRequest, QDir(folder).filePath(name), this);
     m_exportDialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_exportDialog, &ExportDialog::exportRequested, this, [this] {
@@ -279,10 +280,10 @@ bool ResultViewerWindow::runExport()
         return false;
     }
     if (QFileInfo::exists(target) &&
-        MessageBox::show(tr("%1 already exists.").arg(QDir::toNativeSeparators(target)) + QLatin1String(kCrLf) +
-                             tr("Do you want to replace it?"),
-                         tr("Export"), MessageBox::Question, {MessageBox::Yes, MessageBox::No}, MessageBox::No,
-                         this) != MessageBox::Yes) {
+        MessageBox::show(tr("%1 already exists.").arg(QDir::toNativeSeparators(target)) +
+                             QLatin1String(kCrLf) + tr("Do you want to replace it?"),
+                         tr("Export"), MessageBox::Question, {MessageBox::Yes, MessageBox::No},
+                         MessageBox::No, this) != MessageBox::Yes) {
         return false;
     }
     results::CsvExport exporter(m_model.resultsPath(), target, m_exportRequest.shape());

@@ -42,9 +42,9 @@ SetListPane::SetListPane(results::ResultSetFilterModel& sets, QWidget* parent) :
     // Each column as wide as what it usually holds, so that every field is in
     // sight at the window's first size; the full lines are the rows' tool tip.
     const QFontMetrics metrics(m_list->font());
-    const char* widest[ResultSetListModel::ColumnCount] = {
-        "00000", "Pu-239m", "Adult Worker", "3 month", "Inhalation", "10.0 um", "Type", "Vapour", "0.001",
-        "Sv/Bq", "1.23E-09"};
+    const char* widest[ResultSetListModel::ColumnCount] = {"00000",      "Pu-239m", "Adult Worker", "3 month",
+                                                           "Inhalation", "10.0 um", "Type",         "Vapour",
+                                                           "0.001",      "Sv/Bq",   "1.23E-09"};
     QHeaderView* header = m_list->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
