@@ -119,6 +119,11 @@ QList<QAction*> ResultViewerWindow::buildMenus()
     mnuCopyWithSet->setToolTip(tr("Copy the chosen cells with the set's fields above them"));
     QAction* mnuCopySet = mnuEdit->addAction(QStringLiteral("Copy Set"));
     mnuCopySet->setObjectName(QStringLiteral("mnuCopySet"));
+    auto* mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    m_hideEmpty = mnuView->addAction(QStringLiteral("&Hide Periods and Organs Without Values"));
+    m_hideEmpty->setObjectName(QStringLiteral("mnuHideEmpty"));
+    m_hideEmpty->setCheckable(true);
     QAction* mnuHelp = menuBar()->addAction(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     mnuHelp->setShortcut(QKeySequence(Qt::Key_F1));
@@ -129,6 +134,7 @@ QList<QAction*> ResultViewerWindow::buildMenus()
     connect(mnuCopyWithSet, &QAction::triggered, this, &ResultViewerWindow::copyCellsWithSet);
     connect(mnuCopySet, &QAction::triggered, this, &ResultViewerWindow::copySet);
     connect(mnuHelp, &QAction::triggered, this, &ResultViewerWindow::printInstructionsRequested);
+    connect(m_hideEmpty, &QAction::toggled, this, &ResultViewerWindow::applyHiding);
     return {mnuCopy, mnuCopyWithSet, mnuCopySet, mnuExport};
 }
 
