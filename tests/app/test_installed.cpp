@@ -92,7 +92,7 @@ private slots:
         QVERIFY(install.waitForFinished(120000));
         QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
         m_installed = m_prefix + "/lib/kvordose";
-        for (const char* name : {"KVORDOSE2", "libreadcd.so", "dose.csv"}) {
+        for (const char* name : {"KVORDOSE2", "libreadcd.so", "dose.csv", "chains.csv"}) {
             QVERIFY2(QFileInfo::exists(m_installed + "/" + name), name);
         }
         QVERIFY(QFileInfo::exists(m_prefix + "/share/icons/hicolor/scalable/apps/kvordose.svg"));

@@ -35,6 +35,25 @@ private slots:
                                << QStringList{"Engine: readcd stand-in 1.2", "Data: dose.csv, 17431 rows",
                                               "SHA-256: 0123abcd",
                                               "Source: committed doses, see engine/data/README.md"};
+        QTest::newRow("with decay chain marks")
+            << kGood + "Chains=chains.csv\r\nChainRows=711\r\nChainSHA-256=9ef0\r\n"
+                       "ChainSource=ICRP Publication 107 decay data (c) 2008 A. Endo and K.F. Eckerman\r\n"
+            << QStringList{"Engine: readcd stand-in 1.2",
+                           "Data: dose.csv, 17431 rows",
+                           "SHA-256: 0123abcd",
+                           "Source: committed doses, see engine/data/README.md",
+                           "Decay chain marks: chains.csv, 711 rows",
+                           "SHA-256: 9ef0",
+                           "Source: ICRP Publication 107 decay data (c) 2008 A. Endo and K.F. Eckerman"};
+        QTest::newRow("decay chain marks named without the rest")
+            << kGood + "Chains=chains.csv\r\n"
+            << QStringList{"Engine: readcd stand-in 1.2",
+                           "Data: dose.csv, 17431 rows",
+                           "SHA-256: 0123abcd",
+                           "Source: committed doses, see engine/data/README.md",
+                           "Decay chain marks: chains.csv, not stated rows",
+                           "SHA-256: not stated",
+                           "Source: not stated"};
         QTest::newRow("LF only, blank lines, unknown key")
             << QByteArray("\nEngine=e\nTable=dose.csv\nRows=3\nColour=blue\n\n")
             << QStringList{"Engine: e", "Data: dose.csv, 3 rows", "SHA-256: not stated",
