@@ -1,10 +1,12 @@
 #include "help/enginedata.h"
+#include "help/texts.h"
 #include "help/ui/helpwindows.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -125,6 +127,15 @@ private slots:
         const QString engine = about->findChild<QLabel*>("lblEngineData")->text();
         QVERIFY2(engine.contains("Engine: readcd stand-in 1.2\r\nData: dose.csv, 17431 rows"),
                  qPrintable(engine));
+        // The program is the group's; the values are credited to the table's source, not to the group.
+        const QStringList described = kvor::help::engineDataLines(kvor::help::readEngineDataDescription(dir.path()));
+        const QString source = described.filter(QRegularExpression("^Source: ")).value(0);
+        QVERIFY2(source.startsWith("Source: ") && source.size() > 10, qPrintable(source));
+        QVERIFY(engine.contains(source));
+        const QString credits = about->findChild<QLabel*>("lblPelvaro")->text();
+        QVERIFY(credits.contains(kvor::help::makerName()));
+        QVERIFY(credits.contains("not the group's own work"));
+        QVERIFY(!credits.contains("were prepared by"));
         const QString versions = about->findChild<QLabel*>("lblVersions")->text();
         QCOMPARE(versions, QString("Program version 3.0, Qt ") + qVersion());
         // Centred on the window it belongs to.
