@@ -46,6 +46,8 @@ fi
 [ -x "$program" ] || { echo "no program at $program"; exit 2; }
 
 work="$(mktemp -d /tmp/startquit.XXXXXX)"
+keepOwn=false
+[ -z "$keep" ] && keepOwn=true
 keep="${keep:-$work/failed}"
 mkdir -p "$keep"
 cc -O2 -o "$work/closewindows" scripts/closewindows.c -lX11 || exit 2
@@ -99,14 +101,16 @@ for cycle in $(seq "$cycles"); do
             *) why="ended with status $status" ;;
         esac
         [ "$status" -gt 128 ] && why="$why (signal $((status - 128)))"
-        echo "cycle $cycle: $why"
+        echo "cycle $cycle of $cycles: $why"
         mkdir -p "$keep/$cycle"
         cp -a "$run/." "$keep/$cycle/"
         sed -n '1,40p' "$run/output.log" | sed 's/^/    /'
     fi
+    [ $((cycle % 50)) -eq 0 ] && echo "$cycle starts, $failures failed so far"
 done
 if [ "$failures" -eq 0 ]; then
     echo "$cycles starts, none failed"
+    $keepOwn && rm -rf "$work"
 else
     echo "$cycles starts, $failures failed; logs and cores in $keep"
 fi
