@@ -145,7 +145,7 @@ FileStamp stampOf(const QString& path)
 
 // The sets of the results file: the viewer's index when it was made of this
 // very file, otherwise counted again, as the export stands for the file as it
-// is now. False when the count broke off short of the set limit.
+// is now. False when the count broke off (a read error).
 bool countSetsNow(QFile& file, const FileStamp& stamp, const SetIndex* known, CountOutcome& counted)
 {
     if (known && known->size == stamp.size && known->modifiedMs == stamp.modifiedMs) {
@@ -154,7 +154,7 @@ bool countSetsNow(QFile& file, const FileStamp& stamp, const SetIndex* known, Co
         return true;
     }
     counted = countSets(file, 1 << 20);
-    return !(counted.failed && counted.count < kMaxSetCount);
+    return !counted.failed;
 }
 
 // What is looked at after every set of both passes: the caller's progress and,

@@ -234,7 +234,7 @@ private slots:
 
     void moreSetsThanTheCount()
     {
-        // One set more than the 16-bit count: the list holds the sets counted.
+        // One set more than the viewer's 16-bit count: the list holds every set.
         QByteArray file;
         const QByteArray one = crlf(fixtures::resultSet("T", 0, 1)) + crlf(fixtures::gap());
         file.reserve(one.size() * (kMaxSetCount + 1));
@@ -242,9 +242,9 @@ private slots:
             file += one;
         }
         ResultViewerModel model = loaded(file);
-        QCOMPARE(told().size(), 1); // "Error reading the results file"
+        QCOMPARE(told().size(), 1); // "Error reading the results file" and how many are past the viewer
         QVERIFY(model.loadSetList());
-        QCOMPARE(model.setList().rowCount(), kMaxSetCount);
+        QCOMPARE(model.setList().rowCount(), kMaxSetCount + 1);
     }
 
     void listWithoutTheFile()
