@@ -5,6 +5,7 @@
 #include "common/messagebox.h"
 #include "common/workingfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace kvor::startup {
@@ -29,6 +30,11 @@ bool writeDataPath(const QString& appDir)
     return files::writeLines(files::resolve(appDir, workingfiles::kDataPath), {path});
 }
 
+void removeStaleEngineOutput(const QString& appDir)
+{
+    files::remove(appDir, workingfiles::kResultsPart);
+}
+
 bool exitFileSteps(const QString& appDir)
 {
     if (!QDir::setCurrent(appDir)) {
@@ -42,12 +48,23 @@ bool exitFileSteps(const QString& appDir)
 
 bool claimApplicationFolder(FolderLock& lock, const QString& appDir)
 {
-    if (lock.tryLock() != FolderLock::Result::HeldElsewhere) {
+    switch (lock.tryLock()) {
+    case FolderLock::Result::Locked:
+    case FolderLock::Result::Unavailable:
         return true;
+    case FolderLock::Result::HeldElsewhere:
+        MessageBox::show(QStringLiteral("KVORDOSE is already running in ") + QDir::toNativeSeparators(appDir) +
+                             QStringLiteral("."),
+                         MessageBox::applicationTitle(), MessageBox::Exclamation);
+        return false;
+    case FolderLock::Result::Damaged:
+        // No copy holds it, yet it stays: only the user can clear it.
+        MessageBox::show(QCoreApplication::translate("kvor::startup",
+                                                     "KVORDOSE cannot start: its lock file is damaged.") +
+                             QLatin1String(kCrLf) + files::problemLine(lock.path(), lock.problem()),
+                         MessageBox::applicationTitle(), MessageBox::Exclamation);
+        return false;
     }
-    MessageBox::show(QStringLiteral("KVORDOSE is already running in ") + QDir::toNativeSeparators(appDir) +
-                         QStringLiteral("."),
-                     MessageBox::applicationTitle(), MessageBox::Exclamation);
     return false;
 }
 

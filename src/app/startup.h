@@ -19,6 +19,11 @@ bool ensureSettingsFile(const QString& appDir);
 // platform reports it, without a closing separator.
 bool writeDataPath(const QString& appDir);
 
+// Removes the side file of an engine's results that a stopped engine left (it
+// may be hundreds of megabytes); no engine runs on the folder before this copy
+// starts one.
+void removeStaleEngineOutput(const QString& appDir);
+
 // The file steps of the Exit command: the application folder made current and
 // the results file deleted. False when there was no results file to delete or
 // it could not be deleted, which ends the program at once.
@@ -26,8 +31,10 @@ bool exitFileSteps(const QString& appDir);
 
 // Takes the application folder's lock for this copy of the program, before
 // any file is touched. False when another copy runs on the folder: that is said
-// (naming the folder) and this copy is to end without touching anything. A
-// folder where no lock can be made (read-only) does not stop the start.
+// (naming the folder) and this copy is to end without touching anything; so
+// it does when a stale lock cannot be removed (naming the file and the
+// system's reason). A folder where no lock can be made (read-only) does not
+// stop the start.
 bool claimApplicationFolder(FolderLock& lock, const QString& appDir);
 
 } // namespace startup

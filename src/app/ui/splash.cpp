@@ -99,6 +99,7 @@ void SplashWindow::prepareFolder()
     // still starts and the store reports its own read error when used.
     startup::ensureSettingsFile(m_appDir);
     startup::writeDataPath(m_appDir);
+    startup::removeStaleEngineOutput(m_appDir);
     m_timer.start();
 }
 
