@@ -20,10 +20,12 @@ inline const QString kNoData = QStringLiteral("Error while reading results file.
 // When the file holds more sets than the viewer's 16-bit count can step to.
 inline QString setsPastViewer(int total, int viewerLimit)
 {
-    return kCannotRead + QLatin1String(kCrLf) + QStringLiteral("The file holds %1 result sets; the viewer steps to the first %2 only. The other %3 are in the list of sets and the export.")
-                                                    .arg(total)
-                                                    .arg(viewerLimit)
-                                                    .arg(total - viewerLimit);
+    return kCannotRead + QLatin1String(kCrLf) +
+           QStringLiteral("The file holds %1 result sets; the viewer steps to the first %2 only. The other %3 "
+                          "are in the list of sets and the export.")
+               .arg(total)
+               .arg(viewerLimit)
+               .arg(total - viewerLimit);
 }
 
 inline QString setPastViewer(int number, int viewerLimit)
