@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <ctime>
 
 using namespace kvor;
 
@@ -91,14 +92,30 @@ QWidget* viewerWindow()
     return nullptr;
 }
 
-template <class F> double timed(QWidget* window, F&& change)
+// The thread's own processor time: on a machine shared with other work the
+// wall-clock figures wander; this one says what the work itself costs.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct Timing
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+template <class F> Timing timed(QWidget* window, F&& change)
 {
     QElapsedTimer t;
+    const double cpu0 = cpuMs();
     t.start();
     change();
     QCoreApplication::sendPostedEvents();
     window->repaint();
-    return t.nsecsElapsed() / 1e6;
+    return {t.nsecsElapsed() / 1e6, cpuMs() - cpu0};
 }
 } // namespace
 
@@ -132,21 +149,22 @@ int main(int argc, char** argv)
     QItemSelectionModel* chosen = list->selectionModel();
     const long before = statusKb("VmRSS:");
 
-    const double organs = timed(w, [&] { list->selectAll(); });
+    const Timing organs = timed(w, [&] { list->selectAll(); });
     chosen->clearSelection();
     kind->setCurrentIndex(2);
     QTest::qWait(20);
-    const double compare = timed(w, [&] { list->selectAll(); });
+    const Timing compare = timed(w, [&] { list->selectAll(); });
     chosen->clearSelection();
     list->selectAll();
-    const double oneMore = timed(w, [&] {
+    const Timing oneMore = timed(w, [&] {
         chosen->select(list->model()->index(0, 0), QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     });
     const long peak = statusKb("VmHWM:");
-    std::printf("%d sets; Ctrl+A with the organs chart %.0f ms, with the compare chart %.0f ms, one set less "
-                "%.0f ms; resident %ld kB before choosing, peak %ld kB\n",
-                sets, organs, compare, oneMore, before, peak);
-    const bool ok = organs < 300 && compare < 300 && oneMore < 300 && peak < 150 * 1024;
+    std::printf("%d sets; Ctrl+A with the organs chart %.0f ms (processor %.0f), with the compare chart %.0f ms "
+                "(processor %.0f), one set less %.0f ms (processor %.0f); resident %ld kB before choosing, peak "
+                "%ld kB\n",
+                sets, organs.wall, organs.cpu, compare.wall, compare.cpu, oneMore.wall, oneMore.cpu, before, peak);
+    const bool ok = organs.wall < 300 && compare.wall < 300 && oneMore.wall < 300 && peak < 150 * 1024;
     std::printf("%s\n", ok ? "within the goals (300 ms, 150 MB)" : "GOAL MISSED");
     w->close();
     return ok ? 0 : 1;

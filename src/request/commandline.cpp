@@ -60,12 +60,6 @@ QString routesPiece(const Selection& s)
     return out;
 }
 
-bool fail(const char* message)
-{
-    MessageBox::error(QString::fromLatin1(message));
-    return false;
-}
-
 // The first choice the selection lacks for a command line, as the user is
 // told of it; nullptr when it lacks none.
 const char* missingChoice(const Selection& s)
@@ -123,9 +117,18 @@ QString organsPiece(const Selection& s)
 
 QString buildCommandLine(const Selection& s, const QString& nuclideName)
 {
-    if (const char* missing = missingChoice(s)) {
-        fail(missing);
+    const Result<QString> line = commandLineOf(s, nuclideName);
+    if (!line) {
+        MessageBox::error(line.status(), nullptr);
         return {};
+    }
+    return line.value();
+}
+
+Result<QString> commandLineOf(const Selection& s, const QString& nuclideName)
+{
+    if (const char* missing = missingChoice(s)) {
+        return Status::failure(QString::fromLatin1(missing));
     }
     QString line = nuclideName + routesPiece(s);
     if (s.inhalation) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
 #include <array>
 
@@ -15,6 +17,11 @@ inline constexpr std::array<const char*, 6> kAgeLetters{"A", "Y", "J", "C", "I",
 // dose engine reads. An incomplete selection shows the message of the first
 // failed check and gives an empty text.
 QString buildCommandLine(const Selection& selection, const QString& nuclideName);
+
+// The same command line for callers that tell the user themselves: the
+// failure carries the message of the first failed check, as the main window
+// shows it.
+Result<QString> commandLineOf(const Selection& selection, const QString& nuclideName);
 
 // The viewer keywords: the readable summary shown in the batch list. Never fails.
 QString buildViewerText(const Selection& selection);

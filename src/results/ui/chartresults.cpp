@@ -395,9 +395,10 @@ void ChartResults::draw()
     } else {
         drawBars();
     }
-    setTitles();
-    // The room the labels need, then the titles wrapped to the axes as
-    // they come out at that size.
+    // The room the labels need (the title's lines counted before they are
+    // wrapped to the width), then the titles wrapped to the axes as they
+    // come out at that size: one layout of the chart, not two.
+    chart()->setTitle(titleHtml(m_data, QFontMetrics(chart()->titleFont()), std::max(200, m_view->width() - 40)));
     fitToLabels();
     setTitles();
     m_pages->setCurrentWidget(m_scroll);
