@@ -218,7 +218,7 @@ private:
 };
 } // namespace
 
-CountOutcome countSets(QIODevice& device, qint64 blockSize)
+CountOutcome countSets(QIODevice& device, qint64 blockSize, int limit)
 {
     CountOutcome out;
     QByteArray buffer(static_cast<qsizetype>(blockSize), Qt::Uninitialized);
@@ -241,7 +241,7 @@ CountOutcome countSets(QIODevice& device, qint64 blockSize)
             if (!ed) {
                 return false;
             }
-            if (out.count == kMaxIndexedSets) {
+            if (out.count == std::min(limit, kNoSetLimit)) {
                 tooMany = true;
                 return true;
             }
@@ -260,7 +260,7 @@ CountOutcome countSets(QIODevice& device, qint64 blockSize)
     }
     bool ed = false;
     if (scanner.finish(ed) && ed) {
-        if (out.count == kMaxIndexedSets) {
+        if (out.count == std::min(limit, kNoSetLimit)) {
             out.failed = true;
             return out;
         }

@@ -134,8 +134,11 @@ struct CountOutcome
 };
 
 // Counts the "Effective dose" items of the whole stream and notes whether the
-// file ends inside a set.
-CountOutcome countSets(QIODevice& device, qint64 blockSize);
+// file ends inside a set. More than `limit` sets fail the count; by default
+// every set is counted (up to kMaxIndexedSets), as the list of sets and the
+// export take every set and the viewer says how many lie past its own count.
+inline constexpr int kNoSetLimit = static_cast<int>(kMaxIndexedSets);
+CountOutcome countSets(QIODevice& device, qint64 blockSize, int limit = kNoSetLimit);
 
 enum class ReadOutcome
 {
