@@ -3,6 +3,7 @@
 // list of sets with its fields and filter, the CSV export in both shapes,
 // copying cells and the page flow of printing.
 #include "common/messagebox.h"
+#include "results/cellvalue.h"
 #include "results/printlayout.h"
 #include "results/resultexport.h"
 #include "results/resultsetlist.h"
@@ -29,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qint64 block = size > 0 ? 1 + data[0] % 13 : 1;
     const CountOutcome counted = countSets(buffer, block);
     buffer.seek(0);
-    if (countSets(buffer, 1 << 16).count != counted.count) {
+    const CountOutcome whole = countSets(buffer, 1 << 16);
+    // Where the file ends inside a set does not depend on how it is read.
+    if (whole.count != counted.count || whole.index.cutSet != counted.index.cutSet ||
+        counted.index.cutSet < 0 || counted.index.cutSet > counted.count + 1) {
         std::abort();
     }
     for (int k = -1; k <= counted.count + 1 && k < 40; ++k) {
@@ -46,6 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         }
         if (shown.grid) {
+            // A cell is a number exactly when it is whole; never both a value and damaged.
+            for (const QStringList& row : shown.grid->cells) {
+                for (const QString& cell : row) {
+                    if (parseCellValue(cell).has_value() && (!isWholeNumber(cell) || isDamagedValue(cell))) {
+                        std::abort();
+                    }
+                }
+            }
+            (void)hasDamagedValue(*shown.grid);
             cellsAsText(*shown.grid, {QPoint(1, 1), QPoint(shown.grid->cols - 1, shown.grid->rows - 1),
                                       QPoint(-3, 7), QPoint(0, 0)});
             setAsText(shown.captions, *shown.grid);
@@ -143,6 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)model.goNext();
         (void)model.goLast();
         (void)model.goPrevious();
+        (void)model.tableWarning();
+        (void)model.goToSet(model.setsInFile());
         (void)model.loadSetList();
         model.setFilter().setFilterWords(QStringLiteral("effective e-0"));
         model.setFilter().sort(ResultSetListModel::EffectiveDoseColumn);

@@ -52,4 +52,16 @@ for extra, name in ((9, "set-of-50-lines"), (10, "set-of-51-lines")):
     grown = lines[:-1] + lines[6:6 + extra] + lines[-1:]
     open(out + "/" + name, "wb").write(b"\r\n".join(grown) + b"\r\n\r\n\r\n\r\n" + rest)
 PY
+# Files cut where an engine stopped while writing (a full disk): inside a number of the
+# last effective-dose line, at its exponent, and in the middle of a set's table.
+python3 - "$out" <<'PY'
+import sys
+out = sys.argv[1]
+text = open(out + "/engine-i-131-adult-five-part", "rb").read()
+last = text.rfind(b" Effective dose")
+value = text.find(b"E-", last)
+open(out + "/cut-after-a-point", "wb").write(text[:value - 1])
+open(out + "/cut-at-an-exponent", "wb").write(text[:value + 1])
+open(out + "/cut-inside-a-table", "wb").write(text[:last - 100])
+PY
 ls -l "$out"

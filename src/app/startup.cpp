@@ -14,6 +14,10 @@ namespace kvor::startup {
 
 bool ensureSettingsFile(const QString& appDir)
 {
+    // A rewrite of the file killed before its commit leaves its new file
+    // (perhaps megabytes) beside it; this copy holds the folder, so no
+    // rewrite of its own is under way.
+    files::ReplacingFile::removeLeftovers(QDir(appDir).filePath(workingfiles::kSettings));
     if (files::exists(appDir, workingfiles::kSettings)) {
         return true;
     }

@@ -9,9 +9,10 @@ class FolderLock;
 // Start-up and shutdown steps that touch the application folder.
 namespace startup {
 
-// Creates the settings file with its three lines when it does not exist (an
-// existing one, whatever it holds, is left alone). False when it had to be
-// created and could not be.
+// Removes the leftovers of a rewrite of the settings file that was killed
+// half-way, then creates the file with its three lines when it does not exist
+// (an existing one, whatever it holds, is left alone). False when it had to
+// be created and could not be.
 bool ensureSettingsFile(const QString& appDir);
 
 // Rewrites datapath.dat: one line, the application folder's path as the

@@ -108,6 +108,7 @@ bool ReplacingFile::open()
     for (int attempt = 0; attempt < 16 && !m_file.isOpen(); ++attempt) {
         m_file.setFileName(info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".") +
                                                QString::number(QRandomGenerator::global()->generate(), 36)));
+        // removeLeftovers() knows these names: keep the two in step.
         // NewOnly: never an existing file, never through a link.
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
             !QFileInfo(m_file.fileName()).isSymLink() && !QFileInfo::exists(m_file.fileName())) {
@@ -147,6 +148,37 @@ bool ReplacingFile::commit()
     }
     m_file.setFileName(QString());
     return true;
+}
+
+int ReplacingFile::removeLeftovers(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".");
+    // A 32-bit number in base 36 takes one to seven digits or small letters.
+    auto isSuffix = [](QStringView suffix) {
+        return !suffix.isEmpty() && suffix.size() <= 7 && std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z');
+        });
+    };
+    int removed = 0;
+    QDirIterator it(info.path(), QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name.size() <= prefix.size() || !name.startsWith(prefix, Qt::CaseInsensitive) ||
+            !isSuffix(QStringView(name).sliced(prefix.size()))) {
+            continue;
+        }
+        struct stat st
+        {
+        };
+        // Never a link (its target is not ours) nor anything but a plain file.
+        if (::lstat(QFile::encodeName(it.filePath()).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            QFile::remove(it.filePath())) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 void ReplacingFile::discard()

@@ -52,6 +52,12 @@ public:
     QFile& file() { return m_file; }
     bool commit();
     void discard();
+
+    // Removes the new files that replacing `path` left behind when the
+    // program was killed before commit() or discard() (they take the name
+    // ".<file name>.<random>", in any letter case). Only regular files of
+    // exactly that form are touched. Returns how many were removed.
+    static int removeLeftovers(const QString& path);
     // The failure was what is at `path` (not a regular file, or it could not
     // be replaced), not the writing of the new file.
     bool oldInTheWay() const { return m_oldInTheWay; }

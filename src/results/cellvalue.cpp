@@ -6,42 +6,56 @@
 
 namespace kvor::results {
 
-std::optional<double> parseCellValue(const QString& text)
+bool isWholeNumber(QStringView text)
 {
-    const QString t = text.trimmed();
-    const int n = int(t.size());
-    int i = 0;
+    const QStringView t = text.trimmed();
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    auto isDigit = [&](qsizetype at) { return at < n && t.at(at) >= u'0' && t.at(at) <= u'9'; };
     auto digits = [&]() {
-        const int start = i;
-        while (i < n && t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9')) {
+        const qsizetype start = i;
+        while (isDigit(i)) {
             ++i;
         }
         return i - start;
     };
-    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
+    if (i < n && (t.at(i) == u'+' || t.at(i) == u'-')) {
         ++i;
     }
-    int mantissa = digits();
-    if (i < n && t.at(i) == QLatin1Char('.')) {
-        ++i;
-        mantissa += digits();
+    if (digits() == 0) {
+        return false;
     }
-    if (mantissa == 0) {
-        return std::nullopt;
-    }
-    if (i < n && (t.at(i) == QLatin1Char('E') || t.at(i) == QLatin1Char('e'))) {
+    // A point with nothing after it is where a cut number stops, not a number.
+    if (i < n && t.at(i) == u'.') {
         ++i;
-        if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-'))) {
-            ++i;
-        }
         if (digits() == 0) {
-            return std::nullopt;
+            return false;
         }
     }
-    if (i != n) {
+    if (i >= n || (t.at(i) != u'E' && t.at(i) != u'e')) {
+        return false;
+    }
+    ++i;
+    if (i >= n || (t.at(i) != u'+' && t.at(i) != u'-')) {
+        return false;
+    }
+    ++i;
+    // Exactly two exponent digits: "1.2E-0" is "1.2E-09" cut, not 1.2.
+    return isDigit(i) && isDigit(i + 1) && i + 2 == n;
+}
+
+bool isDamagedValue(QStringView text)
+{
+    const QStringView t = text.trimmed();
+    return !t.isEmpty() && t != u"n/a" && !isWholeNumber(t);
+}
+
+std::optional<double> parseCellValue(QStringView text)
+{
+    if (!isWholeNumber(text)) {
         return std::nullopt;
     }
-    const QByteArray latin = t.toLatin1();
+    const QByteArray latin = text.trimmed().toLatin1();
     const double v = std::strtod(latin.constData(), nullptr);
     if (!std::isfinite(v)) {
         return std::nullopt;

@@ -190,7 +190,7 @@ FileStamp stampOf(const QString& path)
 
 // The sets of the results file: the viewer's index when it was made of this
 // very file, otherwise counted again, as the export stands for the file as it
-// is now. False when the count broke off.
+// is now. False when the count broke off (a read error).
 bool countSetsNow(QFile& file, const FileStamp& stamp, const SetIndex* known, CountOutcome& counted)
 {
     if (known && known->complete && known->size == stamp.size && known->modifiedMs == stamp.modifiedMs) {

@@ -1,5 +1,7 @@
 #include "results/resultsfile.h"
 
+#include "results/cellvalue.h"
+
 #include <QIODevice>
 #include <algorithm>
 #include <limits>
@@ -179,11 +181,49 @@ bool ItemScanner::finish(bool& isEffectiveDose)
     return true;
 }
 
+namespace {
+// What follows the last "Effective dose" item seen: whether its line has
+// ended, and whether any text came after that line end. Only the bytes up to
+// the first such text are looked at, so this costs a few lines per set.
+class SetEndWatch
+{
+public:
+    void effectiveDose(bool lineEnded)
+    {
+        m_lineEnded = lineEnded;
+        m_textAfter = false;
+    }
+    void scan(const char* p, const char* end)
+    {
+        for (; p < end && !m_textAfter; ++p) {
+            const char c = *p;
+            if (!m_lineEnded) {
+                m_lineEnded = c == '\n';
+            } else if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+                m_textAfter = true;
+            }
+        }
+    }
+    int cutSet(int count) const
+    {
+        if (!m_lineEnded) {
+            return count;
+        }
+        return m_textAfter ? count + 1 : 0;
+    }
+
+private:
+    bool m_lineEnded = true; // before the first set: nothing to end
+    bool m_textAfter = false;
+};
+} // namespace
+
 CountOutcome countSets(QIODevice& device, qint64 blockSize, int limit)
 {
     CountOutcome out;
     QByteArray buffer(static_cast<qsizetype>(blockSize), Qt::Uninitialized);
     ItemScanner scanner;
+    SetEndWatch setEnd;
     qint64 base = 0;
     bool tooMany = false;
     for (;;) {
@@ -196,34 +236,40 @@ CountOutcome countSets(QIODevice& device, qint64 blockSize, int limit)
             break;
         }
         const char* start = buffer.constData();
+        const char* afterLast = start;
         scanner.feed(start, start + n, [&](bool ed, const char* after) {
             if (!ed) {
                 return false;
             }
-            if (out.count == limit) {
+            if (out.count == std::min(limit, kNoSetLimit)) {
                 tooMany = true;
                 return true;
             }
             ++out.count;
             out.index.afterSetEnd.push_back(base + (after - start));
+            setEnd.effectiveDose(after[-1] == '\n');
+            afterLast = after;
             return false;
         });
         if (tooMany) {
             out.failed = true;
             return out;
         }
+        setEnd.scan(afterLast, start + n);
         base += n;
     }
     bool ed = false;
     if (scanner.finish(ed) && ed) {
-        if (out.count == limit) {
+        if (out.count == std::min(limit, kNoSetLimit)) {
             out.failed = true;
             return out;
         }
         ++out.count;
         out.index.afterSetEnd.push_back(base);
+        setEnd.effectiveDose(false);
     }
     out.index.complete = true;
+    out.index.cutSet = setEnd.cutSet(out.count);
     return out;
 }
 
@@ -394,6 +440,19 @@ ShownSet showSet(const SetBuffer& buffer)
     }
     shown.grid = std::move(grid);
     return shown;
+}
+
+bool hasDamagedValue(const GridData& grid)
+{
+    for (qsizetype r = 1; r < grid.cells.size(); ++r) {
+        const QStringList& row = grid.cells.at(r);
+        for (qsizetype c = 1; c < row.size(); ++c) {
+            if (isDamagedValue(row.at(c))) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace kvor::results

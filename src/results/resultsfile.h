@@ -18,8 +18,14 @@ namespace kvor::results {
 inline constexpr int kSetSlots = 51;
 using SetBuffer = std::array<QByteArray, kSetSlots>;
 
-// The set count is a 16-bit number; one more set than this is a read failure.
+// The viewer's set count is a 16-bit number: it steps to this many sets at
+// most. Counting goes on past it, so that the list of sets and the export
+// still reach every set of the file.
 inline constexpr int kMaxSetCount = 32767;
+
+// Each set counted keeps its place in memory (8 bytes); a file of nothing but
+// effective-dose items would otherwise ask for gigabytes. No batch comes near.
+inline constexpr qint64 kMaxIndexedSets = 10'000'000;
 
 // A heading line of absurd length (a 10 MB line) would ask for a million grid
 // columns; no real table comes near this, so the grid stops here.
@@ -113,20 +119,26 @@ struct SetIndex
     qint64 modifiedMs = 0;
     std::vector<qint64> afterSetEnd;
     bool complete = false; // the count reached the end of the file
+    // The set the file ends inside, 0 when it ends after a whole set: the
+    // last set's effective-dose line has no line end (the file was cut on
+    // it), or text follows the last effective-dose line without one of its
+    // own (a set cut before its effective-dose line, counted as one more).
+    int cutSet = 0;
 };
 
 struct CountOutcome
 {
-    int count = 0;
-    bool failed = false; // read error or more than kMaxSetCount sets
+    int count = 0;       // every set of the file, past kMaxSetCount too
+    bool failed = false; // read error, or more than kMaxIndexedSets sets
     SetIndex index;
 };
 
-// Counts the "Effective dose" items of the whole stream; more than `limit`
-// fails the count (the viewer's 16-bit count), while the list of sets and the
-// export, which take every set, pass kNoSetLimit.
-inline constexpr int kNoSetLimit = 0x7fffffff;
-CountOutcome countSets(QIODevice& device, qint64 blockSize, int limit = kMaxSetCount);
+// Counts the "Effective dose" items of the whole stream and notes whether the
+// file ends inside a set. More than `limit` sets fail the count; by default
+// every set is counted (up to kMaxIndexedSets), as the list of sets and the
+// export take every set and the viewer says how many lie past its own count.
+inline constexpr int kNoSetLimit = static_cast<int>(kMaxIndexedSets);
+CountOutcome countSets(QIODevice& device, qint64 blockSize, int limit = kNoSetLimit);
 
 enum class ReadOutcome
 {
@@ -154,6 +166,10 @@ struct ShownSet
 };
 
 ShownSet showSet(const SetBuffer& buffer);
+
+// True when a value cell of the table rows (the heading row and the label
+// column aside) holds a cut or garbled value (isDamagedValue).
+bool hasDamagedValue(const GridData& grid);
 
 // Reads sets of one open results file in any order, as readSet does, but
 // through one buffer kept between calls: sets read one after the other cost

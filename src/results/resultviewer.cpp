@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 namespace kvor::results {
@@ -34,9 +35,16 @@ QString ResultViewerModel::resultSetNumbers() const
     return QStringLiteral("Result %1 of %2").arg(m_current).arg(m_setCount);
 }
 
+QString ResultViewerModel::tableWarning() const
+{
+    return m_grid && m_tableDamaged ? messages::kTableDamaged : QString();
+}
+
 Status ResultViewerModel::countResultSets()
 {
     m_setCount = 0;
+    m_setsInFile = 0;
+    m_cutSet = 0;
     m_index.reset();
     m_setList->setSets({});
     m_setListLoaded = false;
@@ -51,10 +59,17 @@ Status ResultViewerModel::countResultSets()
     }
     CountOutcome counted = countSets(file, m_blockSize);
     file.close();
-    m_setCount = static_cast<qint16>(counted.count);
+    m_setCount = static_cast<qint16>(std::min(counted.count, kMaxSetCount));
+    m_setsInFile = counted.count;
     Status status;
     if (counted.failed) {
         status = Status::failure(messages::kCannotRead);
+    } else if (counted.count > kMaxSetCount) {
+        status = Status::failure(messages::setsPastViewer(counted.count, kMaxSetCount));
+    }
+    if (counted.index.complete && counted.index.cutSet > 0) {
+        m_cutSet = counted.index.cutSet;
+        status.addReason(messages::endsInsideSet(m_cutSet));
     }
     // The index stands for this file only as long as it is not changed.
     const QFileInfo after(path);
@@ -108,6 +123,7 @@ Status ResultViewerModel::showResultSet()
         return Status::failure(messages::kNoData);
     }
     m_grid = std::move(shown.grid);
+    m_tableDamaged = hasDamagedValue(*m_grid) || (m_cutSet > 0 && m_current == m_cutSet);
     m_table->setGrid(*m_grid);
     ++m_gridRevision;
     return {};
@@ -195,6 +211,9 @@ ResultViewerModel::Step ResultViewerModel::goLast()
 
 ResultViewerModel::Step ResultViewerModel::goToSet(int number)
 {
+    if (number > m_setCount && number <= m_setsInFile) {
+        return {false, Status::failure(messages::setPastViewer(number, kMaxSetCount))};
+    }
     if (number < 1 || number > m_setCount) {
         return {};
     }

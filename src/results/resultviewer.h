@@ -47,10 +47,18 @@ public:
     Step goNext();
     Step goLast();
     // Shows set `number` as if the user had stepped there; does nothing for
-    // a number outside 1 to the set count.
+    // a number outside 1 to the set count (saying so for a set of the file
+    // past the viewer's limit).
     Step goToSet(int number);
 
     int setCount() const { return m_setCount; }
+    // Every set the count found, past the viewer's limit too.
+    int setsInFile() const { return m_setsInFile; }
+    // The set the file ends inside (it may be cut), 0 when it ends whole.
+    int cutSet() const { return m_cutSet; }
+    // Why the table shown cannot be trusted, empty when it can: a value in it
+    // is cut or garbled, or it is the set the file ends inside.
+    QString tableWarning() const;
     int currentSet() const { return m_current; }
     bool prevEnabled() const { return m_prevEnabled; }
     bool nextEnabled() const { return m_nextEnabled; }
@@ -89,6 +97,9 @@ private:
 
     QString m_appDir;
     qint16 m_setCount = 0;
+    int m_setsInFile = 0;
+    int m_cutSet = 0;
+    bool m_tableDamaged = false;
     qint16 m_current = 1;
     bool m_prevEnabled = true;
     bool m_nextEnabled = true;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -241,31 +242,43 @@ void appendLine(QByteArray& out, QStringView text)
     out += kCrLf;
 }
 
+enum class HeaderRead
+{
+    Ok,
+    Failed,
+    NoCountLine
+};
+
 // The header lines: the section name, whether the splash window is shown and
 // the count of records. The splash choice is taken even when the count is bad.
-bool readHeader(Reader& in, int& loadSplashScreen, int& count)
+HeaderRead readHeader(Reader& in, int& loadSplashScreen, int& count)
 {
     QString line;
     if (!in.readField(line)) {
-        return false;
+        return HeaderRead::Failed;
     }
     if (!in.readField(line)) {
-        return false;
+        return HeaderRead::Failed;
     }
     loadSplashScreen = line.mid(17, 4) == u"True" ? 1 : 0;
     if (!in.readField(line)) {
-        return false;
+        return HeaderRead::Failed;
+    }
+    // Without its count line the file is something else (or cut in its
+    // header); read as no stored batches it would look like an empty store.
+    if (!line.startsWith(QLatin1String("NumStoredBatchFiles"), Qt::CaseInsensitive)) {
+        return HeaderRead::NoCountLine;
     }
     const std::optional<int> records = toInt16(numericValue(line.mid(20)));
     if (!records) {
-        return false;
+        return HeaderRead::Failed;
     }
     // A negative count cannot size the table of stored batches.
     if (*records < 0) {
-        return false;
+        return HeaderRead::Failed;
     }
     count = *records;
-    return true;
+    return HeaderRead::Ok;
 }
 
 // One stored batch: "*" and its comment line, then a command line and its
@@ -328,10 +341,20 @@ Status SettingsStore::readSettingsFile()
         return fail();
     }
     file.close();
+    // Text files hold no zero byte; a binary file would otherwise read as a
+    // header with no stored batches and show an empty list.
+    if (bytes.contains('\0')) {
+        return Status::failure(storemessages::because(storemessages::kCannotRead, storemessages::kBinarySettingsFile));
+    }
 
     Reader in(bytes);
-    if (!readHeader(in, m_loadSplashScreen, m_count)) {
+    switch (readHeader(in, m_loadSplashScreen, m_count)) {
+    case HeaderRead::Ok:
+        break;
+    case HeaderRead::Failed:
         return fail();
+    case HeaderRead::NoCountLine:
+        return Status::failure(storemessages::because(storemessages::kCannotRead, storemessages::kNoCountLine));
     }
     m_rows = QVector<StoredBatch>(m_count);
     for (int n = 0; n < m_count; ++n) {
@@ -427,11 +450,18 @@ Status SettingsStore::replaceFile(const QByteArray& text) const
     const QString path = settingsPath();
     const QFileInfo old(path);
     if (old.exists() && (!old.isFile() || !old.isWritable())) {
-        return Status::failure(storemessages::kCannotOverwrite);
+        const QString why = old.isDir()     ? files::systemReason(EISDIR)
+                            : !old.isFile() ? QString::fromLatin1(files::kNotRegularFile)
+                                            : files::systemReason(EACCES);
+        return Status::failure(storemessages::because(storemessages::kCannotOverwrite, files::problemLine(path, why)));
     }
     bool oldInTheWay = false;
-    if (!files::replaceFile(path, text, &oldInTheWay)) {
-        return Status::failure(oldInTheWay ? storemessages::kCannotOverwrite : storemessages::kCannotCreate);
+    QString why;
+    if (!files::replaceFile(path, text, &oldInTheWay, &why)) {
+        const QString& message = oldInTheWay ? storemessages::kCannotOverwrite : storemessages::kCannotCreate;
+        // The system's words (a full disk, a folder that cannot be written) on a line of their own.
+        return Status::failure(why.isEmpty() ? message
+                                             : storemessages::because(message, files::problemLine(path, why)));
     }
     return {};
 }
@@ -484,12 +514,60 @@ Status SettingsStore::checkNewBatch(const QString& comment, const BatchModel& ba
     return {};
 }
 
+QString SettingsStore::whyUnstorable(const QString& comment, const BatchModel& batch, const StoredBatch& kept) const
+{
+    if (m_count >= kMaxCount) {
+        return storemessages::tooManyBatches(kMaxCount);
+    }
+    // The reader takes the comment up to the first CR.
+    if (comment.contains(u'\r') || comment.contains(u'\n')) {
+        return storemessages::kCommentWithLineBreak;
+    }
+    // "#" separates the lines of a block and, at the start of a line, ends
+    // the record; a CR or LF inside a line would end it early.
+    const QStringList& commands = batch.commandLines();
+    const QStringList& viewers = batch.viewerLines();
+    for (qsizetype i = 0; i < viewers.size(); ++i) {
+        for (const QString& line : {commands.value(i), viewers[i]}) {
+            if (line.contains(u'#') || line.contains(u'\r') || line.contains(u'\n')) {
+                return storemessages::lineWithSeparator(static_cast<int>(i + 1));
+            }
+        }
+    }
+    // The same limit the reader and loadStoredBatch hold a block to.
+    if (kept.commands.size() > kMaxBlockLength) {
+        return storemessages::blockTooLong(QStringLiteral("command lines"), kept.commands.size(), kMaxBlockLength);
+    }
+    if (kept.viewers.size() > kMaxBlockLength) {
+        return storemessages::blockTooLong(QStringLiteral("viewer lines"), kept.viewers.size(), kMaxBlockLength);
+    }
+    qsizetype lines = viewers.size();
+    for (int n = 1; n <= m_count && n <= m_rows.size(); ++n) {
+        lines += m_rows[n - 1].viewers.count(u'#');
+    }
+    if (lines > kMaxStoredLines) {
+        return storemessages::tooManyLines(static_cast<int>(lines), kMaxStoredLines);
+    }
+    return {};
+}
+
+QString SettingsStore::whyNotBuilt() const
+{
+    for (int n = 1; n <= m_count && n <= m_rows.size(); ++n) {
+        const StoredBatch& row = m_rows[n - 1];
+        if (row.commands.size() > kMaxBlockLength || row.viewers.size() > kMaxBlockLength) {
+            return storemessages::storedBatchTooLong(n, row.comment, kMaxBlockLength);
+        }
+    }
+    return {};
+}
+
 Status SettingsStore::saveCurrentBatch(const QString& comment, const BatchModel& batch)
 {
     const QString failed =
         m_recordsUnread ? storemessages::savingFailedWithUnreadRecords() : storemessages::kSavingFailed;
     // As "?" two different comments could come back as one.
-    if (m_count >= kMaxCount || !unstorableCharacters(comment).isEmpty()) {
+    if (!unstorableCharacters(comment).isEmpty()) {
         return Status::failure(failed);
     }
     const QStringList& commands = batch.commandLines();
@@ -507,9 +585,16 @@ Status SettingsStore::saveCurrentBatch(const QString& comment, const BatchModel&
     }
     record.body += u'#' + crLf;
 
+    if (const QString why = whyUnstorable(comment, batch, kept); !why.isEmpty()) {
+        return Status::failure(storemessages::because(storemessages::kSavingFailed, why));
+    }
     QByteArray text;
-    if (m_recordsUnread || !buildText(text, m_rows.mid(0, m_count), &record)) {
+    if (m_recordsUnread) {
         return Status::failure(failed);
+    }
+    if (!buildText(text, m_rows.mid(0, m_count), &record)) {
+        const QString why = whyNotBuilt();
+        return Status::failure(why.isEmpty() ? failed : storemessages::because(failed, why));
     }
     Status written = replaceFile(text);
     if (!written) {

@@ -29,6 +29,9 @@ public:
     // Counters and character positions of the file format are 16-bit.
     static constexpr int kMaxCount = 32767;
     static constexpr int kMaxBlockLength = 32767;
+    // What the instructions tell the user: all stored batches together hold
+    // at most this many lines (pairs of a command line and its viewer line).
+    static constexpr int kMaxStoredLines = 255;
 
     explicit SettingsStore(const QString& appDir);
 
@@ -38,7 +41,8 @@ public:
 
     // Reads the header and as many records as the header's count gives. A
     // failure without a message when the file is missing; with "Could not read
-    // the KVORDOSE.INI file" when it cannot be read completely.
+    // the KVORDOSE.INI file" when it cannot be read completely, and a second
+    // line when it is no settings file at all (binary data, no count line).
     Status readSettingsFile();
 
     // Rewrites the file from memory (header and every stored batch). A failure
@@ -52,9 +56,11 @@ public:
     Status checkNewBatch(const QString& comment, const BatchModel& batch) const;
 
     // Appends the batch of the main window under `comment` and rewrites the
-    // file. The count grows only when the file was written. A comment with
-    // unstorable characters is refused before anything is written. A failure
-    // ends with the saving-failure message.
+    // file. The count grows only when the file was written. A batch that a
+    // later read could not give back as it is (a block longer than the reader
+    // walks, a line holding the separator) or that breaks a limit of the file
+    // is refused before anything is written, the saving-failure message
+    // followed by a line saying why. A failure ends with that message.
     Status saveCurrentBatch(const QString& comment, const BatchModel& batch);
 
     // The characters of `text` that the file cannot hold (it is Latin-1),
@@ -95,10 +101,15 @@ private:
         QString body;
     };
 
+    // Why the batch, stored under `comment`, could not be loaded again as it
+    // is or would break a limit of the file; empty when it can be stored.
+    QString whyUnstorable(const QString& comment, const BatchModel& batch, const StoredBatch& kept) const;
     QByteArray header(int count) const;
     static bool appendRecord(QByteArray& out, const StoredBatch& record);
     bool buildText(QByteArray& out, const QVector<StoredBatch>& rows, const NewRecord* added) const;
     Status replaceFile(const QByteArray& text) const;
+    // The second line of a saving failure when the text could not be built.
+    QString whyNotBuilt() const;
 
     QString m_appDir;
     int m_count = 0;

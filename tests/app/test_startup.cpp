@@ -76,6 +76,53 @@ private slots:
                  QDir::toNativeSeparators(dir.path()).toLatin1() + "\r\n");
     }
 
+    // A rewrite of the settings file killed before its commit leaves its new
+    // file behind; the next start removes exactly those and nothing else.
+    void leftoversOfAKilledRewriteAreRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind"); // file, link or folder
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("new file") << ".KVORDOSE.INI.1x9zk3" << "file" << true;
+        QTest::newRow("one digit") << ".KVORDOSE.INI.0" << "file" << true;
+        QTest::newRow("lower-case name") << ".kvordose.ini.zzzzzzz" << "file" << true;
+        QTest::newRow("eight digits") << ".KVORDOSE.INI.1x9zk3ab" << "file" << false;
+        QTest::newRow("no digits") << ".KVORDOSE.INI." << "file" << false;
+        QTest::newRow("capital digits") << ".KVORDOSE.INI.ABC" << "file" << false;
+        QTest::newRow("not hidden") << "KVORDOSE.INI.abc" << "file" << false;
+        QTest::newRow("another file's") << ".datapath.dat.abc" << "file" << false;
+        QTest::newRow("a link") << ".KVORDOSE.INI.abc" << "link" << false;
+        QTest::newRow("a folder") << ".KVORDOSE.INI.abc" << "folder" << false;
+    }
+    void leftoversOfAKilledRewriteAreRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        QFile settings(dir.filePath("KVORDOSE.INI"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[KVORDOSE]\r\n");
+        settings.close();
+        QFile target(dir.filePath("target"));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.close();
+        const QString path = dir.filePath(name);
+        if (kind == "file") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        } else if (kind == "link") {
+            QVERIFY(QFile::link(target.fileName(), path));
+        } else {
+            QVERIFY(QDir(dir.path()).mkdir(name));
+        }
+        QVERIFY(startup::ensureSettingsFile(dir.path()));
+        QCOMPARE(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !removed);
+        QCOMPARE(readAll(dir.filePath("KVORDOSE.INI")), QByteArray("[KVORDOSE]\r\n"));
+        QVERIFY(QFileInfo::exists(target.fileName()));
+    }
+
     // datapath.dat as a link: the link is replaced, its target left as it was.
     void dataPathAsALinkLeavesItsTarget()
     {

@@ -44,30 +44,38 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<std::optional<double>>("value");
         QTest::newRow("engine cell") << "   7.2E-08" << std::optional<double>(7.2e-8);
-        QTest::newRow("plain decimal") << "1.0" << std::optional<double>(1.0);
-        QTest::newRow("lower-case exponent, sign") << " -3e5 " << std::optional<double>(-3e5);
-        QTest::newRow("leading point") << ".5" << std::optional<double>(0.5);
-        QTest::newRow("trailing point") << "5.E+01" << std::optional<double>(50.0);
-        QTest::newRow("tiny") << "1E-300" << std::optional<double>(1e-300);
-        QTest::newRow("huge") << "1E+300" << std::optional<double>(1e300);
+        QTest::newRow("no fraction") << "1E-09" << std::optional<double>(1e-9);
+        QTest::newRow("lower-case exponent, sign") << " -3.0e+05 " << std::optional<double>(-3e5);
+        QTest::newRow("plus sign") << "+5.5E+01" << std::optional<double>(55.0);
+        QTest::newRow("full column") << "1.2345E-09" << std::optional<double>(1.2345e-9);
+        QTest::newRow("cut after point") << "        1." << std::optional<double>();
+        QTest::newRow("cut at exponent") << "      1.2E" << std::optional<double>();
+        QTest::newRow("cut at exponent sign") << "     1.2E-" << std::optional<double>();
+        QTest::newRow("cut inside exponent") << "    1.2E-0" << std::optional<double>();
+        QTest::newRow("cut mantissa") << "       1.2" << std::optional<double>();
+        QTest::newRow("exponent alone") << "E-09" << std::optional<double>();
+        QTest::newRow("point then exponent") << "5.E+01" << std::optional<double>();
+        QTest::newRow("leading point") << ".5E-01" << std::optional<double>();
+        QTest::newRow("exponent without sign") << "1.0E09" << std::optional<double>();
+        QTest::newRow("three exponent digits") << "1.0E-300" << std::optional<double>();
         QTest::newRow("n/a") << "       n/a" << std::optional<double>();
         QTest::newRow("empty") << "" << std::optional<double>();
         QTest::newRow("blanks") << "          " << std::optional<double>();
-        QTest::newRow("exponent without digits") << "1.0E" << std::optional<double>();
-        QTest::newRow("exponent alone") << "E-08" << std::optional<double>();
-        QTest::newRow("two points") << "1.2.3" << std::optional<double>();
+        QTest::newRow("two points") << "1.2.3E-01" << std::optional<double>();
         QTest::newRow("text after") << "1.0E-08x" << std::optional<double>();
+        QTest::newRow("blank inside") << "1.0 E-08" << std::optional<double>();
         QTest::newRow("inf") << "inf" << std::optional<double>();
         QTest::newRow("nan") << "nan" << std::optional<double>();
         QTest::newRow("hex") << "0x10" << std::optional<double>();
-        QTest::newRow("overflow") << "1E+400" << std::optional<double>();
         QTest::newRow("dash") << "-" << std::optional<double>();
+        QTest::newRow("sign alone before exponent") << "-E-09" << std::optional<double>();
     }
     void cellNumbers()
     {
         QFETCH(QString, text);
         QFETCH(std::optional<double>, value);
         QCOMPARE(parseCellValue(text), value);
+        QCOMPARE(isWholeNumber(text), value.has_value());
     }
 
     // The fixed columns of the file, blanks kept; short rows give short cells.
@@ -442,12 +450,15 @@ private slots:
         QTest::newRow("not numbers") << set({{"abc", "1.0E"}, {"--", "?"}}, {"n/a", "*****"}) << false << 3
                                      << "";
         QTest::newRow("zero and negative")
-            << set({{"0.0E+00", "-1.0E-09"}, {"2.0E-09", "0"}}, {"n/a", "3.0E-09"}) << true << 3
+            << set({{"0.0E+00", "-1.0E-09"}, {"2.0E-09", "0.0E+00"}}, {"n/a", "3.0E-09"}) << true << 3
             << "2 zero or negative values cannot be shown on the logarithmic axis.";
         QTest::newRow("no table rows") << set({}, {"n/a", "3.0E-09"}) << true << 1 << "";
-        QTest::newRow("absurd exponents")
-            << set({{"x", "1E-300"}, {"x", "9.9E+300"}, {"x", "1.0E-301"}}, {"n/a", "1E+300"}) << true << 4
-            << "2 values beyond 1E-300 to 1E+300 left out.";
+        // The engine writes two exponent digits; more is no value of its.
+        QTest::newRow("three-digit exponents")
+            << set({{"x", "1E-300"}, {"x", "9.9E+300"}, {"x", "1.0E-301"}}, {"n/a", "1E+300"}) << false << 0
+            << "";
+        QTest::newRow("cut values")
+            << set({{"x", "1."}, {"x", "1.2E"}, {"x", "E-09"}}, {"n/a", "1.2E-0"}) << false << 0 << "";
         QTest::newRow("all empty") << set({{"", ""}}, {"", ""}) << false << 2 << "";
 
         QByteArrayList one = head("Subject: Adult Worker", "Route: Ingestion", "", {"To age 70"});
@@ -521,8 +532,8 @@ private slots:
             << QByteArray("1.0E-09") << QByteArray("1.0E-07") << 1e-10 << 1e-6 << 1;
         QTest::newRow("twenty decades")
             << QByteArray("1.0E-25") << QByteArray("3.0E-06") << 1e-26 << 1e-5 << 2;
-        QTest::newRow("whole range") << QByteArray("1E-300") << QByteArray("1E+300") << 1e-301 << 1e301
-                                     << 100;
+        QTest::newRow("whole range") << QByteArray("1.0E-99") << QByteArray("9.9E+99") << 1e-100 << 1e100
+                                     << 20;
     }
     void axisRange()
     {

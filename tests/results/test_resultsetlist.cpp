@@ -375,7 +375,7 @@ private slots:
             file += one;
         }
         ResultViewerModel model = loaded(file);
-        QCOMPARE(told().size(), 1); // "Error reading the results file"
+        QCOMPARE(told().size(), 1); // "Error reading the results file" and how many are past the viewer
         QVERIFY(model.loadSetList());
         QCOMPARE(model.setList().rowCount(), kMaxSetCount + 1);
         QCOMPARE(model.setList().sets().back().number, kMaxSetCount + 1);

@@ -49,7 +49,8 @@ private slots:
                   "TITLE LINE OF SET 2"});
         // Written in another letter case than the reader asks for.
         ResultViewerModel model = loaded(file, "kvordose.out");
-        QCOMPARE(told().size(), 0);
+        // Its last line is the title of a set that never ended.
+        QCOMPARE(told(), QStringList{"The results file ends inside set 2; it may be incomplete."});
         QCOMPARE(model.setCount(), 1);
         QCOMPARE(model.resultSetNumbers(), QStringLiteral("Result 1 of 1"));
         QCOMPARE(model.captions()[0], QStringLiteral("TITLE LINE OF SET 1"));
@@ -204,15 +205,24 @@ private slots:
         }
     }
 
+    // The viewer's count stops at 32,767 and says how many sets it cannot
+    // step to; the list of sets still takes every set of the file.
     void moreThan32767Sets_data()
     {
         QTest::addColumn<int>("sets");
         QTest::addColumn<bool>("lastWithoutLineEnd");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("count");
+        const QString past =
+            kReadError + "\r\nThe file holds %1 result sets; the viewer steps to the first 32767 only. The "
+                         "other %2 are in the list of sets and the export.";
         QTest::newRow("32767") << 32767 << false << QStringList{} << 32767;
-        QTest::newRow("32768") << 32768 << false << QStringList{kReadError} << 32767;
-        QTest::newRow("32768, the last at the end") << 32768 << true << QStringList{kReadError} << 32767;
+        QTest::newRow("32768") << 32768 << false << QStringList{past.arg(32768).arg(1)} << 32767;
+        QTest::newRow("32768, the last at the end")
+            << 32768 << true
+            << QStringList{past.arg(32768).arg(1), "The results file ends inside set 32768; it may be incomplete."}
+            << 32767;
+        QTest::newRow("40000") << 40000 << false << QStringList{past.arg(40000).arg(7233)} << 32767;
     }
 
     void moreThan32767Sets()
@@ -221,15 +231,119 @@ private slots:
         QFETCH(bool, lastWithoutLineEnd);
         QFETCH(QStringList, messages);
         QFETCH(int, count);
-        QByteArray file = QByteArray("Effective dose\r\n").repeated(sets);
+        // Sets of no table row, each with the engine's four gap lines.
+        const QByteArray set = "T\r\n1\r\n2\r\n3\r\n5\r\n" + fixtures::tableLine("H", {"HEAD"}) + "\r\n" +
+                               fixtures::effectiveDose({"1.0E-09"}) + "\r\n\r\n\r\n\r\n\r\n";
+        QByteArray file = set.repeated(sets);
         if (lastWithoutLineEnd) {
-            file.chop(2);
+            file.chop(10);
         }
         fixtures::write(m_dir.filePath("KVORDOSE.OUT"), file);
         ResultViewerModel model(m_dir.path());
         note(model.countResultSets());
         QCOMPARE(told(), messages);
         QCOMPARE(model.setCount(), count);
+        QCOMPARE(model.setsInFile(), sets);
+        note(model.loadSetList());
+        QCOMPARE(told(), QStringList{});
+        QCOMPARE(model.setList().rowCount(), sets);
+        // The last set is listed; the viewer says why it does not step there.
+        const ResultViewerModel::Step past = model.goToSet(sets);
+        QCOMPARE(past.moved, sets == count);
+        if (sets > count) {
+            QCOMPARE(past.status.reasons(),
+                     QStringList{QString("Result %1 cannot be shown: the viewer steps to the first 32767 "
+                                         "result sets only.")
+                                     .arg(sets)});
+        }
+    }
+
+    // A file cut anywhere (an engine stopped while writing it) says at
+    // loading which set it ends inside and keeps every whole set; a set cut
+    // on its effective-dose line is shown as far as it goes, marked damaged.
+    void cutFiles_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("cutSet");
+        using namespace fixtures;
+        const QByteArray whole = crlf(sets(3));
+        const qsizetype lastValue = whole.lastIndexOf("1.00E-09");
+        QTest::newRow("whole") << whole << 3 << 0;
+        QTest::newRow("whole, with the engine's closing gap") << crlf(sets(3) + gap()) << 3 << 0;
+        QTest::newRow("cut inside the closing gap") << whole + "\r\n\r" << 3 << 0;
+        QTest::newRow("cut after a point") << whole.left(lastValue + 2) << 3 << 3;
+        QTest::newRow("cut inside an exponent") << whole.left(lastValue + 6) << 3 << 3;
+        QTest::newRow("cut at a column's end") << whole.left(lastValue + 8) << 3 << 3;
+        QTest::newRow("cut before the line end") << whole.chopped(2) << 3 << 3;
+        QTest::newRow("cut inside the words") << whole.left(whole.lastIndexOf(" Effective dose") + 8) << 2 << 3;
+        QTest::newRow("cut inside the table")
+            << whole.left(whole.lastIndexOf("ROW LABEL 2") + 5) << 2 << 3;
+        QTest::newRow("cut after a title") << crlf(sets(3) + gap() + QByteArrayList{"TITLE"}) << 3 << 4;
+        QTest::newRow("only a title") << QByteArray("TITLE") << 0 << 1;
+        QTest::newRow("only blank lines") << QByteArray("\r\n  \r\n") << 0 << 0;
+    }
+
+    void cutFiles()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, count);
+        QFETCH(int, cutSet);
+        for (qint64 block : {1, 2, 3, 7, 1 << 20}) {
+            QBuffer b;
+            b.setData(file);
+            b.open(QIODevice::ReadOnly);
+            const CountOutcome counted = countSets(b, block);
+            QCOMPARE(counted.count, count);
+            QCOMPARE(counted.index.cutSet, cutSet);
+        }
+        fixtures::write(m_dir.filePath("KVORDOSE.OUT"), file);
+        ResultViewerModel model(m_dir.path());
+        note(model.countResultSets());
+        const QStringList cutMessage{
+            QString("The results file ends inside set %1; it may be incomplete.").arg(cutSet)};
+        QCOMPARE(told(), cutSet > 0 ? cutMessage : QStringList{});
+        QCOMPARE(model.cutSet(), cutSet);
+        for (int k = 1; k <= count; ++k) {
+            note(model.goToSet(k));
+            QCOMPARE(told(), QStringList{});
+            QCOMPARE(model.captions()[0], QString("TITLE LINE OF SET %1").arg(k));
+            QCOMPARE(model.tableWarning().isEmpty(), k != cutSet);
+        }
+    }
+
+    // A value cell that is not a whole number, in a file that is not cut,
+    // marks the set's table as damaged; the engine's own "no value" marks
+    // do not.
+    void damagedValues_data()
+    {
+        QTest::addColumn<QByteArray>("cell");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("whole") << QByteArray("1.00E-09") << false;
+        QTest::newRow("n/a") << QByteArray("n/a") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("cut after a point") << QByteArray("1.") << true;
+        QTest::newRow("cut at the exponent") << QByteArray("1.2E") << true;
+        QTest::newRow("exponent alone") << QByteArray("E-09") << true;
+        QTest::newRow("text") << QByteArray("abc") << true;
+    }
+
+    void damagedValues()
+    {
+        QFETCH(QByteArray, cell);
+        QFETCH(bool, damaged);
+        using namespace fixtures;
+        QByteArrayList first = resultSet("TITLE LINE OF SET 1", 2);
+        first[7] = tableLine("ROW LABEL 2", {"1.00E-09", cell, "3.00E-09"});
+        ResultViewerModel model = loaded(crlf(first + gap() + resultSet("TITLE LINE OF SET 2", 2)));
+        QCOMPARE(told(), QStringList{});
+        QCOMPARE(model.grid()->cells[2][2].trimmed(), QString::fromLatin1(cell));
+        QCOMPARE(model.tableWarning(),
+                 damaged ? QStringLiteral("Warning: the table of this set is damaged; a cut or unreadable value "
+                                          "is shown as it stands and is not used as a number.")
+                         : QString());
+        note(model.goNext());
+        QCOMPARE(model.tableWarning(), QString());
     }
 
     // The index kept from counting must give exactly what reading the file
@@ -306,7 +420,8 @@ private slots:
     void aFileWithoutEffectiveDose()
     {
         ResultViewerModel model = loaded(crlf({"A", "B", "C", "D", "E", "F", "G", "H"}));
-        QCOMPARE(told(), (QStringList{kParse, kNoData}));
+        QCOMPARE(told(),
+                 (QStringList{"The results file ends inside set 1; it may be incomplete.", kParse, kNoData}));
         QCOMPARE(model.setCount(), 0);
         QCOMPARE(model.captions(), (std::array<QString, 4>{"A", "B", "C", "D"}));
         // ">>" makes it set 0: nothing skipped, but four items dropped.

@@ -355,7 +355,8 @@ private slots:
         QWidget* w = load(crlf({"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH"}));
         QVERIFY(w && w->isVisible());
         QCOMPARE(messages(),
-                 (QStringList{"Error parsing the results data",
+                 (QStringList{"The results file ends inside set 1; it may be incomplete.",
+                              "Error parsing the results data",
                               "Error while reading results file.\r\nThe data requested may not be "
                               "available."}));
         QCOMPARE(text(w, "lblResultSetNumbers"), QStringLiteral("Result 1 of 0"));

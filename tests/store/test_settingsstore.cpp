@@ -52,6 +52,12 @@ const QString kReadError = "Could not read the KVORDOSE.INI file";
 const QString kCreateError = "Could not create the KVORDOSE.INI file";
 const QString kOverwriteError = "Could not overwrite the KVORDOSE.INI file";
 const QString kSavingError = "Error during saving of batch file information";
+
+// A message about the file with the system's reason on its second line.
+QString because(const QString& message, const QString& path, const QString& why)
+{
+    return message + "\r\n" + path + ": " + why;
+}
 const QString kSavingErrorWithUnreadRecords =
     "Error during saving of batch file information\r\nThe KVORDOSE.INI "
     "file holds batches that could not be read and was left as it is.";
@@ -206,20 +212,25 @@ private slots:
 
     // Wherever the file is cut short before the end of the last record's "#"
     // line, the read fails with its message, except where the count line is cut
-    // before its number, which then reads as no stored batches.
+    // after its name and before its number, which then reads as no stored
+    // batches. Cut inside its name, the count line is no count line.
     void truncatedFileFails()
     {
         QTemporaryDir dir;
         const qsizetype complete = kTwoRecords.size() - 2; // without the closing empty line
         const qsizetype countLine = kTwoRecords.indexOf("NumStoredBatchFiles=");
+        const qsizetype name = countLine + 19;
         const qsizetype number = countLine + 20;
+        const QString noCountLine =
+            kReadError + "\r\nIt is not a settings file: its third line does not begin with NumStoredBatchFiles.";
         for (qsizetype length = 0; length <= kTwoRecords.size(); ++length) {
             QVERIFY(writeFile(ini(dir), kTwoRecords.left(length)));
             SettingsStore store(dir.path());
-            const bool expected = length >= complete || (length > countLine && length <= number);
+            const bool expected = length >= complete || (length >= name && length <= number);
             const Status read = store.readSettingsFile();
             QVERIFY2(read.ok() == expected, qPrintable(QString::number(length)));
-            QCOMPARE(read.reasons(), expected ? QStringList{} : QStringList{kReadError});
+            const QString why = length > countLine && length < name ? noCountLine : kReadError;
+            QCOMPARE(read.reasons(), expected ? QStringList{} : QStringList{why});
         }
     }
 
@@ -353,6 +364,132 @@ private slots:
         QCOMPARE(checked.reasons(), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(readFile(ini(rig.dir)), kTwoRecords);
         QCOMPARE(rig.store.count(), 2);
+    }
+
+    // A batch that a later read could not give back as it was, or that
+    // breaks a limit of the file, is refused at Save with a line saying why,
+    // and the file is not touched. Whatever Save accepts comes back whole.
+    void savedBatchesComeBackOrAreRefused_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<QStringList>("viewers");
+        QTest::addColumn<QString>("why"); // empty: stored and read back
+        const QString viewerOf32765(32765, 'v');
+        const QString commandOf32766(32766, 'c');
+        auto many = [](int n, const QString& stem) {
+            QStringList lines;
+            for (int i = 1; i <= n; ++i) {
+                lines << stem + QString::number(i);
+            }
+            return lines;
+        };
+        // The file holds three lines already (kTwoRecords).
+        QTest::newRow("255 lines in all") << "new" << many(252, "c") << many(252, "v") << "";
+        QTest::newRow("256 lines in all")
+            << "new" << many(253, "c") << many(253, "v")
+            << "The stored batches would hold 256 lines; the total number of lines in all batch files is "
+               "limited to 255.";
+        QTest::newRow("viewer block of 32767") << "new" << QStringList{"c"} << QStringList{viewerOf32765} << "";
+        QTest::newRow("viewer block of 32768")
+            << "new" << QStringList{"c"} << QStringList{viewerOf32765 + "v"}
+            << "The batch could not be loaded again: its viewer lines come to 32768 characters, more than the "
+               "32767 a stored batch can hold.";
+        QTest::newRow("command block of 32768")
+            << "new" << QStringList{commandOf32766} << QStringList{"v"}
+            << "The batch could not be loaded again: its command lines come to 32768 characters, more than the "
+               "32767 a stored batch can hold.";
+        const QString separator = "The batch could not be loaded again: line %1 holds \"#\" or a line break, "
+                                  "which KVORDOSE.INI reads as the end of a line.";
+        QTest::newRow("# opening a command line")
+            << "new" << QStringList{"c", "#c"} << QStringList{"v", "v"} << separator.arg(2);
+        QTest::newRow("# inside a viewer line") << "new" << QStringList{"c"} << QStringList{"v#w"} << separator.arg(1);
+        QTest::newRow("line break in a command line")
+            << "new" << QStringList{"c\r\nd"} << QStringList{"v"} << separator.arg(1);
+        QTest::newRow("line break in the comment")
+            << "two\rlines" << QStringList{"c"} << QStringList{"v"}
+            << "The batch could not be loaded again: its identifying comment holds a line break.";
+    }
+    void savedBatchesComeBackOrAreRefused()
+    {
+        QFETCH(QString, comment);
+        QFETCH(QStringList, commands);
+        QFETCH(QStringList, viewers);
+        QFETCH(QString, why);
+        StoreRig rig;
+        QVERIFY(rig.load(kTwoRecords));
+        BatchModel batch;
+        for (qsizetype i = 0; i < commands.size(); ++i) {
+            batch.append(commands[i], viewers[i]);
+        }
+        const Status saved = rig.store.saveCurrentBatch(comment, batch);
+        if (!why.isEmpty()) {
+            QCOMPARE(saved.reasons(), QStringList{kSavingError + "\r\n" + why});
+            QCOMPARE(readFile(ini(rig.dir)), kTwoRecords);
+            QCOMPARE(rig.store.count(), 2);
+            return;
+        }
+        QVERIFY(saved);
+        SettingsStore fresh(rig.dir.path());
+        QVERIFY(fresh.readSettingsFile());
+        QCOMPARE(fresh.comments(), QStringList({"first", "second", comment}));
+        BatchModel back;
+        QVERIFY(fresh.loadStoredBatch(3, back));
+        QCOMPARE(back.commandLines(), commands);
+        QCOMPARE(back.viewerLines(), viewers);
+    }
+
+    // A stored batch too long to be written back (left by an older version)
+    // makes every save fail; the failure says which one to delete.
+    void aStoredBatchTooLongIsNamed()
+    {
+        const QByteArray text =
+            header(2) + record("short", {"c", "v"}) + record("long", {"c", QByteArray(32766, 'v')}) + "\r\n";
+        StoreRig rig;
+        QVERIFY(rig.load(text));
+        BatchModel batch;
+        batch.append("c", "v");
+        const Status saved = rig.store.saveCurrentBatch("new", batch);
+        QCOMPARE(saved.reasons(),
+                 QStringList{kSavingError + "\r\nStored batch 2 (long) is longer than the 32767 characters "
+                                            "KVORDOSE.INI can hold and cannot be written back; delete it to "
+                                            "save again."});
+        QCOMPARE(readFile(ini(rig.dir)), text);
+        QVERIFY(rig.store.deleteStoredBatch(2));
+        QVERIFY(rig.store.saveCurrentBatch("new", batch));
+    }
+
+    // A file that is no settings file says so when read, rather than reading
+    // as a store without batches.
+    void notASettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("why");
+        const QString binary = "It is not a settings file: it holds binary data (zero bytes).";
+        const QString noCount =
+            "It is not a settings file: its third line does not begin with NumStoredBatchFiles.";
+        QByteArray withZero = kTwoRecords;
+        withZero[kTwoRecords.indexOf("Co-60")] = '\0';
+        QTest::newRow("a zero byte in a record") << withZero << binary;
+        QTest::newRow("binary header") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << binary;
+        QTest::newRow("other text") << QByteArray("hello\r\nworld\r\nand more\r\n") << noCount;
+        QTest::newRow("one long line") << QByteArray(5000, 'x') << kReadError;
+        QTest::newRow("count line with blanks") << kStartupFile << "";
+        QTest::newRow("count line in small letters")
+            << QByteArray("[KVORDOSE]\r\nLoadSplashScreen=False\r\nnumstoredbatchfiles=0\r\n") << "";
+    }
+    void notASettingsFile()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, why);
+        StoreRig rig;
+        const Status read = rig.load(text);
+        QCOMPARE(read.ok(), why.isEmpty());
+        if (why == kReadError) {
+            QCOMPARE(read.reasons(), QStringList{kReadError});
+        } else if (!why.isEmpty()) {
+            QCOMPARE(read.reasons(), QStringList{kReadError + "\r\n" + why});
+        }
     }
 
     void savingAShorterCommandListWritesEmptyCommandLines()
@@ -507,9 +644,13 @@ private slots:
                 QCOMPARE(readFile(ini(dir)), text);
                 QCOMPARE(store.count(), 2);
             }
-            // Nothing about the file itself: only that saving failed.
+            // Nothing about the file itself: only that saving failed, and why.
             QVERIFY(loaded.reasons().isEmpty());
-            QCOMPARE(saved.reasons(), fits ? QStringList{} : QStringList{kSavingError});
+            QCOMPARE(saved.reasons(),
+                     fits ? QStringList{}
+                          : QStringList{kSavingError + "\r\nStored batch 1 (long) is longer than the 32767 "
+                                                       "characters KVORDOSE.INI can hold and cannot be written "
+                                                       "back; delete it to save again."});
             QVERIFY(deleted.reasons().isEmpty());
             QVERIFY(messages().isEmpty());
         }
@@ -532,7 +673,8 @@ private slots:
         batch.append("c", "v");
         const Status saved = store.saveCurrentBatch("one too many", batch);
         QVERIFY(!saved);
-        QCOMPARE(saved.reasons(), QStringList{kSavingError});
+        QCOMPARE(saved.reasons(), QStringList{kSavingError + "\r\nKVORDOSE.INI already holds 32767 stored "
+                                                             "batches, as many as it can hold."});
         QCOMPARE(store.count(), 32767);
         QVERIFY(readFile(ini(dir)) == text);
     }
@@ -553,7 +695,7 @@ private slots:
             saved = store.saveCurrentBatch("third", batch);
         }
         QVERIFY(!saved);
-        QCOMPARE(saved.reasons(), QStringList({kCreateError, kSavingError}));
+        QCOMPARE(saved.reasons(), QStringList({because(kCreateError, ini(dir), "File too large"), kSavingError}));
         QCOMPARE(readFile(ini(dir)), kTwoRecords);
         QCOMPARE(entries(dir.path()), QStringList{"KVORDOSE.INI"});
         QCOMPARE(store.count(), 2);
@@ -580,10 +722,11 @@ private slots:
             }
             const Status saved = store.saveCurrentBatch("third", batch);
             QVERIFY(!saved);
-            QCOMPARE(saved.reasons(), QStringList({kOverwriteError, kSavingError}));
+            const QString readOnly = because(kOverwriteError, ini(dir), "Permission denied");
+            QCOMPARE(saved.reasons(), QStringList({readOnly, kSavingError}));
             const Status deleted = store.deleteStoredBatch(1);
             QVERIFY(!deleted);
-            QCOMPARE(deleted.reasons(), QStringList({kOverwriteError, kSavingError}));
+            QCOMPARE(deleted.reasons(), QStringList({readOnly, kSavingError}));
         }
         QCOMPARE(readFile(ini(dir)), kTwoRecords);
         QCOMPARE(entries(dir.path()), QStringList{"KVORDOSE.INI"});
@@ -603,7 +746,7 @@ private slots:
             deleted = store.deleteStoredBatch(1);
         }
         QVERIFY(!deleted);
-        QCOMPARE(deleted.reasons(), QStringList({kCreateError, kSavingError}));
+        QCOMPARE(deleted.reasons(), QStringList({because(kCreateError, ini(dir), "File too large"), kSavingError}));
         QCOMPARE(readFile(ini(dir)), kTwoRecords);
         QCOMPARE(store.count(), 2);
         QCOMPARE(store.comments(), QStringList({"first", "second"}));
@@ -620,7 +763,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("KVORDOSE.INI"));
         const Status written = store.writeSettingsFile();
         QVERIFY(!written);
-        QCOMPARE(written.reasons(), QStringList{kOverwriteError});
+        QCOMPARE(written.reasons(), QStringList{because(kOverwriteError, ini(dir), "Is a directory")});
         QVERIFY(QFileInfo(ini(dir)).isDir());
         QCOMPARE(store.count(), 2);
     }
@@ -632,7 +775,8 @@ private slots:
         QVERIFY(!store.readSettingsFile());
         const Status written = store.writeSettingsFile();
         QVERIFY(!written);
-        QCOMPARE(written.reasons(), QStringList{kCreateError});
+        QCOMPARE(written.reasons(), QStringList{because(kCreateError, dir.filePath("no/such/folder/KVORDOSE.INI"),
+                                                        "No such file or directory")});
     }
 };
 

@@ -393,7 +393,9 @@ private slots:
             QVERIFY(limit.active());
             clickButton(&dialog, "cmdSave");
         }
-        QCOMPARE(messages(), QStringList({"Could not create the KVORDOSE.INI file",
+        // The system's reason on the file message's second line.
+        QCOMPARE(messages(), QStringList({"Could not create the KVORDOSE.INI file\r\n" + ini(dir) +
+                                              ": File too large",
                                           "Error during saving of batch file information"}));
         QVERIFY(dialog.isVisible());
         QCOMPARE(readFile(ini(dir)), kTwoRecords);
@@ -459,7 +461,8 @@ private slots:
             QCOMPARE(box.parent.data(), &dialog);
         }
         QCOMPARE(messages(),
-                 QStringList({"Are you sure ?", "Could not create the KVORDOSE.INI file",
+                 QStringList({"Are you sure ?", "Could not create the KVORDOSE.INI file\r\n" + ini(dir) +
+                                                    ": File too large",
                               "Error during saving of batch file information",
                               "Error during deletion of stored Batch file data in KVORDOSE.INI file"}));
         QVERIFY(dialog.isVisible());

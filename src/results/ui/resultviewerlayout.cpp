@@ -206,6 +206,15 @@ void ResultViewerWindow::buildTitles(QVBoxLayout* column)
         column->addWidget(label);
         m_titles[i] = label;
     }
+    m_tableWarning = new QLabel(m_client);
+    m_tableWarning->setObjectName(QStringLiteral("lblTableWarning"));
+    m_tableWarning->setTextFormat(Qt::PlainText);
+    m_tableWarning->setFont(sized(font(), 8.25, true));
+    m_tableWarning->setContentsMargins(px(360), 0, 0, 0);
+    m_tableWarning->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_tableWarning->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_tableWarning->hide();
+    column->addWidget(m_tableWarning);
 }
 
 // The body: margins by the layout rule, the list of sets over the table, the

@@ -189,6 +189,9 @@ void ResultViewerWindow::refresh()
     for (int i = 0; i < 4; ++i) {
         m_titles[i]->setText(captions[static_cast<size_t>(i)].left(kMaxCaption));
     }
+    const QString warning = m_model.tableWarning();
+    m_tableWarning->setText(warning);
+    m_tableWarning->setVisible(!warning.isEmpty());
     m_numbers->setText(m_model.resultSetNumbers());
     m_prev->setEnabled(m_model.prevEnabled());
     m_next->setEnabled(m_model.nextEnabled());

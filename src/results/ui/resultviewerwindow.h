@@ -151,6 +151,7 @@ private:
 
     QWidget* m_client = nullptr;
     QLabel* m_titles[4] = {};
+    QLabel* m_tableWarning = nullptr; // shown only for a table that cannot be trusted
     QWidget* m_body = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
     QSplitter* m_setSplit = nullptr;
