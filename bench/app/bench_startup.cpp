@@ -49,13 +49,14 @@ int program(int argc, char* argv[], Mode mode)
     if (mode == Mode::Program) {
         int status = 1;
         QElapsedTimer sinceSplash;
-        kvor::ui::startWindows(dir.path(), QString(), [&status, &sinceSplash](kvor::ui::MainWindow* main) {
+        int splashLeft = 0;
+        auto* splash = kvor::ui::startWindows(dir.path(), QString(), [&](kvor::ui::MainWindow* main) {
             status = QTest::qWaitForWindowExposed(main) ? 0 : 1;
-            std::printf("shown %.1f\n", sinceSplash.nsecsElapsed() / 1e6 - kSplashMs);
+            std::printf("shown %.1f\n", sinceSplash.nsecsElapsed() / 1e6 - splashLeft);
             std::fflush(stdout);
             QCoreApplication::exit(status);
         });
-        // The splash's timer was started as it was built, just now.
+        splashLeft = splash->timer()->remainingTime();
         sinceSplash.start();
         app.exec();
         return status;
