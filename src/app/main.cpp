@@ -3,6 +3,7 @@
 #include "app/ui/shell.h"
 #include "app/ui/splash.h"
 #include "common/folderlock.h"
+#include "common/messagebox.h"
 #include "common/ui/dialogs.h"
 
 #include <QApplication>
@@ -23,7 +24,10 @@ int main(int argc, char* argv[])
     const QString appDir = folder.folder;
     // One copy per application folder in use, decided before any working file is touched.
     kvor::FolderLock folderLock(appDir);
-    if (!kvor::startup::claimApplicationFolder(folderLock, appDir)) {
+    if (const kvor::Status claimed = kvor::startup::claimApplicationFolder(folderLock, appDir); !claimed) {
+        for (const QString& reason : claimed.reasons()) {
+            kvor::MessageBox::untitled(reason, kvor::MessageBox::Exclamation);
+        }
         return 1;
     }
     kvor::ui::startWindows(appDir, kvor::appfolder::problemMessage(folder));

@@ -2,7 +2,6 @@
 
 #include "common/files.h"
 #include "common/folderlock.h"
-#include "common/messagebox.h"
 #include "common/workingfiles.h"
 
 #include <QDir>
@@ -36,15 +35,13 @@ bool exitFileSteps(const QString& appDir)
     return files::remove(appDir, workingfiles::kResults);
 }
 
-bool claimApplicationFolder(FolderLock& lock, const QString& appDir)
+Status claimApplicationFolder(FolderLock& lock, const QString& appDir)
 {
     if (lock.tryLock() != FolderLock::Result::HeldElsewhere) {
-        return true;
+        return {};
     }
-    MessageBox::show(QStringLiteral("KVORDOSE is already running in ") + QDir::toNativeSeparators(appDir) +
-                         QStringLiteral("."),
-                     MessageBox::applicationTitle(), MessageBox::Exclamation);
-    return false;
+    return Status::failure(ErrorKind::InUse, QStringLiteral("KVORDOSE is already running in ") +
+                                                 QDir::toNativeSeparators(appDir) + QStringLiteral("."));
 }
 
 } // namespace kvor::startup

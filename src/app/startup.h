@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
 
 namespace kvor {
@@ -24,10 +26,10 @@ bool writeDataPath(const QString& appDir);
 bool exitFileSteps(const QString& appDir);
 
 // Takes the application folder's lock for this copy of the program, before
-// any file is touched. False when another copy runs on the folder: that is said
-// (naming the folder) and this copy is to end without touching anything. A
-// folder where no lock can be made (read-only) does not stop the start.
-bool claimApplicationFolder(FolderLock& lock, const QString& appDir);
+// any file is touched. The failure (naming the folder) when another copy runs
+// on the folder: this copy is then to say so and end without touching
+// anything. A folder where no lock can be made (read-only) does not stop the start.
+Status claimApplicationFolder(FolderLock& lock, const QString& appDir);
 
 } // namespace startup
 } // namespace kvor

@@ -1,6 +1,5 @@
 #include "request/commandline.h"
 
-#include "common/messagebox.h"
 #include "request/selection.h"
 
 #include <array>
@@ -60,12 +59,6 @@ QString routesPiece(const Selection& s)
     return out;
 }
 
-bool fail(const char* message)
-{
-    MessageBox::error(QString::fromLatin1(message));
-    return false;
-}
-
 // The first choice the selection lacks for a command line, as the user is
 // told of it; nullptr when it lacks none.
 const char* missingChoice(const Selection& s)
@@ -121,11 +114,10 @@ QString organsPiece(const Selection& s)
 }
 } // namespace
 
-QString buildCommandLine(const Selection& s, const QString& nuclideName)
+Result<QString> buildCommandLine(const Selection& s, const QString& nuclideName)
 {
     if (const char* missing = missingChoice(s)) {
-        fail(missing);
-        return {};
+        return Status::failure(ErrorKind::Incomplete, QString::fromLatin1(missing));
     }
     QString line = nuclideName + routesPiece(s);
     if (s.inhalation) {

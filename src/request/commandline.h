@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
 #include <array>
 
@@ -12,9 +14,9 @@ class Selection;
 inline constexpr std::array<const char*, 6> kAgeLetters{"A", "Y", "J", "C", "I", "B"};
 
 // The command line of the current selection, the one text per request that the
-// dose engine reads. An incomplete selection shows the message of the first
-// failed check and gives an empty text.
-QString buildCommandLine(const Selection& selection, const QString& nuclideName);
+// dose engine reads; for an incomplete selection the message of the first
+// failed check instead.
+Result<QString> buildCommandLine(const Selection& selection, const QString& nuclideName);
 
 // The viewer keywords: the readable summary shown in the batch list. Never fails.
 QString buildViewerText(const Selection& selection);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "request/batch.h"
 #include "request/cataloguemodel.h"
 #include "request/selection.h"
@@ -47,10 +48,11 @@ public:
     // A catalogue row picked (ListView1 click or keys): its name goes to the name box.
     void pickRow(int row);
     // A row picked and added at once (ListView1 double click, Enter on a row).
-    void pickRowAndAdd(int row);
+    Status pickRowAndAdd(int row);
 
-    // Adds the composed request to the batch (cmdAdd, Enter in the name box).
-    void addRequest();
+    // Adds the composed request to the batch (cmdAdd, Enter in the name box);
+    // the reason when the selection lacks a choice.
+    Status addRequest();
     // Removes the batch line selected in the viewer list (cmdRemove).
     void removeRequest();
 

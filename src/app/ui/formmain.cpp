@@ -2,8 +2,6 @@
 
 #include "app/startup.h"
 #include "app/ui/enginerunning.h"
-#include "app/ui/framebox.h"
-#include "app/ui/plaintextdelegate.h"
 #include "common/messagebox.h"
 #include "common/ui/windows.h"
 #include "common/usersettings.h"
@@ -36,7 +34,7 @@ namespace kvor::ui {
 namespace {
 QGroupBox* frame(const char* name, const QString& caption, QWidget* parent)
 {
-    auto* box = new FrameBox(caption, parent);
+    auto* box = new QGroupBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
@@ -49,7 +47,6 @@ QListWidget* selectionList(const char* name, const QString& tip, QWidget* parent
     // A click toggles an entry between selected and not selected.
     list->setSelectionMode(QAbstractItemView::MultiSelection);
     list->setMinimumHeight(60);
-    list->setItemDelegate(new PlainTextDelegate(list));
     return list;
 }
 
@@ -231,7 +228,6 @@ QWidget* MainWindow::buildNuclides(QWidget* parent)
     auto* label1 = named(new QLabel(nuclides), "Label1");
     m_catalogue = named(new QTreeView(nuclides), "ListView1");
     m_catalogue->setModel(m_model.catalogueModel());
-    m_catalogue->setItemDelegate(new PlainTextDelegate(m_catalogue));
     m_catalogue->setToolTip(QStringLiteral("Doubleclick to select a radionuclide"));
     m_catalogue->setRootIsDecorated(false);
     m_catalogue->setUniformRowHeights(true);
@@ -239,9 +235,6 @@ QWidget* MainWindow::buildNuclides(QWidget* parent)
     m_catalogue->setSelectionMode(QAbstractItemView::SingleSelection);
     m_catalogue->setAllColumnsShowFocus(true);
     m_catalogue->header()->setSectionsClickable(false);
-    // The headings do not mark the selected row, so they need not repaint with
-    // every row the name box selects.
-    m_catalogue->header()->setSelectionModel(new QItemSelectionModel(m_catalogue->model(), m_catalogue));
     m_catalogue->header()->setStretchLastSection(true);
     m_catalogue->setColumnWidth(0, 40);
     m_catalogue->setColumnWidth(1, 120);
@@ -258,7 +251,7 @@ QWidget* MainWindow::buildNuclides(QWidget* parent)
         showNameHint();
     });
     // Enter in the name box or on a catalogue row adds the request, as "Add" does.
-    connect(m_name, &QLineEdit::returnPressed, this, [this] { m_model.addRequest(); });
+    connect(m_name, &QLineEdit::returnPressed, this, [this] { MessageBox::error(m_model.addRequest(), this); });
     m_catalogue->installEventFilter(this);
     connect(m_catalogue, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { m_model.pickRow(index.row() + 1); });
@@ -271,7 +264,7 @@ QWidget* MainWindow::buildNuclides(QWidget* parent)
                 }
             });
     connect(m_catalogue, &QTreeView::doubleClicked, this,
-            [this](const QModelIndex& index) { m_model.pickRowAndAdd(index.row() + 1); });
+            [this](const QModelIndex& index) { MessageBox::error(m_model.pickRowAndAdd(index.row() + 1), this); });
     return nuclides;
 }
 
@@ -416,7 +409,6 @@ QWidget* MainWindow::buildBatch()
     m_batchViewer->setSelectionModel(lines.viewerSelectionModel());
     m_batchViewer->setSelectionMode(QAbstractItemView::SingleSelection);
     m_batchViewer->setUniformItemSizes(true);
-    m_batchViewer->setItemDelegate(new PlainTextDelegate(m_batchViewer));
     m_batchViewer->setMinimumHeight(60);
     layout->addWidget(m_batchViewer);
     // The command lines themselves are kept beside the viewer lines but not shown.
@@ -426,7 +418,7 @@ QWidget* MainWindow::buildBatch()
     m_batchFile->setSelectionMode(QAbstractItemView::SingleSelection);
     m_batchFile->hide();
 
-    connect(add, &QPushButton::clicked, this, [this] { m_model.addRequest(); });
+    connect(add, &QPushButton::clicked, this, [this] { MessageBox::error(m_model.addRequest(), this); });
     connect(remove, &QPushButton::clicked, this, [this] { m_model.removeRequest(); });
     connect(loadButton, &QPushButton::clicked, m_loadAction, &QAction::trigger);
     connect(m_saveButton, &QPushButton::clicked, m_saveAction, &QAction::trigger);
@@ -458,17 +450,27 @@ QWidget* MainWindow::buildRun()
     return run;
 }
 
-void MainWindow::load()
+void MainWindow::prepare()
 {
-    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->size().width() == 640) {
-        setWindowState(windowState() | Qt::WindowMaximized);
+    if (m_prepared) {
+        return;
     }
+    m_prepared = true;
     m_model.loadCatalogue();
     m_model.selection().fillLists();
     m_model.setNameFromRow(1);
     m_model.setNuclideName(QString());
     m_name->clear();
     m_model.selection().applyStartState();
+    showSelection();
+}
+
+void MainWindow::load()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->size().width() == 640) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    prepare();
     emit startupTipRequested();
     if (m_model.batch().viewerLines().isEmpty()) {
         m_model.batch().setSaveEnabled(false);
@@ -577,7 +579,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == m_catalogue) {
                 if (const QModelIndex current = m_catalogue->currentIndex(); current.isValid()) {
-                    m_model.pickRowAndAdd(current.row() + 1);
+                    MessageBox::error(m_model.pickRowAndAdd(current.row() + 1), this);
                 }
                 return true;
             }

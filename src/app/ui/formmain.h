@@ -28,8 +28,12 @@ public:
     explicit MainWindow(const QString& appDir, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The window's loading: catalogue, lists, start selection, start-up
-    // instructions, and "Save" disabled while the batch is empty.
+    // The first half of the window's loading, which shows nothing: the
+    // catalogue, the lists and the start selection. It may run while the
+    // splash is still up.
+    void prepare();
+    // The window's loading: what prepare does unless done already, the
+    // start-up instructions, and "Save" disabled while the batch is empty.
     void load();
 
     RequestModel& model() { return m_model; }
@@ -76,6 +80,7 @@ private:
     RunCycle* m_run = nullptr;
     bool m_overrideCursor = false;
     bool m_ending = false;
+    bool m_prepared = false;
     bool m_userToggling = false;
     bool m_interlock = false;
     bool m_revealed = false;

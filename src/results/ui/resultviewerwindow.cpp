@@ -7,7 +7,6 @@
 #include "common/usersettings.h"
 #include "common/workingfiles.h"
 #include "results/resultexport.h"
-#include "results/resultsmessages.h"
 #include "results/ui/jobprogress.h"
 #include "results/ui/resultprinting.h"
 #include "results/ui/setlistpane.h"
@@ -121,12 +120,12 @@ void ResultViewerWindow::closeEvent(QCloseEvent* event)
 
 void ResultViewerWindow::tell(const Status& failure)
 {
-    for (const QString& reason : failure.reasons()) {
-        if (reason == resultsmessages::kNoResultsFile) {
-            MessageBox::show(reason, MessageBox::applicationTitle(), MessageBox::NoIcon, {MessageBox::Ok},
-                             MessageBox::Ok, this);
+    for (const Error& error : failure.errors()) {
+        if (error.kind == ErrorKind::Vanished) {
+            MessageBox::show(error.message, MessageBox::applicationTitle(), MessageBox::NoIcon,
+                             {MessageBox::Ok}, MessageBox::Ok, this);
         } else {
-            MessageBox::error(reason, this);
+            MessageBox::error(error.message, this);
         }
     }
 }
