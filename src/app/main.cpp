@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +19,12 @@ int main(int argc, char* argv[])
     // The main window's closing ends the program, not the splash's.
     app.setQuitOnLastWindowClosed(false);
     kvor::ui::installMessageBoxPresenter();
+    // Beside the executable, not in the application folder: it belongs to the
+    // program, like the engine. Without it the texts are the program's own.
+    QTranslator translator;
+    if (kvor::startup::loadTranslation(translator, QCoreApplication::applicationDirPath())) {
+        QCoreApplication::installTranslator(&translator);
+    }
 
     const kvor::appfolder::Choice folder =
         kvor::appfolder::choose(QCoreApplication::applicationDirPath(), kvor::appfolder::dataHome());

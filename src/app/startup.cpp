@@ -5,6 +5,8 @@
 #include "common/workingfiles.h"
 
 #include <QDir>
+#include <QLocale>
+#include <QTranslator>
 
 namespace kvor::startup {
 
@@ -33,6 +35,15 @@ bool exitFileSteps(const QString& appDir)
         return false;
     }
     return files::remove(appDir, workingfiles::kResults);
+}
+
+Status loadTranslation(QTranslator& translator, const QString& folder)
+{
+    const QString name = QStringLiteral("kvordose");
+    if (translator.load(QLocale(), name, QStringLiteral("_"), folder) || translator.load(name, folder)) {
+        return {};
+    }
+    return Status::failure(ErrorKind::NotFound, QStringLiteral("No translation in ") + folder);
 }
 
 Status claimApplicationFolder(FolderLock& lock, const QString& appDir)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QTranslator;
+
 namespace kvor {
 
 class FolderLock;
@@ -24,6 +26,11 @@ bool writeDataPath(const QString& appDir);
 // the results file deleted. False when there was no results file to delete or
 // it could not be deleted, which ends the program at once.
 bool exitFileSteps(const QString& appDir);
+
+// Loads the program's translation for the user's language from `folder`
+// (kvordose_<language>.qm, else kvordose.qm, which leaves the texts as they
+// are); the failure when there is none that can be read.
+Status loadTranslation(QTranslator& translator, const QString& folder);
 
 // Takes the application folder's lock for this copy of the program, before
 // any file is touched. The failure (naming the folder) when another copy runs

@@ -4,6 +4,7 @@
 #include "request/batch.h"
 #include "request/cataloguemodel.h"
 #include "request/selection.h"
+#include "request/selectionlistmodel.h"
 
 #include <QObject>
 #include <QSet>
@@ -25,6 +26,11 @@ public:
     const BatchModel& batch() const { return m_batch; }
     const Catalogue& catalogue() const { return m_catalogue.catalogue(); }
     CatalogueTableModel* catalogueModel() { return &m_catalogue; }
+    // The four lists of the selection as item models, for views to share.
+    SelectionListModel* agesModel() { return &m_ages; }
+    SelectionListModel* sizesModel() { return &m_sizes; }
+    SelectionListModel* timesModel() { return &m_times; }
+    SelectionListModel* organsModel() { return &m_organs; }
 
     // Builds the catalogue from its built-in rows (start-up).
     void loadCatalogue();
@@ -69,6 +75,10 @@ private:
     int hyphenMatch(const QString& before, const QString& after) const;
 
     Selection m_selection;
+    SelectionListModel m_ages{m_selection, &Selection::ages};
+    SelectionListModel m_sizes{m_selection, &Selection::sizes};
+    SelectionListModel m_times{m_selection, &Selection::times};
+    SelectionListModel m_organs{m_selection, &Selection::organs};
     BatchModel m_batch;
     CatalogueTableModel m_catalogue;
     QStringList m_symbolsUpper;

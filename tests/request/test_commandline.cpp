@@ -39,7 +39,8 @@ private slots:
         s.setOccupational(true);
         s.setEnvironmental(false);
         only(s.sizes, {6});
-        QCOMPARE(buildCommandLine(s, "Co-60").valueOr({}), QString("Co-60 INHL INGT SIZE(1.0) OCCU TEN UNIT(SV) FULL"));
+        QCOMPARE(buildCommandLine(s, "Co-60").valueOr({}),
+                 QString("Co-60 INHL INGT SIZE(1.0) OCCU TEN UNIT(SV) FULL"));
         QCOMPARE("Cobalt (Co-60)," + buildViewerText(s),
                  QString("Cobalt (Co-60), INHL INGT SIZE(1.0) OCCU TEN FULL"));
         QVERIFY(MessageBox::shown().isEmpty());

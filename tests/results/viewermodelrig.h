@@ -38,8 +38,8 @@ protected:
         QFile::remove(m_dir.filePath(name));
         write(m_dir.filePath(name), bytes);
         kvor::results::ResultViewerModel model(m_dir.path());
-        for (QAbstractItemModel* itemModel :
-             std::initializer_list<QAbstractItemModel*>{&model.table(), &model.setList(), &model.setFilter()}) {
+        for (QAbstractItemModel* itemModel : std::initializer_list<QAbstractItemModel*>{
+                 &model.table(), &model.setList(), &model.setFilter()}) {
             m_testers.push_back(std::make_unique<QAbstractItemModelTester>(
                 itemModel, QAbstractItemModelTester::FailureReportingMode::QtTest));
         }

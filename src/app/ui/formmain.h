@@ -12,7 +12,6 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListView;
-class QListWidget;
 class QModelIndex;
 class QPushButton;
 class QTreeView;
@@ -51,7 +50,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -66,7 +64,6 @@ private:
     void showSelection();
     void showEnabled();
     void showPointer(RunCycle::Pointer pointer);
-    void takeListClicks(QListWidget* list);
     void runInterlock(const std::function<void()>& click);
     void revealSelections();
     void showNameHint();
@@ -81,9 +78,6 @@ private:
     bool m_overrideCursor = false;
     bool m_ending = false;
     bool m_prepared = false;
-    bool m_userToggling = false;
-    bool m_interlock = false;
-    bool m_revealed = false;
 
     QTreeView* m_catalogue = nullptr;
     QLineEdit* m_name = nullptr;
@@ -91,10 +85,10 @@ private:
     QCheckBox* m_environmental = nullptr;
     QCheckBox* m_inhalation = nullptr;
     QCheckBox* m_ingestion = nullptr;
-    QListWidget* m_ages = nullptr;
-    QListWidget* m_sizes = nullptr;
-    QListWidget* m_times = nullptr;
-    QListWidget* m_organs = nullptr;
+    QListView* m_ages = nullptr;
+    QListView* m_sizes = nullptr;
+    QListView* m_times = nullptr;
+    QListView* m_organs = nullptr;
     QButtonGroup* m_timeGroup = nullptr;
     QButtonGroup* m_organGroup = nullptr;
     QButtonGroup* m_unitGroup = nullptr;
