@@ -148,6 +148,13 @@ int main(int argc, char** argv)
     shoot("compare");
     chooseRows(grid, {rowLabelled(grid, organ)});
     shoot("compare-organ");
+    // The other kinds with the list of sets open above them.
+    grid->selectionModel()->clearSelection();
+    kind->setCurrentIndex(0);
+    shoot("organs-with-list");
+    kind->setCurrentIndex(1);
+    chooseRows(grid, {organRow, grid->model()->rowCount() - 1});
+    shoot("time-with-list");
     w->close();
     return 0;
 }

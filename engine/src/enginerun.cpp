@@ -8,6 +8,7 @@
 #include "text.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -106,6 +107,13 @@ bool writeWholeFile(const char* name, std::string_view data)
         return false;
     const bool ok = writeAll(fd, data);
     return ::close(fd) == 0 && ok;
+}
+
+// The line that follows a message about a file: its name and the system's words
+// for what went wrong.
+std::string reasonLine(std::string_view name, int error)
+{
+    return std::string(name) + ": " + std::strerror(error != 0 ? error : EIO);
 }
 
 void removeAllNamed(std::string_view name)
@@ -249,9 +257,10 @@ EngineInput readInput()
 }
 
 // Writes the sets of the input (or a notice that there is none) into the side file and
-// gives it the results file's name; false when any of that failed.
+// gives it the results file's name; false when any of that failed, with the system's
+// error number in `error` (kept by the sink for a failed write).
 bool writeResultsFile(ResultWriter& writer, Descriptor& out, const EngineInput& input,
-                      std::vector<std::string>& problems)
+                      std::vector<std::string>& problems, int& error)
 {
     if (input.read) {
         writer.writeInput(input.text);
@@ -260,20 +269,27 @@ bool writeResultsFile(ResultWriter& writer, Descriptor& out, const EngineInput& 
         writer.writeNotice("No engine input file", input.problem, "There is nothing to compute.", "");
     }
     bool ok = writer.finish();
-    ok = out.close() && ok;
-    return ok && ::rename(kPartialName, kResultsName) == 0;
+    if (!out.close() && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && ::rename(kPartialName, kResultsName) != 0) {
+        error = errno;
+        ok = false;
+    }
+    return ok;
 }
 
 // A short explanation may still fit where the whole results did not.
-void writeShortResults(const Catalogue& catalogue)
+void writeShortResults(const Catalogue& catalogue, const std::string& reason)
 {
     std::string notice;
     ResultWriter small(catalogue, nullptr, {}, [&notice](std::string_view data) {
         notice.append(data);
         return true;
     });
-    small.writeNotice("No results", "The results file could not be written completely.",
-                      "The folder may be full or not writable.", "");
+    small.writeNotice("No results", "The results file could not be written completely.", reason,
+                      "The folder may be full or not writable.");
     small.finish();
     if (!writeWholeFile(kResultsName, notice))
         ::unlink(kResultsName);
@@ -316,15 +332,24 @@ void runInCurrentFolder(const std::string& tableFolder)
         // complete, so that the program never sees a results file cut short.
         ::unlink(kPartialName);
         Descriptor out(::open(kPartialName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        const int openError = errno;
         if (out.fd >= 0) {
             const int fd = out.fd;
             partialOpen = true;
-            ResultWriter writer(catalogue, table.get(), notes,
-                                [fd](std::string_view data) { return writeAll(fd, data); });
-            if (!writeResultsFile(writer, out, input, problems)) {
+            int writeError = 0;
+            ResultWriter writer(catalogue, table.get(), notes, [fd, &writeError](std::string_view data) {
+                if (writeAll(fd, data))
+                    return true;
+                writeError = errno;
+                return false;
+            });
+            if (!writeResultsFile(writer, out, input, problems, writeError)) {
                 ::unlink(kPartialName);
-                problems.emplace_back("The results file could not be written completely.");
-                writeShortResults(catalogue);
+                const std::string reason = reasonLine(kResultsName, writeError);
+                // First, so that the lines a message quotes of this file include it.
+                problems.insert(problems.begin(),
+                                "The results file could not be written completely.\r\n" + reason);
+                writeShortResults(catalogue, reason);
             }
             partialOpen = false;
             for (const auto& p : writer.problems())
@@ -332,7 +357,8 @@ void runInCurrentFolder(const std::string& tableFolder)
             errText = "Command lines read: " + std::to_string(writer.commandLines()) + "\r\n" +
                       "Result sets written: " + std::to_string(writer.setCount()) + "\r\n" + tableSummary;
         } else {
-            problems.emplace_back("The results file could not be created in the current folder.");
+            problems.insert(problems.begin(), "The results file could not be created in the current folder.\r\n" +
+                                                  reasonLine(kPartialName, openError));
         }
     } catch (...) {
         if (partialOpen)

@@ -4,6 +4,7 @@
 #include "common/folderlock.h"
 #include "common/workingfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 #include <QTranslator>
@@ -24,6 +25,11 @@ bool writeDataPath(const QString& appDir)
 {
     QString path = QDir::toNativeSeparators(QDir::cleanPath(appDir));
     return files::writeLines(files::resolve(appDir, workingfiles::kDataPath), {path});
+}
+
+void removeStaleEngineOutput(const QString& appDir)
+{
+    files::remove(appDir, workingfiles::kResultsPart);
 }
 
 bool exitFileSteps(const QString& appDir)
@@ -48,11 +54,22 @@ Status loadTranslation(QTranslator& translator, const QString& folder)
 
 Status claimApplicationFolder(FolderLock& lock, const QString& appDir)
 {
-    if (lock.tryLock() != FolderLock::Result::HeldElsewhere) {
+    switch (lock.tryLock()) {
+    case FolderLock::Result::Locked:
+    case FolderLock::Result::Unavailable:
         return {};
+    case FolderLock::Result::HeldElsewhere:
+        return Status::failure(ErrorKind::InUse, QStringLiteral("KVORDOSE is already running in ") +
+                                                     QDir::toNativeSeparators(appDir) + QStringLiteral("."));
+    case FolderLock::Result::Damaged:
+        // No copy holds it, yet it stays: only the user can clear it.
+        return Status::failure(
+            ErrorKind::Malformed,
+            QCoreApplication::translate("kvor::startup", "KVORDOSE cannot start: its lock file is damaged.") +
+                QLatin1String(kCrLf) + files::problemLine(lock.path(), lock.problem()),
+            lock.problem());
     }
-    return Status::failure(ErrorKind::InUse, QStringLiteral("KVORDOSE is already running in ") +
-                                                 QDir::toNativeSeparators(appDir) + QStringLiteral("."));
+    return Status::failure();
 }
 
 } // namespace kvor::startup

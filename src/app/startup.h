@@ -22,6 +22,11 @@ bool ensureSettingsFile(const QString& appDir);
 // platform reports it, without a closing separator.
 bool writeDataPath(const QString& appDir);
 
+// Removes the side file of an engine's results that a stopped engine left (it
+// may be hundreds of megabytes); no engine runs on the folder before this copy
+// starts one.
+void removeStaleEngineOutput(const QString& appDir);
+
 // The file steps of the Exit command: the application folder made current and
 // the results file deleted. False when there was no results file to delete or
 // it could not be deleted, which ends the program at once.
@@ -34,7 +39,8 @@ Status loadTranslation(QTranslator& translator, const QString& folder);
 
 // Takes the application folder's lock for this copy of the program, before
 // any file is touched. The failure (naming the folder) when another copy runs
-// on the folder: this copy is then to say so and end without touching
+// on the folder, or when a stale lock cannot be removed (naming the file and
+// the system's reason): this copy is then to say so and end without touching
 // anything. A folder where no lock can be made (read-only) does not stop the start.
 Status claimApplicationFolder(FolderLock& lock, const QString& appDir);
 

@@ -66,7 +66,7 @@ QStringList names()
         kSettings,
         kDataPath,
         kLock,
-        QString(kResults) + QStringLiteral(".part"),
+        kResultsPart,
     };
 }
 

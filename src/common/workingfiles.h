@@ -10,6 +10,9 @@ namespace kvor::workingfiles {
 inline constexpr QLatin1String kEngineInput{"KVORDOSE.IN"};
 // The engine's answers.
 inline constexpr QLatin1String kResults{"KVORDOSE.OUT"};
+// Where the engine writes its answers until they are whole; left behind only
+// by an engine that was stopped.
+inline constexpr QLatin1String kResultsPart{"KVORDOSE.OUT.part"};
 // What the engine has to say about a run that went wrong.
 inline constexpr QLatin1String kEngineErrors{"KVORDOSE.ERR"};
 // The settings and the stored batches.

@@ -1,6 +1,7 @@
 #include "results/chartdata.h"
 
 #include "results/resultsfile.h"
+#include "results/setfields.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -142,6 +143,13 @@ void setTitles(ChartData& d, const ChartSet& set)
     d.title = elided(set.lines[0].trimmed(), kMaxTitleChars);
     d.subtitle = elided(joinedNonEmpty({set.lines[1], set.lines[2]}), kMaxTitleChars);
     d.unit = unitOf(set.lines);
+    d.notice = setNotices(set).join(QLatin1Char('\n'));
+}
+
+// Nothing to draw: why, and what the set itself says about it.
+void setMessage(ChartData& d, const QString& message)
+{
+    d.message = d.notice.isEmpty() ? message : message + QLatin1Char('\n') + d.notice;
 }
 
 // Keeps the values a logarithmic axis can show and counts the others.
@@ -396,6 +404,122 @@ void addSetNumbers(QStringList& labels, const QList<ChartSet>& sets)
     }
 }
 
+// The order of a label's parts: what was taken in and how, then by whom.
+// What follows from those (the form, f1) comes last.
+constexpr SetField kLabelOrder[] = {SetField::Nuclide, SetField::Route,        SetField::Amad,
+                                    SetField::AbsorptionType, SetField::Subject, SetField::Age,
+                                    SetField::ChemicalForm,   SetField::F1,      SetField::Quantity,
+                                    SetField::Unit};
+
+// A field's value as a label shows it: the bare value where it speaks for
+// itself ("1 year old", "Ingestion"), named where it does not ("Type F").
+QString labelWords(SetField field, const QString& value)
+{
+    switch (field) {
+    case SetField::Amad:
+        return QStringLiteral("AMAD ") + value;
+    case SetField::AbsorptionType:
+        return QStringLiteral("Type ") + value;
+    case SetField::F1:
+        return QStringLiteral("f1 ") + value;
+    default:
+        return value;
+    }
+}
+
+// Per set, the fields in which the sets differ, in words; `names` receives
+// the names of those fields. Nothing when a set's lines are not fields, or
+// when no field differs.
+std::optional<QStringList> fieldLabels(const QList<ChartSet>& sets, QStringList& names)
+{
+    QList<SetFields> fields;
+    fields.reserve(sets.size());
+    for (const ChartSet& s : sets) {
+        fields << parseSetFields(s.lines);
+        if (fields.last().isEmpty()) {
+            return std::nullopt;
+        }
+    }
+    QList<SetField> differing;
+    for (const SetField f : kLabelOrder) {
+        const QString& first = fields.first().value(f);
+        if (std::any_of(fields.begin(), fields.end(), [&](const SetFields& x) { return x.value(f) != first; })) {
+            differing << f;
+            names << fieldName(f);
+        }
+    }
+    if (differing.isEmpty()) {
+        return std::nullopt;
+    }
+    QStringList labels;
+    for (const SetFields& x : fields) {
+        QStringList parts;
+        for (const SetField f : differing) {
+            if (!x.value(f).isEmpty()) {
+                parts << labelWords(f, x.value(f));
+            }
+        }
+        labels << parts.join(QStringLiteral(", "));
+    }
+    return labels;
+}
+
+// The set's number as the user knows it from the list.
+int shownNumber(const ChartSet& s, int index)
+{
+    return s.number > 0 ? s.number : index + 1;
+}
+
+// "sets 2, 5 and 9", at most a handful of numbers.
+QString setNumbers(const QList<int>& numbers)
+{
+    constexpr int kNamed = 6;
+    QStringList named;
+    for (int i = 0; i < numbers.size() && i < kNamed; ++i) {
+        named << QString::number(numbers.at(i));
+    }
+    if (numbers.size() == 1) {
+        return QStringLiteral("set ") + named.first();
+    }
+    if (numbers.size() > kNamed) {
+        return QStringLiteral("sets %1 and %2 more").arg(named.join(QStringLiteral(", "))).arg(numbers.size() - kNamed);
+    }
+    const QString last = named.takeLast();
+    return QStringLiteral("sets %1 and %2").arg(named.join(QStringLiteral(", ")), last);
+}
+
+// What the compared sets say against their values, each notice once with
+// the sets it concerns unless it concerns them all; then the sets left out.
+QString comparedNotice(const QList<ChartSet>& sets, int leftOut)
+{
+    QStringList notices;
+    QList<QList<int>> concerned;
+    for (int i = 0; i < sets.size(); ++i) {
+        for (const QString& n : setNotices(sets.at(i))) {
+            qsizetype at = notices.indexOf(n);
+            if (at < 0) {
+                notices << n;
+                concerned << QList<int>();
+                at = notices.size() - 1;
+            }
+            concerned[at] << shownNumber(sets.at(i), i);
+        }
+    }
+    QStringList lines;
+    for (int i = 0; i < notices.size(); ++i) {
+        lines << (concerned.at(i).size() == sets.size()
+                      ? notices.at(i)
+                      : notices.at(i) + QStringLiteral(" (") + setNumbers(concerned.at(i)) + QLatin1Char(')'));
+    }
+    if (leftOut > 0) {
+        lines << QStringLiteral("The first %1 of the %2 chosen sets are drawn; %3 are left out.")
+                     .arg(sets.size())
+                     .arg(sets.size() + leftOut)
+                     .arg(leftOut);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 // ---- compare ----
 
 // The title: what all the sets have in common, line by line.
@@ -523,9 +647,11 @@ ChartSet ChartSet::fromLines(const QStringList& lines)
     }
     const QString& heading = lines.at(5);
     const int columns = valueColumnCount(heading.size());
+    // A row holds the cells it reaches; those past its end are empty
+    // (cell()), so that a wide heading over many short rows costs nothing.
     auto cut = [columns](const QString& line, QString& label, QStringList& cells) {
         label = line.left(kLabelChars);
-        for (int k = 1; k <= columns; ++k) {
+        for (int k = 1; k <= columns && valueColumnStart(k) < line.size(); ++k) {
             cells << line.mid(valueColumnStart(k), kValueChars);
         }
     };
@@ -570,13 +696,13 @@ ChartData organsChart(const ChartSet& set, int column, OrganOrder order)
     d.categoryAxisTitle = elided(set.labelHeading.trimmed(), kMaxTitleChars);
     const int columns = int(set.columnHeadings.size());
     if (columns == 0) {
-        d.message = QStringLiteral("This set has no value columns, so there is nothing to draw.");
+        setMessage(d, QStringLiteral("This set has no value columns, so there is nothing to draw."));
         return d;
     }
     if (column < 0 || column >= columns) {
         column = lastColumnWithAnyValue(set);
         if (column < 0) {
-            d.message = QStringLiteral("This set holds no values, so there is nothing to draw.");
+            setMessage(d, QStringLiteral("This set holds no values, so there is nothing to draw."));
             return d;
         }
     }
@@ -599,6 +725,9 @@ ChartData organsChart(const ChartSet& set, int column, OrganOrder order)
     QStringList labels;
     for (const int r : shown) {
         labels << cellCaption(set.rowLabels.at(r).trimmed(), set.cell(r, column));
+        d.toolTips << set.rowLabels.at(r).trimmed() + QStringLiteral(", ") + heading + QStringLiteral(": ") +
+                          (set.cell(r, column).trimmed().isEmpty() ? QStringLiteral("no value")
+                                                                   : set.cell(r, column).trimmed());
         organs.values << (r == edRow ? std::nullopt : values.at(r));
         effective.values << (r == edRow ? values.at(r) : std::nullopt);
     }
@@ -610,10 +739,9 @@ ChartData organsChart(const ChartSet& set, int column, OrganOrder order)
         d.series << effective;
     }
     if (!drawn.any) {
-        d.message =
-            QStringLiteral(
-                "The column \"%1\" holds no value that can be drawn. Choose another column in the table.")
-                .arg(heading);
+        setMessage(d, QStringLiteral("The column \"%1\" holds no value that can be drawn. Choose another column "
+                                     "in the table.")
+                          .arg(heading));
         return d;
     }
     d.range = axisRange(drawn.min, drawn.max);
@@ -630,12 +758,12 @@ ChartData timeChart(const ChartSet& set, const QList<int>& rows)
     d.valueAxisTitle = valueAxisTitle(quantityOf(set, d.unit), {}, d.unit);
     const int columns = int(set.columnHeadings.size());
     if (columns == 0) {
-        d.message = QStringLiteral("This set has no value columns, so there is nothing to draw.");
+        setMessage(d, QStringLiteral("This set has no value columns, so there is nothing to draw."));
         return d;
     }
     const QList<int> chosen = timeChartRows(set, rows);
     if (chosen.isEmpty()) {
-        d.message = QStringLiteral("This set has no rows, so there is nothing to draw.");
+        setMessage(d, QStringLiteral("This set has no rows, so there is nothing to draw."));
         return d;
     }
     QStringList headings;
@@ -659,13 +787,13 @@ ChartData timeChart(const ChartSet& set, const QList<int>& rows)
         d.series[i].name = names.at(i);
     }
     if (!drawn.any) {
-        d.message =
+        setMessage(d,
             chosen.size() == 1
                 ? QStringLiteral(
                       "The row \"%1\" holds no value that can be drawn. Choose other rows in the table.")
                       .arg(names.first())
                 : QStringLiteral(
-                      "The chosen rows hold no value that can be drawn. Choose other rows in the table.");
+                      "The chosen rows hold no value that can be drawn. Choose other rows in the table."));
         return d;
     }
     d.range = axisRange(drawn.min, drawn.max);
@@ -680,6 +808,22 @@ QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey
 {
     if (commonKey) {
         commonKey->clear();
+    }
+    QStringList names;
+    if (sets.size() > 1) {
+        if (std::optional<QStringList> byField = fieldLabels(sets, names)) {
+            QStringList labels = *byField;
+            if (!allDistinct(labels)) {
+                addSetNumbers(labels, sets);
+            }
+            if (commonKey) {
+                *commonKey = names.join(QStringLiteral(", "));
+            }
+            for (QString& l : labels) {
+                l = elided(l, kMaxCategoryChars);
+            }
+            return uniqueLabels(labels, [](int i) { return QStringLiteral("Set %1").arg(i + 1); });
+        }
     }
     QList<QStringList> distinct;
     QStringList labels = labelsOfUncommonParts(sets, false, distinct);
@@ -707,7 +851,33 @@ QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey
     return uniqueLabels(labels, [](int i) { return QStringLiteral("Set %1").arg(i + 1); });
 }
 
-ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, const QString& columnHeading)
+QStringList setNotices(const ChartSet& set)
+{
+    const SetFields fields = parseSetFields(set.lines);
+    QStringList notices;
+    for (const SetField f : {SetField::Warning, SetField::NotInPart, SetField::NoValues}) {
+        if (!fields.value(f).isEmpty()) {
+            notices << fieldName(f) + QStringLiteral(": ") + fields.value(f);
+        }
+    }
+    // A warning on a line that is not all fields is still a warning.
+    if (fields.value(SetField::Warning).isEmpty()) {
+        for (const QString& line : set.lines) {
+            const qsizetype at = line.indexOf(QLatin1String("Warning:"));
+            if (at >= 0) {
+                notices.prepend(line.mid(at).simplified());
+                break;
+            }
+        }
+    }
+    for (QString& n : notices) {
+        n = elided(n, kMaxTitleChars);
+    }
+    return notices;
+}
+
+ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, const QString& columnHeading,
+                       int leftOut)
 {
     ChartData d;
     d.kind = ChartKind::Compare;
@@ -717,6 +887,7 @@ ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, con
     }
     const QString wantedRow = rowLabel.simplified();
     setCommonTitles(d, sets);
+    d.notice = comparedNotice(sets, leftOut);
 
     QString key;
     const QStringList labels = distinguishingLabels(sets, &key);
@@ -741,6 +912,14 @@ ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, con
         const QString text = column >= 0 ? s.cell(rows.at(i), column) : QString();
         series.values << drawn.take(text);
         captions << cellCaption(labels.at(i), text);
+        QStringList tip;
+        for (const QString& line : s.lines) {
+            if (!line.trimmed().isEmpty()) {
+                tip << line.simplified();
+            }
+        }
+        tip << QStringLiteral("Set %1: %2").arg(shownNumber(s, i)).arg(text.trimmed().isEmpty() ? QStringLiteral("no value") : text.trimmed());
+        d.toolTips << tip.join(QLatin1Char('\n'));
     }
     if (rowName.isEmpty()) {
         rowName = wantedRow.isEmpty() ? QStringLiteral("Effective dose") : wantedRow;
@@ -758,6 +937,9 @@ ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, con
     if (!drawn.any) {
         d.message =
             QStringLiteral("None of the chosen sets holds a value of \"%1\" that can be drawn.").arg(rowName);
+        if (!d.notice.isEmpty()) {
+            d.message += QLatin1Char('\n') + d.notice;
+        }
         return d;
     }
     notes << drawn.note();
@@ -782,9 +964,10 @@ void ChartModel::setSelection(int column, const QList<int>& rows)
     m_rows = rows;
 }
 
-void ChartModel::setComparedSets(const QList<ChartSet>& sets)
+void ChartModel::setComparedSets(const QList<ChartSet>& sets, int leftOut)
 {
-    m_compared = sets;
+    m_compared = sets.mid(0, kMaxComparedSets);
+    m_leftOut = std::max(0, leftOut) + int(sets.size() - m_compared.size());
 }
 
 ChartData ChartModel::data() const
@@ -801,7 +984,7 @@ ChartData ChartModel::data() const
             row = m_current.rowLabels.value(m_rows.first());
         }
         const QString column = m_column >= 0 ? m_current.columnHeadings.value(m_column) : QString();
-        return compareChart(m_compared, row, column);
+        return compareChart(m_compared, row, column, m_leftOut);
     }
     }
     return {};

@@ -20,7 +20,8 @@ struct ChartSet
     QString labelHeading;         // characters 1 to 28 of the column heading line
     QStringList columnHeadings;   // one per value column
     QStringList rowLabels;        // the table rows, then the effective-dose row
-    QList<QStringList> cells;     // [row][value column], parallel to rowLabels
+    QList<QStringList> cells;     // [row][value column], parallel to rowLabels; a short row
+                                  // has fewer cells (read them through cell())
 
     // The grid as shown: row 0 the heading line, column 0 the row labels, the
     // last row the effective-dose line. Short rows give empty cells.
@@ -79,8 +80,13 @@ struct ChartData
     QStringList categories;
     QList<ChartSeries> series;
     LogAxisRange range;
-    QString message; // nothing to draw: says why, and the chart is not drawn
-    QString note;    // values left out of a drawn chart, in words
+    QStringList toolTips; // per category, its full text; empty where there is none
+    QString message;      // nothing to draw: says why, and the chart is not drawn
+    QString note;         // values left out of a drawn chart, in words
+    // What the sets say against their own values (the engine's warning, the
+    // reason a set holds none, sets left out): shown with the titles, so that
+    // every picture of the chart carries it.
+    QString notice;
 
     bool drawable() const { return message.isEmpty(); }
 };
@@ -102,13 +108,26 @@ ChartData timeChart(const ChartSet& set, const QList<int>& rows);
 // without blanks and letter case; empty: the effective dose) and the column
 // headed `columnHeading` (empty: each set's last column that holds a value in
 // that row). Each set is labelled by what tells it apart from the others.
-ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, const QString& columnHeading);
+// `leftOut` chosen sets were not handed over (beyond kMaxComparedSets); the
+// chart says so.
+ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, const QString& columnHeading,
+                       int leftOut = 0);
 
-// The labels that tell the sets apart: the parts of lines 1 to 4 not common
-// to every set (line 5 and then the set number when those do not suffice).
-// `commonKey` receives the name shared by every label's parts ("Age at
-// intake") when there is one; it is then left out of the labels.
+// The most sets a compare chart draws: beyond it, bars a pixel thick and a
+// chart many screens tall tell nothing, and reading them would hold the
+// window up.
+inline constexpr int kMaxComparedSets = 100;
+
+// The labels that tell the sets apart. When every set's lines 1 to 4 are
+// fields, only the fields that differ, in words ("1 year old", "Type F, 1
+// year old"); `commonKey` then receives their names ("Absorption type, Age
+// at intake"). Otherwise the parts of lines 1 to 4 not common to every set,
+// line 5 when those do not suffice, and the set number last of all.
 QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey = nullptr);
+
+// What the set says against its values, in one line each: the engine's
+// warning, why values are "n/a" in part, why it holds none.
+QStringList setNotices(const ChartSet& set);
 
 // The chart the pane shows: the current set, the grid's selection and the
 // sets chosen in the list of sets, and the kind and order the user picked.
@@ -126,8 +145,9 @@ public:
     // The grid's selection: the value column (0-based, -1 none) and the rows
     // (indexes into rowLabels).
     void setSelection(int column, const QList<int>& rows);
-    // The sets chosen in the list of sets (all of them, the current one too).
-    void setComparedSets(const QList<ChartSet>& sets);
+    // The sets chosen in the list of sets (the current one too), at most
+    // kMaxComparedSets; `leftOut` more were chosen and not handed over.
+    void setComparedSets(const QList<ChartSet>& sets, int leftOut = 0);
 
     ChartData data() const;
 
@@ -138,6 +158,7 @@ private:
     int m_column = -1;
     QList<int> m_rows;
     QList<ChartSet> m_compared;
+    int m_leftOut = 0;
 };
 
 } // namespace kvor::results

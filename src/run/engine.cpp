@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
+#include <unistd.h>
 
 namespace kvor {
 
@@ -35,6 +37,17 @@ void DoseEngine::prepare(QProcess& process, const QString& hostPath, const QStri
     // output is kept, since it says why a library could not be loaded.
     process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    // A session of its own, whose number is the host's: whatever the engine
+    // starts stays in it and ends with it (endProcessGroup). Made before the
+    // host runs, so that no child of the engine is ever outside it.
+    process.setChildProcessModifier([] { ::setsid(); });
+}
+
+void DoseEngine::endProcessGroup(qint64 leader)
+{
+    if (leader > 0) {
+        ::kill(-static_cast<pid_t>(leader), SIGKILL);
+    }
 }
 
 } // namespace kvor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QProcess;
 
@@ -22,9 +23,14 @@ public:
     static QString defaultHostPath();
 
     // Prepares `process` to run the engine of `folder` through the host at
-    // `hostPath`, with `folder` current. The engine's standard output goes where
-    // the program's goes; its error output is kept for the message on failure.
+    // `hostPath`, with `folder` current, in a process group of its own led by
+    // the host. The engine's standard output goes where the program's goes; its
+    // error output is the caller's to read.
     static void prepare(QProcess& process, const QString& hostPath, const QString& folder);
+
+    // Ends every process left in the group of the host whose process number is
+    // `leader`: what the engine started goes with it.
+    static void endProcessGroup(qint64 leader);
 };
 
 } // namespace kvor

@@ -6,6 +6,9 @@
 // The caller makes the application folder current; the engine finds its files
 // there, exactly as when it was called inside the program. The library is opened
 // by the path given and nothing else: a path with a slash is never searched for.
+//
+// The program starts the host as the leader of a process group of its own, so
+// that everything the engine starts can be ended with it.
 
 #include "run/enginehost.h"
 
@@ -14,6 +17,18 @@
 #include <dlfcn.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+
+namespace {
+// The program has gone: the engine and everything it started go too, when the
+// group is the host's own; otherwise the host alone.
+extern "C" void programGone(int)
+{
+    if (getpgrp() == getpid()) {
+        kill(0, SIGKILL);
+    }
+    _exit(128 + SIGTERM);
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,8 +39,14 @@ int main(int argc, char** argv)
     }
     // An engine whose program has gone (killed, crashed) has no one to read its
     // results; it must not run on, or hang, without a window to cancel it.
+    struct sigaction gone
+    {
+    };
+    gone.sa_handler = programGone;
+    sigemptyset(&gone.sa_mask);
+    sigaction(SIGTERM, &gone, nullptr);
     const pid_t program = getppid();
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != program) {
         return kExitUsage;
     }

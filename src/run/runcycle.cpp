@@ -7,6 +7,7 @@
 #include "run/enginehost.h"
 #include "run/runmessages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +41,21 @@ QString firstLines(const QString& text, int count)
     }
     return lines.join(QLatin1String(kCrLf));
 }
+
+// At most `count` non-empty lines from the end of `text`, as firstLines gives them.
+QString lastLines(const QString& text, int count)
+{
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList last;
+    for (qsizetype i = lines.size() - 1; i >= 0 && last.size() < count; --i) {
+        const QString trimmed = lines[i].trimmed();
+        if (!trimmed.isEmpty()) {
+            last.prepend(trimmed.size() > kErrorLineLength ? trimmed.left(kErrorLineLength) + QStringLiteral("...")
+                                                           : trimmed);
+        }
+    }
+    return last.join(QLatin1String(kCrLf));
+}
 } // namespace
 
 RunCycle::RunCycle(const QString& appDir, const BatchModel& batch, QObject* parent)
@@ -58,15 +74,30 @@ RunCycle::RunCycle(const QString& appDir, const BatchModel& batch, QObject* pare
         m_cancelAvailable = true;
         emit cancelAvailableChanged(true);
     });
+    // The program may end without this object's end (its windows are not all
+    // destroyed); the engine must not outlive it either way.
+    if (QCoreApplication::instance()) {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                &RunCycle::endEngineForGood);
+    }
 }
 
 RunCycle::~RunCycle()
 {
+    endEngineForGood();
+}
+
+void RunCycle::endEngineForGood()
+{
     if (m_engine) {
         // Not reported: the program itself is going.
         m_engine->disconnect(this);
+        DoseEngine::endProcessGroup(m_engineGroup);
         m_engine->kill();
         m_engine->waitForFinished(2000);
+        delete m_engine;
+        m_engine = nullptr;
+        m_engineGroup = 0;
     }
 }
 
@@ -168,10 +199,12 @@ void RunCycle::startEngine()
     m_engine = new QProcess(this);
     DoseEngine::prepare(*m_engine, m_hostPath, m_appDir);
     connect(m_engine, &QProcess::finished, this, &RunCycle::engineEnded);
+    connect(m_engine, &QProcess::readyReadStandardError, this, &RunCycle::readErrorOutput);
     connect(m_engine, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             // No host, no engine: as if the library could not be loaded.
             const QString reason = files::problemLine(m_hostPath, m_engine->errorString());
+            m_engineGroup = 0;
             releaseEngine();
             abandonRun(runmessages::withDetail(runmessages::kEngineNotLoaded, reason));
         }
@@ -180,14 +213,33 @@ void RunCycle::startEngine()
     m_cancelAvailable = false;
     emit engineRunningChanged(true);
     m_cancelDelay.start(kCancelDelayMs);
+    m_errorOutput.clear();
+    m_engineGroup = 0;
     m_engine->start();
+    if (m_engine) {
+        m_engineGroup = m_engine->processId();
+    }
 }
 
 void RunCycle::cancelEngine()
 {
     if (m_engine && m_engine->state() != QProcess::NotRunning) {
         m_cancelled = true;
+        DoseEngine::endProcessGroup(m_engineGroup);
         m_engine->kill();
+    }
+}
+
+// Read as it comes, so that only the end of it is ever held.
+void RunCycle::readErrorOutput()
+{
+    if (!m_engine) {
+        return;
+    }
+    char chunk[16 * 1024];
+    m_engine->setReadChannel(QProcess::StandardError);
+    for (qint64 n; (n = m_engine->read(chunk, sizeof chunk)) > 0;) {
+        m_errorOutput.append(chunk, n);
     }
 }
 
@@ -210,19 +262,23 @@ void RunCycle::releaseEngine()
 void RunCycle::engineEnded(int exitCode, QProcess::ExitStatus exitStatus)
 {
     const bool cancelled = m_cancelled;
-    // The host says on its error output which library failed and why.
-    const QString hostSays =
-        firstLines(QString::fromLocal8Bit(m_engine->readAllStandardError()), kErrorLinesShown);
+    readErrorOutput();
+    // The engine's run is over: nothing it started may go on writing in the folder.
+    DoseEngine::endProcessGroup(m_engineGroup);
+    m_engineGroup = 0;
     releaseEngine();
+    // The host says on its error output which library failed and why; an
+    // engine that stops says why last.
+    const QString engineSays = this->engineSays();
     QString failure;
     if (cancelled) {
         failure = runmessages::kEngineCancelled;
     } else if (exitStatus == QProcess::CrashExit) {
-        failure = runmessages::engineCrashed(exitCode);
+        failure = runmessages::withDetail(runmessages::engineCrashed(exitCode), engineSays);
     } else if (exitCode == enginehost::kExitCannotLoad) {
-        failure = runmessages::withDetail(runmessages::kEngineNotLoaded, hostSays);
+        failure = runmessages::withDetail(runmessages::kEngineNotLoaded, engineSays);
     } else if (exitCode != 0) {
-        failure = runmessages::engineFailed(exitCode);
+        failure = runmessages::withDetail(runmessages::engineFailed(exitCode), engineSays);
     } else if (!files::exists(m_appDir, kResults)) {
         failure = runmessages::noResults(engineErrorLines());
     }
@@ -235,6 +291,17 @@ void RunCycle::engineEnded(int exitCode, QProcess::ExitStatus exitStatus)
     }
     setInterval(m_pollTimer, 1);
     files::remove(m_appDir, kEngineErrors);
+}
+
+// The last lines of the engine's error output, and how much before them was
+// not kept; nothing when it wrote none.
+QString RunCycle::engineSays() const
+{
+    const QString lines = lastLines(QString::fromLocal8Bit(m_errorOutput.text()), kErrorLinesShown);
+    if (lines.isEmpty() || m_errorOutput.dropped() == 0) {
+        return lines;
+    }
+    return runmessages::earlierOutputNotKept(m_errorOutput.dropped()) + QLatin1String(kCrLf) + lines;
 }
 
 // The first lines of the engine's error file, for the message about a run

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "run/outputtail.h"
+
 namespace kvor {
 
 class BatchModel;
@@ -40,8 +42,12 @@ public:
     // True from the start of the engine until its host has ended.
     bool engineRunning() const { return m_engine != nullptr; }
     bool cancelAvailable() const { return m_cancelAvailable; }
-    // Stops a running engine; the run then ends with "The dose engine was stopped."
+    // Stops a running engine and everything it started; the run then ends
+    // with "The dose engine was stopped."
     void cancelEngine();
+    // The end of the engine's error output of the last run, and how much of it
+    // there was.
+    const OutputTail& engineErrorOutput() const { return m_errorOutput; }
 
     QString status() const { return m_status; }
     Pointer pointer() const { return m_pointer; }
@@ -87,7 +93,11 @@ private:
     void startEngine();
     void engineEnded(int exitCode, QProcess::ExitStatus exitStatus);
     void releaseEngine();
+    void readErrorOutput();
+    // What the program's going leaves of a running engine: nothing.
+    void endEngineForGood();
     QString engineErrorLines() const;
+    QString engineSays() const;
     void abandonRun(const QString& message);
 
     QString m_appDir;
@@ -98,6 +108,9 @@ private:
     Pointer m_pointer = Pointer::Default;
     QString m_hostPath;
     QProcess* m_engine = nullptr;
+    // The host's process number, which is also its group's.
+    qint64 m_engineGroup = 0;
+    OutputTail m_errorOutput;
     QTimer m_cancelDelay;
     bool m_cancelAvailable = false;
     bool m_cancelled = false;

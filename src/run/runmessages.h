@@ -30,6 +30,12 @@ inline QString engineFailed(int exitCode)
     return QStringLiteral("The dose engine stopped unexpectedly (exit code %1).").arg(exitCode);
 }
 
+// Stands before the last lines quoted of an engine's error output too long to keep.
+inline QString earlierOutputNotKept(qint64 bytes)
+{
+    return QStringLiteral("(%1 bytes of the engine's error output before these lines were not kept.)").arg(bytes);
+}
+
 // `errorLines`: the first lines of the engine's error file, each after a line
 // break (and a blank line before them), or nothing.
 inline QString noResults(const QString& errorLines)

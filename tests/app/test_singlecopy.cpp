@@ -4,14 +4,19 @@
 #include "request/batch.h"
 #include "store/settingsstore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kvor;
 
@@ -75,6 +80,16 @@ QByteArray refusedProbe(const QString& folder, int* exitCode)
     probe.waitForFinished(10000);
     *exitCode = probe.exitCode();
     return probe.readAllStandardOutput();
+}
+
+// Starts a copy as a user for whom a file of mode 000 is unreadable: this
+// one, or nobody when this is the superuser, who reads everything.
+bool startAsOtherUser(RunningCopy& copy, const QString& folder)
+{
+    if (::geteuid() != 0) {
+        return copy.start(FOLDER_PROBE, {folder});
+    }
+    return copy.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", FOLDER_PROBE, folder});
 }
 } // namespace
 
@@ -141,6 +156,104 @@ private slots:
         QVERIFY(QFile::exists(dir.filePath("KVORDOSE.LCK")));
         RunningCopy next;
         QVERIFY(startProbe(next, dir.path()));
+    }
+
+    // Only a live holder stops a start. Whatever else lies under the lock's
+    // name is taken over, and what cannot be removed is named with the reason.
+    void lockFileThatNoOneHolds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("said"); // empty: the copy starts
+        QTest::newRow("empty, from a power cut") << "empty" << QByteArray();
+        QTest::newRow("empty, just made") << "newborn" << QByteArray();
+        QTest::newRow("garbage") << "garbage" << QByteArray();
+        QTest::newRow("a live process's number, not held") << "foreign" << QByteArray();
+        QTest::newRow("a dead process's number, another host") << "otherhost" << QByteArray();
+        QTest::newRow("an empty folder") << "folder" << QByteArray();
+        QTest::newRow("a link to a file") << "link" << QByteArray();
+        QTest::newRow("a link to nowhere") << "dangling" << QByteArray();
+        QTest::newRow("unreadable") << "unreadable" << QByteArray();
+        QTest::newRow("held, unreadable") << "heldunreadable"
+                                          << QByteArray("KVORDOSE|KVORDOSE is already running in <folder>.");
+        QTest::newRow("a folder with files")
+            << "fullfolder"
+            << QByteArray("KVORDOSE|KVORDOSE cannot start: its lock file is damaged.\r\n<lock>: Directory not empty");
+    }
+    void lockFileThatNoOneHolds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, said);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString lock = dir.filePath("KVORDOSE.LCK");
+        const QString target = elsewhere.filePath("precious.txt");
+        write(target, "not a lock");
+        const auto age = [&lock] {
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        };
+        RunningCopy holder;
+        if (kind == "empty") {
+            write(lock, "");
+            age();
+        } else if (kind == "newborn") {
+            write(lock, "");
+        } else if (kind == "garbage") {
+            write(lock, QByteArray("\x7f\x00\xff garbage\nnot a number\n", 22));
+        } else if (kind == "foreign") {
+            // This test is alive and is the program the file names, but holds nothing.
+            write(lock, QByteArray::number(QCoreApplication::applicationPid()) + "\n" +
+                            QCoreApplication::applicationName().toUtf8() + "\n" +
+                            QSysInfo::machineHostName().toUtf8() + "\n");
+        } else if (kind == "otherhost") {
+            write(lock, "1\nKVORDOSE2\nsome-other-host\n");
+        } else if (kind == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir("KVORDOSE.LCK"));
+        } else if (kind == "fullfolder") {
+            QVERIFY(QDir(dir.path()).mkdir("KVORDOSE.LCK"));
+            write(QDir(lock).filePath("inside"), "x");
+        } else if (kind == "link") {
+            QVERIFY(QFile::link(target, lock));
+        } else if (kind == "dangling") {
+            QVERIFY(QFile::link(elsewhere.filePath("nothing"), lock));
+        } else if (kind == "unreadable" || kind == "heldunreadable") {
+            if (kind == "unreadable") {
+                write(lock, "12345\nKVORDOSE2\nhost\n");
+            } else {
+                QVERIFY(startProbe(holder, dir.path()));
+            }
+            QVERIFY(QFile::setPermissions(lock, {}));
+            // The other user may work in the folder but not read this file.
+            QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
+        }
+
+        RunningCopy next;
+        if (kind.contains("unreadable")) {
+            QVERIFY(startAsOtherUser(next, dir.path()));
+        } else {
+            QVERIFY(next.start(FOLDER_PROBE, {dir.path()}));
+        }
+        QVERIFY(next.process.waitForReadyRead(10000));
+        if (said.isEmpty()) {
+            QCOMPARE(next.process.readLine(), QByteArray("started\n"));
+            // The lock is this copy's own now, a plain file, and nothing it led to was touched.
+            QVERIFY(QFileInfo(lock).isFile() && !QFileInfo(lock).isSymLink());
+            QVERIFY(QFileInfo(lock).size() > 0);
+            int code = 0;
+            refusedProbe(dir.path(), &code);
+            QCOMPARE(code, 3);
+        } else {
+            QVERIFY(next.process.waitForFinished(10000));
+            QCOMPARE(next.process.exitCode(), 3);
+            const QByteArray expected =
+                QByteArray(said)
+                    .replace("<folder>", QDir::toNativeSeparators(dir.path()).toLocal8Bit())
+                    .replace("<lock>", QDir::toNativeSeparators(lock).toLocal8Bit());
+            QCOMPARE(next.process.readAllStandardOutput(), expected + "\n");
+            QVERIFY(QFileInfo::exists(lock));
+        }
+        QCOMPARE(snapshot(elsewhere.path()).value("precious.txt"), QByteArray("not a lock"));
     }
 
     void copiesOnDifferentFoldersRunSideBySide()

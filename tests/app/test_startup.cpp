@@ -123,6 +123,41 @@ private slots:
                  QDir::toNativeSeparators(dir.path()).toLatin1() + "\r\n");
     }
 
+    // What a stopped engine left is gone at the next start; the results are not.
+    void staleEngineOutputIsRemovedAtStart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("as the engine names it") << "KVORDOSE.OUT.part" << false;
+        QTest::newRow("in another case") << "kvordose.out.PART" << false;
+        QTest::newRow("a link") << "KVORDOSE.OUT.part" << true;
+    }
+    void staleEngineOutputIsRemovedAtStart()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, link);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        write(dir.filePath("KVORDOSE.OUT"), "results of the last run\r\n");
+        if (link) {
+            write(elsewhere.filePath("kept.txt"), "not the engine's");
+            QVERIFY(QFile::link(elsewhere.filePath("kept.txt"), dir.filePath(name)));
+        } else {
+            write(dir.filePath(name), QByteArray(1 << 20, 'x'));
+        }
+        ui::SplashWindow splash(dir.path());
+        QVERIFY(!QFileInfo(dir.filePath(name)).exists() && !QFileInfo(dir.filePath(name)).isSymLink());
+        QCOMPARE(readAll(dir.filePath("KVORDOSE.OUT")), QByteArray("results of the last run\r\n"));
+        if (link) {
+            QCOMPARE(readAll(elsewhere.filePath("kept.txt")), QByteArray("not the engine's"));
+        }
+    }
+
     void unwritableFolderStillStarts()
     {
         QTemporaryDir dir;

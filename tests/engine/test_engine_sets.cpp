@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <dlfcn.h>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -231,6 +233,7 @@ private slots:
     void unwritableFolderIsSurvived();
     void installedEngineUsesItsInstalledTable();
     void runnerCallsTheEngineInTheCurrentFolder();
+    void resultsThatDoNotFitSayWhy();
     void firstFourLinesTellTheSetsOfARequestApart_data();
     void firstFourLinesTellTheSetsOfARequestApart();
     void badRowGivesNoValueAndSaysWhy_data();
@@ -572,6 +575,35 @@ void TestEngineSets::runnerCallsTheEngineInTheCurrentFolder()
     QList<ResultSet> sets;
     QCOMPARE(readResultSets(readAll(work.filePath("KVORDOSE.OUT")), sets), QString());
     QCOMPARE(sets.size(), 2); // from the runner's own table, not the installed one
+}
+
+// A results file that cannot be written whole (here: a file size limit, as a full
+// disk) leaves no part behind, and says why in the system's words, on the set
+// the viewer shows and in the error file.
+void TestEngineSets::resultsThatDoNotFitSayWhy()
+{
+    QTemporaryDir work;
+    writeFile(work.filePath("KVORDOSE.IN"), lines(QList<QByteArray>(20, kFullLine)));
+    QProcess runner;
+    runner.setWorkingDirectory(work.path());
+    runner.setChildProcessModifier([] {
+        const rlimit limit{4096, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);
+    });
+    runner.start(KVOR_APP_DIR "/readcd-run", {});
+    QVERIFY(runner.waitForFinished(60000));
+    QCOMPARE(QDir(work.path()).entryList(QDir::Files),
+             (QStringList{"KVORDOSE.ERR", "KVORDOSE.IN", "KVORDOSE.OUT"}));
+    const QByteArray notice = readAll(work.filePath("KVORDOSE.OUT"));
+    QVERIFY2(notice.contains("No results\r\nThe results file could not be written completely.\r\n"
+                             "KVORDOSE.OUT: File too large\r\nThe folder may be full or not writable.\r\n"),
+             notice.constData());
+    const QByteArray err = readAll(work.filePath("KVORDOSE.ERR"));
+    QVERIFY2(err.contains("The results file could not be written completely.\r\nKVORDOSE.OUT: File too large\r\n"),
+             err.constData());
+    // Among the lines that a message about the run quotes.
+    QVERIFY2(err.split('\n').indexOf("KVORDOSE.OUT: File too large\r") < 5, err.constData());
 }
 
 void TestEngineSets::firstFourLinesTellTheSetsOfARequestApart_data()

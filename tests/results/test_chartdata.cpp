@@ -80,7 +80,8 @@ private slots:
         QCOMPARE(set.columnHeadings, (QStringList{"     1 day", "    1 year", " To age 70"}));
         QCOMPARE(set.rowLabels.size(), 5);
         QCOMPARE(set.cells.at(2).at(2), QStringLiteral("   1.5E-07"));
-        QCOMPARE(set.cells.at(1), (QStringList{"", "", ""}));
+        QVERIFY(set.cells.at(1).isEmpty()); // no cells where the row has none
+        QCOMPARE(set.cell(1, 2), QString());
         QCOMPARE(set.effectiveDoseRow(), 4);
 
         // The grid as the viewer holds it gives the same set.
@@ -92,7 +93,11 @@ private slots:
         const ChartSet fromGrid = ChartSet::fromGrid(set.lines, grid);
         QCOMPARE(fromGrid.columnHeadings, set.columnHeadings);
         QCOMPARE(fromGrid.rowLabels, set.rowLabels);
-        QCOMPARE(fromGrid.cells, set.cells);
+        for (int r = 0; r < set.rowLabels.size(); ++r) {
+            for (int c = 0; c < set.columnHeadings.size(); ++c) {
+                QCOMPARE(fromGrid.cell(r, c).trimmed(), set.cell(r, c).trimmed());
+            }
+        }
     }
 
     // The last column holding a value; the effective dose first and apart,
@@ -207,7 +212,7 @@ private slots:
         QTest::newRow("types and f1")
             << QList<ChartSet>{typed("Absorption type: M   Gut transfer factor f1: 5.0E-4"),
                                typed("Absorption type: S   Gut transfer factor f1: 1.0E-5")}
-            << QStringList{"M, 5.0E-4", "S, 1.0E-5"} << "Absorption type, Gut transfer factor f1";
+            << QStringList{"Type M, f1 5.0E-4", "Type S, f1 1.0E-5"} << "Absorption type, Gut transfer factor f1";
 
         auto withLine5 = [](const QByteArray& line5, int number) {
             QByteArrayList l = iodineLines();
@@ -227,16 +232,39 @@ private slots:
         QTest::newRow("parts of different names")
             << QList<ChartSet>{routed("Route: Inhalation   Aerosol size (AMAD): 1.0 microns"),
                                routed("Route: Ingestion")}
-            << QStringList{"Route: Inhalation, Aerosol size\u2026", "Route: Ingestion"} << "";
+            << QStringList{"Inhalation", "Ingestion"} << "Route";
         QTest::newRow("not told apart at all")
             << QList<ChartSet>{setOf(iodineLines(), 4), setOf(iodineLines(), 9)}
             << QStringList{"Set 4", "Set 9"} << "";
         QTest::newRow("two alike, one not")
             << QList<ChartSet>{setOf(iodineLines("Adult"), 1), setOf(iodineLines("Adult"), 2),
                                setOf(iodineLines("1 year old"), 3)}
-            << QStringList{"Age at intake: Adult (Set 1)", "Age at intake: Adult (Set 2)",
-                           "Age at intake: 1 year old (Set 3)"}
-            << "";
+            << QStringList{"Adult (Set 1)", "Adult (Set 2)", "1 year old (Set 3)"} << "Age at intake";
+
+        // As the engine writes them: only what differs, the type before the age.
+        auto engineSet = [](const QByteArray& who, const QByteArray& route, const QByteArray& type) {
+            QByteArrayList l = iodineLines();
+            l[1] = who + "   " + route;
+            l[2] = "Absorption type: " + type + "   Chemical form: -   Gut transfer factor f1: 1.0";
+            return setOf(l);
+        };
+        const QByteArray child = "Subject: Public   Age at intake: 1 year old";
+        const QByteArray adult = "Subject: Public   Age at intake: Adult";
+        const QByteArray ingested = "Route: Ingestion";
+        QTest::newRow("type and age")
+            << QList<ChartSet>{engineSet(child, ingested, "F"), engineSet(adult, ingested, "M")}
+            << QStringList{"Type F, 1 year old", "Type M, Adult"} << "Absorption type, Age at intake";
+        QTest::newRow("three types")
+            << QList<ChartSet>{engineSet(child, ingested, "F"), engineSet(child, ingested, "M"),
+                               engineSet(child, ingested, "S")}
+            << QStringList{"Type F", "Type M", "Type S"} << "Absorption type";
+        QTest::newRow("worker and public")
+            << QList<ChartSet>{engineSet("Subject: Adult Worker", ingested, "F"), engineSet(adult, ingested, "F")}
+            << QStringList{"Adult Worker", "Public, Adult"} << "Subject, Age at intake";
+        QTest::newRow("routes")
+            << QList<ChartSet>{engineSet(adult, "Route: Inhalation   AMAD: 5.0 microns", "F"),
+                               engineSet(adult, ingested, "F")}
+            << QStringList{"Inhalation, AMAD 5.0 microns", "Ingestion"} << "Route, AMAD";
     }
     void comparisonLabels()
     {
@@ -316,6 +344,71 @@ private slots:
         model.setKind(ChartKind::Organs);
         model.setOrder(OrganOrder::ByValue);
         QCOMPARE(model.data().categories[1], QStringLiteral("Thyroid  1.5E-07"));
+    }
+
+    // What a set says against its values travels with every kind of chart:
+    // in the notice drawn with the titles, or in the message instead of it.
+    void noticesTravel_data()
+    {
+        QTest::addColumn<QByteArray>("line4");
+        QTest::addColumn<QString>("notice");
+        const QByteArray quantity = "Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq";
+        QTest::newRow("none") << quantity << "";
+        QTest::newRow("warning") << quantity + "   Warning: dose.csv changed or damaged"
+                                 << "Warning: dose.csv changed or damaged";
+        QTest::newRow("n/a in part") << quantity + "   n/a in part: dose.csv line 12: bad value"
+                                     << "n/a in part: dose.csv line 12: bad value";
+        QTest::newRow("no values")
+            << QByteArray("No values: the table holds none for this subject and route")
+            << "No values: the table holds none for this subject and route";
+        QTest::newRow("warning on a line of other words")
+            << QByteArray("Dose per intake (Sv/Bq) Warning: dose.csv may be changed or damaged")
+            << "Warning: dose.csv may be changed or damaged";
+    }
+    void noticesTravel()
+    {
+        QFETCH(QByteArray, line4);
+        QFETCH(QString, notice);
+        QByteArrayList lines = iodineLines();
+        lines[3] = line4;
+        const ChartSet set = setOf(lines, 7);
+        const ChartData organs = organsChart(set, -1, OrganOrder::AsInSet);
+        QCOMPARE(organs.notice, notice);
+        QCOMPARE(timeChart(set, {}).notice, notice);
+
+        // Compared, a notice of every set stands alone, one of some names them.
+        const ChartData all = compareChart({set, setOf(lines, 9)}, {}, {});
+        QCOMPARE(all.notice, notice);
+        const ChartData some = compareChart({setOf(iodineLines("1 year old"), 3), set}, {}, {});
+        QCOMPARE(some.notice, notice.isEmpty() ? QString() : notice + QStringLiteral(" (set 7)"));
+
+        // Nothing to draw: the message says why, with the set's own reason.
+        lines = lines.mid(0, 6) << fixtures::effectiveDose({"n/a", "n/a", "n/a"});
+        const ChartData empty = organsChart(setOf(lines), -1, OrganOrder::AsInSet);
+        QVERIFY(!empty.drawable());
+        QVERIFY(empty.message.startsWith(QLatin1String("This set holds no values")));
+        QVERIFY(empty.message.endsWith(notice));
+    }
+
+    // At most kMaxComparedSets are drawn; the chart says how many were left out.
+    void compareLeavesOutBeyondTheLimit()
+    {
+        QList<ChartSet> sets;
+        for (int i = 0; i < kMaxComparedSets + 5; ++i) {
+            sets << setOf(iodineLines(QByteArray::number(i + 1) + " year old"), i + 1);
+        }
+        ChartModel model;
+        model.setKind(ChartKind::Compare);
+        model.setComparedSets(sets, 20);
+        const ChartData d = model.data();
+        QVERIFY(d.drawable());
+        QCOMPARE(d.categories.size(), kMaxComparedSets);
+        QCOMPARE(d.toolTips.size(), kMaxComparedSets);
+        QVERIFY(d.toolTips.first().contains(QLatin1String("Age at intake: 1 year old")));
+        QVERIFY(d.toolTips.first().endsWith(QLatin1String("Set 1: 7.4E-09")));
+        QCOMPARE(d.notice, QStringLiteral("The first 100 of the 125 chosen sets are drawn; 25 are left out."));
+        model.setComparedSets(sets.mid(0, 3));
+        QVERIFY(model.data().notice.isEmpty());
     }
 
     // Whatever the set holds, every kind gives a sensible chart or a message.

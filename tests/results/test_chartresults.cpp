@@ -10,6 +10,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHorizontalBarSeries>
 #include <QImage>
@@ -20,6 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kvor;
 using namespace kvor::results;
@@ -252,8 +257,169 @@ private slots:
         click("cmdSaveChart");
         const auto shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().text, QStringLiteral("The chart could not be saved to %1.").arg(nowhere));
+        const QStringList lines = shown.first().text.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.first(), QStringLiteral("The chart could not be saved to %1.").arg(nowhere));
+        QVERIFY(!lines.last().isEmpty()); // the system's reason
         QCOMPARE(shown.first().title, QStringLiteral("Error"));
+    }
+
+    // Save Chart never lands on one of the program's own files, in any letter
+    // case or through a link: it says which file and why, and writes nothing.
+    void refusesTheProgramsFiles_data()
+    {
+        // A picture's name always ends in .png or .svg, so only a link leads
+        // from it to one of the program's files.
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("engine") << "libreadcd.so"
+                                << "chart.png" << true;
+        QTest::newRow("table") << "dose.csv"
+                               << "Dose.SVG" << true;
+        QTest::newRow("settings in other case") << "kvordose.ini"
+                                                << "picture.png" << true;
+        QTest::newRow("results") << "KVORDOSE.OUT"
+                                 << "chart.png" << true;
+    }
+    void refusesTheProgramsFiles()
+    {
+        QFETCH(QString, own);
+        QFETCH(QString, chosen);
+        QFETCH(bool, link);
+        QTemporaryDir app;
+        QTemporaryDir elsewhere;
+        pane()->setAppFolder(app.path());
+        fixtures::write(app.filePath(own), "OLD CONTENT");
+        const QString target = link ? elsewhere.filePath(chosen) : app.filePath(chosen);
+        if (link) {
+            QVERIFY(QFile::link(app.filePath(own), target));
+        }
+        SaveFileDialog::scriptNext({true, target, {}});
+        click("cmdSaveChart");
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().text.contains(own, Qt::CaseInsensitive), qPrintable(shown.first().text));
+        QVERIFY(shown.first().text.contains(QLatin1String("nothing was written")));
+        QFile file(app.filePath(own));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("OLD CONTENT"));
+        QCOMPARE(QDir(app.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    // A write that fails (a full disk, here a file-size limit) or is killed
+    // half-way leaves the old picture whole and nothing beside it.
+    void failedWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("disk full") << false;
+        QTest::newRow("killed while writing") << true;
+    }
+    void failedWriteKeepsTheOldFile()
+    {
+        QFETCH(bool, killed);
+        const QString path = m_dir.filePath("old.png");
+        const QByteArray old(3000, 'o');
+        fixtures::write(path, old);
+        const QByteArray picture = pane()->encodedImage(path);
+        QVERIFY(picture.size() > 2 * 4096);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const rlimit small{4096, saved.rlim_max}; // the soft limit alone, so that it can be lifted again
+        if (killed) {
+            // A child dies of the limit in the middle of the write, as a
+            // program killed there would.
+            const pid_t child = fork();
+            if (child == 0) {
+                signal(SIGXFSZ, SIG_DFL);
+                setrlimit(RLIMIT_FSIZE, &small);
+                QString reason;
+                ui::ChartResults::writeWhole(path, picture, &reason);
+                _exit(0);
+            }
+            int status = 0;
+            QCOMPARE(waitpid(child, &status, 0), child);
+            QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        } else {
+            const auto previous = signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &small);
+            SaveFileDialog::scriptNext({true, path, {}});
+            click("cmdSaveChart");
+            setrlimit(RLIMIT_FSIZE, &saved);
+            signal(SIGXFSZ, previous);
+            const auto shown = MessageBox::takeShown();
+            QCOMPARE(shown.size(), 1);
+            QVERIFY(shown.first().text.startsWith(QStringLiteral("The chart could not be saved to %1.\r\n").arg(path)));
+            QVERIFY(shown.first().text.size() > path.size() + 40); // the system's reason follows
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        if (!killed) {
+            QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.png"});
+        }
+        QString reason;
+        QVERIFY(ui::ChartResults::writeWhole(path, picture, &reason));
+        QVERIFY(file.seek(0));
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), picture);
+    }
+
+    // The set's warning is drawn with the titles, so that the chart on
+    // screen, the copied and the saved picture carry it.
+    void warningTravelsWithThePicture()
+    {
+        QByteArrayList lines = iodineLines();
+        lines[3] += "   Warning: dose.csv changed or damaged";
+        pane()->setCurrentSet(setOf(lines));
+        QVERIFY(chart()->title().contains(QLatin1String("Warning: dose.csv changed or damaged")));
+        const QString path = m_dir.filePath("warned.svg");
+        QVERIFY(pane()->saveImage(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray svg = file.readAll();
+        QVERIFY(svg.contains("dose.csv changed or damaged"));
+        file.remove();
+        // Compared, the sets it concerns are named.
+        chooseKind(2);
+        pane()->setComparedSets({setOf(iodineLines("1 year old"), 3), setOf(lines, 8)});
+        QVERIFY(chart()->title().contains(QLatin1String("Warning: dose.csv changed or damaged (set 8)")));
+    }
+
+    // Every bar and period keeps its label: the chart grows and the pane
+    // scrolls; periods that do not fit side by side are slanted.
+    void everyLabelHasRoom()
+    {
+        chooseKind(2);
+        QList<ChartSet> many;
+        for (int i = 0; i < 60; ++i) {
+            many << setOf(iodineLines(QByteArray::number(i + 1) + " year old"), i + 1);
+        }
+        pane()->setComparedSets(many);
+        auto* view = child<QChartView>("chartView");
+        const int line = QFontMetrics(axis<QBarCategoryAxis>(Qt::Vertical)->labelsFont()).lineSpacing();
+        QVERIFY(view->height() >= 60 * line);
+        QVERIFY(view->height() > child<QWidget>("chartScroll")->height());
+
+        chooseKind(1);
+        QByteArrayList ten = head("Subject: Adult Worker", "Route: Ingestion", "",
+                                  {"1 day", "7 days", "30 days", "1 year", "5 years", "10 years", "20 years",
+                                   "30 years", "45 years", "To age 70"});
+        ten << fixtures::effectiveDose({"1.0E-09", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "2.0E-09"});
+        pane()->setCurrentSet(setOf(ten));
+        m_window->resize(500, 500);
+        QTest::qWait(50);
+        pane()->setKind(ChartKind::Time);
+        auto* periods = axis<QBarCategoryAxis>(Qt::Horizontal);
+        QCOMPARE(periods->count(), 10);
+        QVERIFY(periods->categories().contains(QStringLiteral("To age 70")));
+        QVERIFY(periods->labelsAngle() != 0);
+        m_window->resize(1600, 700);
+        QTest::qWait(50);
+        pane()->setKind(ChartKind::Organs);
+        pane()->setKind(ChartKind::Time);
+        QCOMPARE(axis<QBarCategoryAxis>(Qt::Horizontal)->labelsAngle(), 0);
     }
 
     void copyToClipboard()

@@ -811,6 +811,86 @@ private slots:
         QCOMPARE(w->size(), narrow);
     }
 
+    // "Hide" leaves out, in the view only, the periods and organs without a
+    // value, and is remembered; opening the chart brings the last period
+    // with values into view.
+    void hidesWhatHoldsNothing()
+    {
+        QByteArrayList heads;
+        QByteArrayList none;
+        QByteArrayList last;
+        for (int c = 1; c <= 10; ++c) {
+            heads << "Period " + QByteArray::number(c);
+            none << "n/a";
+            last << (c == 10 ? "2.0E-09" : "n/a");
+        }
+        QByteArrayList lines = fixtures::resultSet("Nuclide: Cs-137", 0, 10);
+        lines = lines.mid(0, 5);
+        lines << fixtures::tableLine(" Organ / tissue", heads) << fixtures::tableLine(" Liver", last)
+              << fixtures::tableLine(" ET1", none) << fixtures::effectiveDose(last);
+        const QByteArray file = crlf(lines);
+        QWidget* w = load(file);
+        auto* grid = in<QTableView>(w, "Grid1");
+        auto* hide = in<QAction>(w, "mnuHideEmpty");
+        QVERIFY(hide->isCheckable() && !hide->isChecked());
+        for (int c = 0; c < 10; ++c) {
+            QVERIFY(!grid->isColumnHidden(c));
+        }
+        w->resize(w->minimumSize());
+        click(w, "cmdChart");
+        settle();
+        const QRect lastCell = grid->visualRect(grid->model()->index(0, 9));
+        QVERIFY(grid->viewport()->rect().contains(lastCell.center()));
+
+        hide->trigger();
+        for (int c = 0; c < 9; ++c) {
+            QVERIFY(grid->isColumnHidden(c));
+        }
+        QVERIFY(!grid->isColumnHidden(9));
+        QVERIFY(!grid->isRowHidden(0) && grid->isRowHidden(1) && !grid->isRowHidden(2));
+        // The table keeps every cell as read.
+        QCOMPARE(grid->model()->columnCount(), 10);
+        QCOMPARE(grid->model()->rowCount(), 3);
+        QCOMPARE(grid->model()->index(1, 0).data().toString().trimmed(), QStringLiteral("n/a"));
+
+        w->close();
+        settle();
+        w = load(file);
+        grid = in<QTableView>(w, "Grid1");
+        QVERIFY(in<QAction>(w, "mnuHideEmpty")->isChecked());
+        QVERIFY(grid->isColumnHidden(0) && grid->isRowHidden(1));
+        in<QAction>(w, "mnuHideEmpty")->trigger();
+        QVERIFY(!grid->isColumnHidden(0) && !grid->isRowHidden(1));
+    }
+
+    // The organs and time charts leave the list's selection alone; the
+    // compare chart draws at most its limit of sets and says how many it
+    // left out.
+    void compareDrawsAtMostItsLimit()
+    {
+        const int count = results::kMaxComparedSets + 7;
+        QWidget* w = load(tenPeriodSets(count));
+        click(w, "cmdChart");
+        click(w, "cmdFindSet");
+        settle();
+        auto* list = in<QTableView>(w, "lstResultSets");
+        list->selectAll();
+        QCOMPARE(shown(w).kind, ChartKind::Organs);
+        chooseChart(w, ChartKind::Compare);
+        QVERIFY(shown(w).drawable());
+        QCOMPARE(shown(w).categories.size(), results::kMaxComparedSets);
+        QVERIFY2(shown(w).notice.endsWith(QStringLiteral("The first %1 of the %2 chosen sets are drawn; 7 are "
+                                                         "left out.")
+                                              .arg(results::kMaxComparedSets)
+                                              .arg(count)),
+                 qPrintable(shown(w).notice));
+        clickCell(list, 0, 0);
+        clickCell(list, 4, 0, Qt::ControlModifier);
+        QCOMPARE(shown(w).categories.size(), 2);
+        QVERIFY(shown(w).notice.isEmpty());
+        QVERIFY(shown(w).categories.at(1).contains(QLatin1String("SET 5")));
+    }
+
     // Whatever the file holds, the chart says what it cannot draw and the
     // viewer goes on.
     void chartOfSetsThatCannotBeShown_data()

@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
+#include <csignal>
+#include <memory>
 #include <sys/stat.h>
 
 using kvor::BatchModel;
@@ -39,6 +42,46 @@ void installEngine(const QString& dir, const char* engine)
 QStringList names(const QString& dir)
 {
     return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Whether the process has ended (or is a zombie that no one has collected).
+bool processGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    const QByteArray text = stat.readAll();
+    const qsizetype name = text.lastIndexOf(')');
+    return name < 0 || text.mid(name + 2, 1) == "Z";
+}
+
+// The process the test engine forked, once it is about its work.
+qint64 forkedChild(const QString& dir)
+{
+    QFile file(QDir(dir).filePath("child.pid"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+}
+
+// The peak of this process's resident memory since the last reset, in bytes.
+qint64 residentPeak()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').at(0).toLongLong() * 1024;
+        }
+    }
+    return -1;
+}
+
+bool resetResidentPeak()
+{
+    QFile refs("/proc/self/clear_refs");
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 // A run cycle on a folder of its own, run by the engine host, whose failures
@@ -239,6 +282,98 @@ private slots:
         QCOMPARE(names(dir.path()), (QStringList{"KVORDOSE.IN", "libreadcd.so", "seen.in"}));
         QTest::qWait(20);
         QCOMPARE(run.status(), QString("Idle")); // no poll left behind
+    }
+
+    // Whatever the engine starts ends with its run, however the run ends; so
+    // nothing goes on writing in the folder after the message.
+    void engineChildrenEndWithTheRun_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cancelled") << QString(ENGINE_FORK_HANG) << "cancel" << "The dose engine was stopped.";
+        QTest::newRow("crashed") << QString(ENGINE_FORK_CRASH) << ""
+                                 << "The dose engine stopped unexpectedly (signal 11).";
+        QTest::newRow("returned with results") << QString(ENGINE_FORK_RETURN) << "" << "";
+        QTest::newRow("the program ends") << QString(ENGINE_FORK_HANG) << "end" << "";
+    }
+    void engineChildrenEndWithTheRun()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, end);
+        QFETCH(QString, message);
+        auto rig = std::make_unique<RunRig>(qPrintable(engine));
+        const QString dir = rig->dir.path();
+        rig->batch.append("Co-60", "Cobalt");
+        rig->run.runBatch();
+        QTRY_VERIFY_WITH_TIMEOUT(forkedChild(dir) > 0, 5000);
+        const qint64 child = forkedChild(dir);
+        if (end == "end") {
+            rig.reset();
+            QTRY_VERIFY_WITH_TIMEOUT(processGone(child), 5000);
+            return;
+        }
+        if (end == "cancel") {
+            QTRY_VERIFY_WITH_TIMEOUT(rig->run.cancelAvailable(), RunCycle::kCancelDelayMs + 2000);
+            rig->run.cancelEngine();
+        }
+        if (message.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(rig->run.status(), QString("Finished"), 5000);
+            QVERIFY(MessageBox::shown().isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(MessageBox::shown().size(), 1, 5000);
+            QCOMPARE(MessageBox::shown().at(0).text, message);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(child), 2000);
+        const qint64 written = QFileInfo(QDir(dir).filePath("child.out")).size();
+        QTest::qWait(100);
+        QCOMPARE(QFileInfo(QDir(dir).filePath("child.out")).size(), written);
+    }
+
+    // The host ends the engine's whole group when the program that started it
+    // goes without a word (killed, crashed).
+    void engineChildrenEndWithAProgramThatIsKilled()
+    {
+        QTemporaryDir dir;
+        installEngine(dir.path(), ENGINE_FORK_HANG);
+        write(dir.filePath("KVORDOSE.IN"), "Co-60\r\n");
+        QProcess program;
+        program.setWorkingDirectory(dir.path());
+        // A stand-in for the program: it starts the host in a session of its own and waits.
+        program.start("sh", {"-c", "setsid \"$0\" \"$1\" & wait", ENGINE_HOST,
+                             kvor::DoseEngine::libraryPath(dir.path())});
+        QVERIFY(program.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(forkedChild(dir.path()) > 0, 5000);
+        const qint64 child = forkedChild(dir.path());
+        ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+        QVERIFY(program.waitForFinished(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(child), 5000);
+    }
+
+    // An engine that writes hundreds of megabytes to its error output: the
+    // program keeps its last lines and counts the rest, and stays small.
+    void errorOutputIsKeptOnlyAtItsEnd()
+    {
+        RunRig rig(ENGINE_NOISY);
+        auto& [dir, batch, run, window, failures] = rig;
+        batch.append("Co-60", "Cobalt");
+        QVERIFY(resetResidentPeak());
+        const qint64 before = residentPeak();
+        run.runBatch();
+        QTRY_COMPARE_WITH_TIMEOUT(MessageBox::shown().size(), 1, 60000);
+        const qint64 grown = residentPeak() - before;
+
+        const qint64 written = 200LL * 1024 * 1024 + qstrlen("last words\n");
+        QCOMPARE(run.engineErrorOutput().total(), written);
+        QVERIFY(run.engineErrorOutput().text().size() <= kvor::OutputTail::kKeptBytes);
+        QVERIFY(run.engineErrorOutput().text().endsWith("xxx\nlast words\n"));
+        const QString text = MessageBox::shown().at(0).text;
+        const QString cut = QString(200, 'x') + "...";
+        QCOMPARE(text, QString("The dose engine stopped unexpectedly (exit code 3).\r\n"
+                               "(%1 bytes of the engine's error output before these lines were not kept.)\r\n")
+                               .arg(run.engineErrorOutput().dropped()) +
+                           QStringList(4, cut).join("\r\n") + "\r\nlast words");
+        QVERIFY2(grown < 100LL * 1024 * 1024, qPrintable(QString("grew by %1 MB").arg(grown >> 20)));
     }
 
     void engineThatCannotBeLoaded_data()

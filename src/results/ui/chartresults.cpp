@@ -1,15 +1,19 @@
 #include "results/ui/chartresults.h"
 
+#include "common/files.h"
 #include "common/messagebox.h"
+#include "common/programfiles.h"
 #include "common/ui/dialogs.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsLayout>
@@ -21,8 +25,11 @@
 #include <QLogValueAxis>
 #include <QPainter>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QSvgGenerator>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -120,7 +127,27 @@ QChart* newChart()
 // cut at the chart's edge would lose what tells one set from another.
 QString wrappedHtml(const QString& text, const QFontMetrics& metrics, int width, const QString& separator)
 {
-    const QStringList parts = text.split(separator, Qt::SkipEmptyParts);
+    // A part too long for a line of its own is broken between its words.
+    QStringList parts;
+    for (const QString& part : text.split(separator, Qt::SkipEmptyParts)) {
+        if (metrics.horizontalAdvance(part) <= width) {
+            parts << part;
+            continue;
+        }
+        QString piece;
+        for (const QString& word : part.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = piece.isEmpty() ? word : piece + QLatin1Char(' ') + word;
+            if (!piece.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+                parts << piece;
+                piece = word;
+            } else {
+                piece = longer;
+            }
+        }
+        if (!piece.isEmpty()) {
+            parts << piece;
+        }
+    }
     QStringList lines;
     QString line;
     for (const QString& part : parts) {
@@ -138,20 +165,31 @@ QString wrappedHtml(const QString& text, const QFontMetrics& metrics, int width,
     return lines.join(QStringLiteral("<br>"));
 }
 
+// The titles, then what the sets say against their values, in a colour that
+// stands out: whoever copies or saves the picture takes the warning along.
 QString titleHtml(const ChartData& d, const QFontMetrics& metrics, int width)
 {
     QString title = QStringLiteral("<b>") + html(d.title) + QStringLiteral("</b>");
     if (!d.subtitle.isEmpty()) {
         title += QStringLiteral("<br>") + wrappedHtml(d.subtitle, metrics, width, QStringLiteral("   "));
     }
+    if (!d.notice.isEmpty()) {
+        QStringList lines;
+        for (const QString& line : d.notice.split(QLatin1Char('\n'))) {
+            lines << wrappedHtml(line, metrics, width, QStringLiteral("  "));
+        }
+        title += QStringLiteral("<br><font color=\"#b00000\">") + lines.join(QStringLiteral("<br>")) +
+                 QStringLiteral("</font>");
+    }
     return title;
 }
 
-QFont smaller(QFont font, int points)
+// The height of a text of several lines laid out as a title.
+int linesHeight(const QString& htmlText, const QFontMetrics& metrics)
 {
-    font.setPointSizeF(std::max(6.0, font.pointSizeF() - points));
-    return font;
+    return int(htmlText.count(QLatin1String("<br>")) + 1) * metrics.lineSpacing();
 }
+
 } // namespace
 
 ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
@@ -177,6 +215,13 @@ ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
     m_view->setObjectName(QStringLiteral("chartView"));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setMinimumSize(320, 240);
+    // A chart of many bars or periods grows beyond the pane and scrolls
+    // rather than leaving every other label out.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("chartScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_view);
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("lblChartMessage"));
@@ -186,7 +231,7 @@ ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
     m_message->setMargin(24);
 
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(m_view);
+    m_pages->addWidget(m_scroll);
     m_pages->addWidget(m_message);
 
     m_note = new QLabel(this);
@@ -234,9 +279,9 @@ void ChartResults::setSelection(int column, const QList<int>& rows)
     refresh();
 }
 
-void ChartResults::setComparedSets(const QList<results::ChartSet>& sets)
+void ChartResults::setComparedSets(const QList<results::ChartSet>& sets, int leftOut)
 {
-    m_model.setComparedSets(sets);
+    m_model.setComparedSets(sets, leftOut);
     if (m_model.kind() == ChartKind::Compare) {
         refresh();
     }
@@ -244,11 +289,15 @@ void ChartResults::setComparedSets(const QList<results::ChartSet>& sets)
 
 void ChartResults::setKind(ChartKind kind)
 {
+    const bool changed = kind != m_model.kind();
     m_model.setKind(kind);
     const QSignalBlocker block(m_kind);
     m_kind->setCurrentIndex(static_cast<int>(kind));
     m_order->setEnabled(kind == ChartKind::Organs);
     refresh();
+    if (changed) {
+        emit kindChanged(kind);
+    }
 }
 
 void ChartResults::setOrder(results::OrganOrder order)
@@ -274,9 +323,26 @@ void ChartResults::setTitles()
     const Qt::Orientation across = m_data.kind == ChartKind::Time ? Qt::Vertical : Qt::Horizontal;
     const auto axes = c->axes(across);
     if (!axes.isEmpty()) {
-        const int length = across == Qt::Vertical ? m_view->height() - 160 : m_view->width() - 260;
+        // The axis's length as laid out, less a line's room the title may
+        // take from it.
+        settleLayout();
+        const QRectF plot = c->plotArea();
+        int length = across == Qt::Vertical ? m_view->height() - 160 : m_view->width() - 260;
+        if (plot.isValid() && !plot.isEmpty()) {
+            length = int(0.9 * (across == Qt::Vertical ? plot.height() : plot.width()));
+        }
         axes.first()->setTitleText(wrappedHtml(m_data.valueAxisTitle, QFontMetrics(axes.first()->titleFont()),
-                                               std::max(150, length), QStringLiteral(", ")));
+                                               std::max(80, length), QStringLiteral(", ")));
+    }
+    // The bars' axis title stands upright beside them: on two lines rather
+    // than cut where the bars are few.
+    const auto categoryAxes = c->axes(Qt::Vertical);
+    if (m_data.kind != ChartKind::Time && !categoryAxes.isEmpty()) {
+        const QRectF plot = c->plotArea();
+        const int length = plot.isValid() && !plot.isEmpty() ? int(0.9 * plot.height()) : m_view->height() - 160;
+        categoryAxes.first()->setTitleText(wrappedHtml(m_data.categoryAxisTitle,
+                                                       QFontMetrics(categoryAxes.first()->titleFont()),
+                                                       std::max(80, length), QStringLiteral(", ")));
     }
 }
 
@@ -329,8 +395,13 @@ void ChartResults::draw()
     } else {
         drawBars();
     }
+    // The room the labels need (the title's lines counted before they are
+    // wrapped to the width), then the titles wrapped to the axes as they
+    // come out at that size: one layout of the chart, not two.
+    chart()->setTitle(titleHtml(m_data, QFontMetrics(chart()->titleFont()), std::max(200, m_view->width() - 40)));
+    fitToLabels();
     setTitles();
-    m_pages->setCurrentWidget(m_view);
+    m_pages->setCurrentWidget(m_scroll);
 }
 
 // Bars across from the category axis; the first category at the top. One
@@ -366,6 +437,8 @@ void ChartResults::drawBars()
     const double perCategory = std::max(1.0, (m_view->height() - 150.0) / std::max(1, n));
     series->setBarWidth(std::clamp(2.5 * fontMetrics().height() / perCategory, 0.2, 0.75));
     c->addSeries(series);
+    connect(series, &QHorizontalBarSeries::hovered, this,
+            [this, n](bool over, int index) { showToolTip(over, n - 1 - index); });
 
     QStringList categories = html(m_data.categories);
     std::reverse(categories.begin(), categories.end());
@@ -373,9 +446,6 @@ void ChartResults::drawBars()
     categoryAxis->append(categories);
     categoryAxis->setTitleText(html(m_data.categoryAxisTitle));
     categoryAxis->setGridLineVisible(false);
-    if (n > 12) {
-        categoryAxis->setLabelsFont(smaller(categoryAxis->labelsFont(), n > 24 ? 2 : 1));
-    }
     auto* valueAxis = logAxis(m_data.range, m_data.valueAxisTitle);
     c->addAxis(categoryAxis, Qt::AlignLeft);
     c->addAxis(valueAxis, Qt::AlignBottom);
@@ -441,6 +511,79 @@ void ChartResults::drawLines()
     c->legend()->setVisible(true);
 }
 
+// The least size at which every category's label has room of its own: the
+// category axis leaves out labels that would touch. Bars take a line of
+// text each; periods lie side by side, or slanted when they do not fit.
+void ChartResults::fitToLabels()
+{
+    QChart* c = chart();
+    const auto categoryAxes = c->axes(m_data.kind == ChartKind::Time ? Qt::Horizontal : Qt::Vertical);
+    auto* categoryAxis = categoryAxes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(categoryAxes.first());
+    if (!categoryAxis) {
+        return;
+    }
+    const QFontMetrics labels(categoryAxis->labelsFont());
+    const QFontMetrics titles(c->titleFont());
+    const int n = int(m_data.categories.size());
+    const int titleHeight = linesHeight(c->title(), titles) + 2 * labels.lineSpacing();
+    QSize least(320, 240);
+    if (m_data.kind == ChartKind::Time) {
+        int widest = 0;
+        for (const QString& category : m_data.categories) {
+            widest = std::max(widest, labels.horizontalAdvance(category));
+        }
+        // The value axis with its labels and title, the margins, the legend.
+        const int aside = 8 * labels.averageCharWidth() + 3 * labels.lineSpacing() + 24;
+        const int room = std::max(1, m_scroll->viewport()->width() - aside);
+        // The axis leaves out a label whose box, turned, reaches into its
+        // neighbour's: side by side when they fit, else slanted, else upright.
+        const int w = widest + 8;
+        const int h = labels.lineSpacing() + 8;
+        struct Way
+        {
+            int angle;
+            int across;
+            int under;
+        };
+        const Way ways[] = {{0, w + 4, h}, {-45, int(0.72 * (w + h)) + 4, int(0.72 * (w + h))}, {-90, h + 4, w}};
+        Way way = ways[2];
+        for (const Way& candidate : ways) {
+            if (n * candidate.across <= room) {
+                way = candidate;
+                break;
+            }
+        }
+        categoryAxis->setLabelsAngle(way.angle);
+        least.setWidth(std::max(least.width(), aside + n * way.across));
+        least.setHeight(
+            std::max(least.height(), titleHeight + way.under + 2 * labels.lineSpacing() + 8 * labels.lineSpacing()));
+    } else {
+        // The labels whole beside the axis's title, and bars beside them
+        // that still tell a decade from the next.
+        int widest = 0;
+        for (const QString& category : m_data.categories) {
+            widest = std::max(widest, labels.horizontalAdvance(category));
+        }
+        // The chart gives an axis at most two fifths of its width, and
+        // labels it may not cut run into the axis's title beyond that.
+        least.setWidth(std::max({least.width(), widest + 3 * labels.lineSpacing() + 280,
+                                 int((widest + 3 * labels.lineSpacing() + 24) / 0.38)}));
+        // The value axis's labels and title under the bars, the margins.
+        const int under = 4 * labels.lineSpacing() + 24;
+        least.setHeight(std::max(least.height(), titleHeight + under + n * (labels.lineSpacing() + 4)));
+    }
+    m_view->setMinimumSize(least);
+}
+
+void ChartResults::showToolTip(bool over, int index)
+{
+    if (over && index >= 0 && index < m_data.toolTips.size()) {
+        QToolTip::showText(QCursor::pos(), m_data.toolTips.at(index), m_view);
+    } else {
+        QToolTip::hideText();
+    }
+}
+
 // A chart lays itself out when the event loop next runs; an image taken
 // before then would show the chart as it was.
 void ChartResults::settleLayout() const
@@ -460,21 +603,25 @@ QImage ChartResults::image() const
     return m_view->grab().toImage();
 }
 
-bool ChartResults::saveImage(const QString& path) const
+QByteArray ChartResults::encodedImage(const QString& path) const
 {
     if (!m_data.drawable()) {
-        return false;
+        return {};
     }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0) {
         QSvgGenerator generator;
-        generator.setFileName(path);
+        generator.setOutputDevice(&buffer);
         generator.setSize(m_view->size());
         generator.setViewBox(QRect(QPoint(0, 0), m_view->size()));
         generator.setTitle(m_data.title);
-        generator.setDescription(m_data.subtitle);
+        generator.setDescription(m_data.notice.isEmpty() ? m_data.subtitle
+                                                         : m_data.subtitle + QLatin1Char('\n') + m_data.notice);
         QPainter painter;
         if (!painter.begin(&generator)) {
-            return false;
+            return {};
         }
         settleLayout();
         // The scene itself, so that the drawing stays lines and text rather
@@ -482,9 +629,35 @@ bool ChartResults::saveImage(const QString& path) const
         const QRect viewport = m_view->viewport()->rect();
         m_view->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(m_view->size())),
                                 m_view->mapToScene(viewport).boundingRect());
-        return painter.end() && QFileInfo(path).size() > 0;
+        if (!painter.end()) {
+            return {};
+        }
+    } else if (!image().save(&buffer, "PNG")) {
+        return {};
     }
-    return image().save(path, "PNG");
+    return bytes;
+}
+
+bool ChartResults::writeWhole(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!written && reason) {
+        *reason = file.errorString();
+    }
+    return written;
+}
+
+bool ChartResults::saveImage(const QString& path, QString* reason) const
+{
+    const QByteArray bytes = encodedImage(path);
+    if (bytes.isEmpty()) {
+        if (reason) {
+            *reason = tr("the picture could not be made");
+        }
+        return false;
+    }
+    return writeWhole(path, bytes, reason);
 }
 
 void ChartResults::copyChart()
@@ -513,10 +686,16 @@ void ChartResults::saveChart()
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
         path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
     }
+    const QString appFolder = m_appFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_appFolder;
+    if (const auto own = programfiles::ownFileAt(path, programfiles::folders(appFolder))) {
+        MessageBox::error(programfiles::refusalMessage(path, *own));
+        return;
+    }
     m_saveFolder = QFileInfo(path).absolutePath();
-    if (!saveImage(path)) {
-        MessageBox::error(
-            QStringLiteral("The chart could not be saved to %1.").arg(QDir::toNativeSeparators(path)));
+    QString reason;
+    if (!saveImage(path, &reason)) {
+        MessageBox::error(tr("The chart could not be saved to %1.").arg(QDir::toNativeSeparators(path)) +
+                          QString::fromLatin1(kCrLf) + reason);
     }
 }
 

@@ -10,6 +10,7 @@ class QChartView;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 
 namespace kvor::ui {
@@ -30,8 +31,9 @@ public:
     // When the grid's selection changes: the value column (0-based, -1 none)
     // and the rows (0-based table rows, the effective-dose row last).
     void setSelection(int column, const QList<int>& rows);
-    // When the selection of the list of sets changes: every chosen set.
-    void setComparedSets(const QList<results::ChartSet>& sets);
+    // When the selection of the list of sets changes: the chosen sets, at
+    // most results::kMaxComparedSets; `leftOut` more were chosen.
+    void setComparedSets(const QList<results::ChartSet>& sets, int leftOut = 0);
 
     void setKind(results::ChartKind kind);
     results::ChartKind kind() const { return m_model.kind(); }
@@ -39,6 +41,9 @@ public:
 
     // Where "Save Chart" first suggests to save.
     void setSaveFolder(const QString& folder) { m_saveFolder = folder; }
+    // The application folder: "Save Chart" never writes over the program's
+    // own files there or beside the program.
+    void setAppFolder(const QString& folder) { m_appFolder = folder; }
 
     // What is drawn (or the message shown instead).
     const results::ChartData& shownData() const { return m_data; }
@@ -46,13 +51,24 @@ public:
 
     // The chart as it is on screen. Null when there is nothing to draw.
     QImage image() const;
-    // PNG or SVG by the file's extension. False when it could not be written.
-    bool saveImage(const QString& path) const;
+    // The picture as a PNG or SVG file holds it, by the extension of `path`;
+    // empty when there is nothing to draw or it could not be made.
+    QByteArray encodedImage(const QString& path) const;
+    // PNG or SVG by the file's extension, made whole in memory and then put
+    // in the file's place: the old file stays as it was until the new one is
+    // complete. False when it could not be written; `reason` (when given)
+    // then holds the system's words.
+    bool saveImage(const QString& path, QString* reason = nullptr) const;
+    // Writes `bytes` as the file `path`, whole or not at all.
+    static bool writeWhole(const QString& path, const QByteArray& bytes, QString* reason);
 
     // "Copy Chart": the image to the clipboard.
     void copyChart();
     // "Save Chart...": asks for a file and writes it; a failure is reported.
     void saveChart();
+
+signals:
+    void kindChanged(results::ChartKind kind);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,17 +81,21 @@ private:
     void drawLines();
     void settleLayout() const;
     void setTitles();
+    void fitToLabels();
+    void showToolTip(bool over, int index);
 
     results::ChartModel m_model;
     results::ChartData m_data;
     bool m_stale = true;
     QString m_saveFolder;
+    QString m_appFolder;
 
     QComboBox* m_kind = nullptr;
     QComboBox* m_order = nullptr;
     QPushButton* m_copy = nullptr;
     QPushButton* m_save = nullptr;
     QStackedWidget* m_pages = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QChartView* m_view = nullptr;
     QLabel* m_message = nullptr;
     QLabel* m_note = nullptr;

@@ -2,19 +2,24 @@
 // the window's width, keeping it across sessions, and feeding it the set
 // shown, the cells chosen and the sets chosen for comparing.
 #include "common/files.h"
+#include "results/cellvalue.h"
 #include "results/chartdata.h"
 #include "results/ui/chartresults.h"
 #include "results/ui/resultviewerwindow.h"
 
 #include <QFile>
+#include <QHash>
+#include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 
 namespace kvor::ui {
@@ -24,6 +29,7 @@ constexpr char kChartShownKey[] = "frmResultTables/chartShown";
 constexpr char kChartKindKey[] = "frmResultTables/chartKind";
 constexpr char kChartSplitKey[] = "frmResultTables/chartSplit";
 constexpr char kChartGrowthKey[] = "frmResultTables/chartGrowth";
+constexpr char kHideEmptyKey[] = "frmResultTables/hideEmpty";
 // The width the chart pane asks for beside the grid: room for the organs'
 // names and bars that tell a decade from the next.
 constexpr int kChartWidth = 600;
@@ -35,7 +41,8 @@ void ResultViewerWindow::buildChartPane()
     // Hidden until asked for; it takes what the window gains in width, the
     // grid keeps its own.
     m_chart = new ChartResults(this);
-    m_chart->setSaveFolder(m_appDir);
+    m_chart->setAppFolder(m_appDir);
+    m_chart->setSaveFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     m_chart->hide();
     m_tableSplit->addWidget(m_chart);
     m_tableSplit->setStretchFactor(0, 0);
@@ -43,6 +50,9 @@ void ResultViewerWindow::buildChartPane()
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ResultViewerWindow::chartSelection);
     connect(this, &ResultViewerWindow::selectedSetsChanged, this, &ResultViewerWindow::chartComparedSets);
+    // The organs and time charts do not use the list's selection: it is read
+    // only when the compare chart is shown.
+    connect(m_chart, &ChartResults::kindChanged, this, &ResultViewerWindow::chartComparedSets);
 }
 
 void ResultViewerWindow::showChart(bool show)
@@ -107,11 +117,63 @@ void ResultViewerWindow::showChartPane(bool show, bool resizeWindow)
     const int chartWidth =
         std::min(std::max(chartWants, total - gridNeeds), std::max(0, total - m_grid->minimumWidth()));
     m_tableSplit->setSizes({total - chartWidth, chartWidth});
+    // Now, and again once the window system has given the wider window.
+    showLastValues();
+    QTimer::singleShot(0, this, &ResultViewerWindow::showLastValues);
+}
+
+void ResultViewerWindow::applyHiding()
+{
+    const QAbstractItemModel* table = m_grid->model();
+    const int rows = table->rowCount();
+    const int columns = table->columnCount();
+    QList<bool> rowHolds(rows, false);
+    QList<bool> columnHolds(columns, false);
+    bool any = false;
+    if (m_hideEmpty->isChecked()) {
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                if (results::parseCellValue(table->index(r, c).data().toString())) {
+                    rowHolds[r] = columnHolds[c] = any = true;
+                }
+            }
+        }
+    }
+    // A set without a single value keeps its table in sight: hiding all of
+    // it would tell the user nothing.
+    const bool hide = any;
+    for (int r = 0; r < rows; ++r) {
+        m_grid->setRowHidden(r, hide && !rowHolds.at(r));
+    }
+    for (int c = 0; c < columns; ++c) {
+        m_grid->setColumnHidden(c, hide && !columnHolds.at(c));
+    }
+}
+
+void ResultViewerWindow::showLastValues()
+{
+    const QAbstractItemModel* table = m_grid->model();
+    for (int c = table->columnCount() - 1; c >= 0; --c) {
+        if (m_grid->isColumnHidden(c)) {
+            continue;
+        }
+        for (int r = 0; r < table->rowCount(); ++r) {
+            if (results::parseCellValue(table->index(r, c).data().toString())) {
+                const int top = std::max(0, m_grid->rowAt(0));
+                m_grid->scrollTo(table->index(top, c));
+                return;
+            }
+        }
+    }
 }
 
 void ResultViewerWindow::restoreChart()
 {
     const QSettings kept = settings();
+    {
+        const QSignalBlocker block(m_hideEmpty);
+        m_hideEmpty->setChecked(kept.value(QLatin1String(kHideEmptyKey), false).toBool());
+    }
     const int kind = kept.value(QLatin1String(kChartKindKey), 0).toInt();
     m_chart->setKind(static_cast<results::ChartKind>(std::clamp(kind, 0, 2)));
     if (!kept.value(QLatin1String(kChartShownKey), false).toBool()) {
@@ -131,6 +193,7 @@ void ResultViewerWindow::keepChart(QSettings& kept) const
 {
     kept.setValue(QLatin1String(kChartShownKey), m_chartOn);
     kept.setValue(QLatin1String(kChartKindKey), static_cast<int>(m_chart->kind()));
+    kept.setValue(QLatin1String(kHideEmptyKey), m_hideEmpty->isChecked());
     if (m_chartOn) {
         kept.setValue(QLatin1String(kChartSplitKey), m_tableSplit->saveState());
         kept.setValue(QLatin1String(kChartGrowthKey), m_chartGrowth);
@@ -194,10 +257,37 @@ void ResultViewerWindow::chartSelection()
 
 void ResultViewerWindow::chartComparedSets()
 {
-    if (!m_chartOn) {
+    if (!m_chartOn || m_chart->kind() != results::ChartKind::Compare) {
         return;
     }
-    m_chart->setComparedSets(readChartSets(selectedSets()));
+    // The sets drawn are read once and kept while they stay chosen; a
+    // change of selection reads only the sets it adds.
+    const QList<int> chosen = selectedSets();
+    const QList<int> drawn = chosen.mid(0, results::kMaxComparedSets);
+    QHash<int, results::ChartSet> kept;
+    kept.reserve(drawn.size());
+    QList<int> missing;
+    for (const int number : drawn) {
+        const auto found = m_comparedSets.constFind(number);
+        if (found != m_comparedSets.constEnd()) {
+            kept.insert(number, *found);
+        } else {
+            missing << number;
+        }
+    }
+    for (const results::ChartSet& set : readChartSets(missing)) {
+        kept.insert(set.number, set);
+    }
+    m_comparedSets = kept;
+    QList<results::ChartSet> sets;
+    sets.reserve(drawn.size());
+    for (const int number : drawn) {
+        const auto found = m_comparedSets.constFind(number);
+        if (found != m_comparedSets.constEnd()) {
+            sets << *found;
+        }
+    }
+    m_chart->setComparedSets(sets, int(chosen.size() - drawn.size()));
 }
 
 QList<results::ChartSet> ResultViewerWindow::readChartSets(const QList<int>& numbers) const

@@ -116,6 +116,11 @@ QList<QAction*> ResultViewerWindow::buildMenus()
     mnuCopy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     QAction* mnuCopySet = mnuEdit->addAction(QStringLiteral("Copy Set"));
     mnuCopySet->setObjectName(QStringLiteral("mnuCopySet"));
+    auto* mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    m_hideEmpty = mnuView->addAction(QStringLiteral("&Hide Periods and Organs Without Values"));
+    m_hideEmpty->setObjectName(QStringLiteral("mnuHideEmpty"));
+    m_hideEmpty->setCheckable(true);
     QAction* mnuHelp = menuBar()->addAction(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     mnuHelp->setShortcut(QKeySequence(Qt::Key_F1));
@@ -125,6 +130,7 @@ QList<QAction*> ResultViewerWindow::buildMenus()
     connect(mnuCopy, &QAction::triggered, this, &ResultViewerWindow::copyCells);
     connect(mnuCopySet, &QAction::triggered, this, &ResultViewerWindow::copySet);
     connect(mnuHelp, &QAction::triggered, this, &ResultViewerWindow::printInstructionsRequested);
+    connect(m_hideEmpty, &QAction::toggled, this, &ResultViewerWindow::applyHiding);
     return {mnuCopy, mnuCopySet, mnuExport};
 }
 

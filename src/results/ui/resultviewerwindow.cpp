@@ -194,6 +194,7 @@ void ResultViewerWindow::refresh()
     m_setShown = m_model.gridRevision() != m_gridRevisionShown;
     if (m_setShown) {
         applyGrid();
+        applyHiding();
         m_gridRevisionShown = m_model.gridRevision();
     }
     chartCurrentSet();

@@ -2,6 +2,9 @@
 
 #include "results/resultviewer.h"
 
+#include "results/chartdata.h"
+
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -15,10 +18,6 @@ class QSplitter;
 class QTableView;
 class QToolButton;
 class QVBoxLayout;
-
-namespace kvor::results {
-struct ChartSet;
-}
 
 namespace kvor::ui {
 
@@ -111,6 +110,12 @@ private:
     void placeWindow();
     void paintCorner(QWidget* corner);
 
+    // Hides the grid's periods and organs in which the set holds no value,
+    // when the user asked for it; the table model keeps every cell.
+    void applyHiding();
+    // Scrolls the grid to the last period that holds a value.
+    void showLastValues();
+
     // The chart pane.
     void showChartPane(bool show, bool resizeWindow);
     void restoreChart();
@@ -130,6 +135,8 @@ private:
     // What showing the chart added to the window's width, given back on hiding.
     int m_chartGrowth = 0;
     bool m_chartOn = false;
+    // The sets the compare chart draws, by number, read once while chosen.
+    QHash<int, results::ChartSet> m_comparedSets;
     QSize m_baseMinimumSize;
 
     QWidget* m_client = nullptr;
@@ -146,6 +153,7 @@ private:
     QPushButton* m_close = nullptr;
     QPushButton* m_findSet = nullptr;
     QPushButton* m_chartButton = nullptr;
+    QAction* m_hideEmpty = nullptr;
     ChartResults* m_chart = nullptr;
     QToolButton* m_prev = nullptr;
     QToolButton* m_next = nullptr;

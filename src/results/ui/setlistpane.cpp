@@ -61,12 +61,17 @@ SetListPane::SetListPane(results::ResultSetFilterModel& sets, QWidget* parent) :
 
 QList<int> SetListPane::selectedSets() const
 {
+    // By the ranges of the choice: asking each row whether all its columns
+    // are chosen takes a tenth of a second when all 20,000 are.
     QList<int> out;
-    const auto rows = m_list->selectionModel()->selectedRows();
-    for (const QModelIndex& row : rows) {
-        out.append(m_sets.setAt(row.row()));
+    const QItemSelection ranges = m_list->selectionModel()->selection();
+    for (const QItemSelectionRange& range : ranges) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            out.append(m_sets.setAt(row));
+        }
     }
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
