@@ -8,7 +8,7 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
 endif()
 set(KVOR_INSTALL_APPDIR "lib/kvordose")
 
-set(kvor_installed_targets KVORDOSE2 readcd readcd-run readcd-host)
+set(kvor_installed_targets KVORDOSE2 kvordose-query readcd readcd-run readcd-host)
 foreach(target IN LISTS kvor_installed_targets)
     if(TARGET ${target})
         install(TARGETS ${target}
@@ -16,7 +16,8 @@ foreach(target IN LISTS kvor_installed_targets)
                 LIBRARY DESTINATION "${KVOR_INSTALL_APPDIR}")
     endif()
 endforeach()
-install(FILES "${KVOR_APP_DIR}/dose.csv" "${KVOR_APP_DIR}/kvordose.qm" DESTINATION "${KVOR_INSTALL_APPDIR}")
+install(FILES "${KVOR_APP_DIR}/dose.csv" "${KVOR_APP_DIR}/chains.csv" "${KVOR_APP_DIR}/kvordose.qm"
+        DESTINATION "${KVOR_INSTALL_APPDIR}")
 # Written beside the table when the engine is built; About says so when it is missing.
 install(FILES "${KVOR_APP_DIR}/dosedata.txt" DESTINATION "${KVOR_INSTALL_APPDIR}" OPTIONAL)
 if(TARGET kvor_help_documents)
@@ -26,7 +27,13 @@ if(TARGET kvor_help_documents)
 endif()
 install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
 execute_process(COMMAND \"${CMAKE_COMMAND}\" -E create_symlink ../${KVOR_INSTALL_APPDIR}/KVORDOSE2
-                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/kvordose\")")
+                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/kvordose\")
+execute_process(COMMAND \"${CMAKE_COMMAND}\" -E create_symlink ../${KVOR_INSTALL_APPDIR}/kvordose-query
+                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/kvordose-query\")")
+# The command-line program's manual page and its bash completion.
+install(FILES "${PROJECT_SOURCE_DIR}/docs/man/kvordose-query.1" DESTINATION "share/man/man1")
+install(FILES "${PROJECT_SOURCE_DIR}/data/completion/kvordose-query"
+        DESTINATION "share/bash-completion/completions")
 install(FILES "${PROJECT_SOURCE_DIR}/data/desktop/kvordose.svg"
         DESTINATION "share/icons/hicolor/scalable/apps")
 install(CODE "set(KVOR_DESKTOP_TEMPLATE \"${PROJECT_SOURCE_DIR}/data/desktop/kvordose.desktop.in\")

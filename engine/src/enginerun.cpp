@@ -1,6 +1,7 @@
 #include "enginerun.h"
 
 #include "catalogue.h"
+#include "chainmarks.h"
 #include "dosetable.h"
 #include "resultwriter.h"
 #include "sha256.h"
@@ -157,18 +158,19 @@ std::vector<std::string> differencesFrom(const TableDescription& d, const DoseTa
 }
 
 // Compares the table with the description beside it and says where it comes from, or
-// that it may have been changed.
-void checkDescription(const std::string& folder, const DoseTable& table, TableNotes& notes,
-                      std::vector<std::string>& problems)
+// that it may have been changed. Gives the description when it could be read.
+std::optional<TableDescription> checkDescription(const std::string& folder, const DoseTable& table,
+                                                 TableNotes& notes, std::vector<std::string>& problems)
 {
     std::string checked;
     std::string description;
+    std::optional<TableDescription> d;
     const auto descriptionName = findNamed(folder, kDescriptionName);
     if (!descriptionName || !readFile(folder + "/" + *descriptionName, description)) {
         checked = "dosedata.txt was not found beside dose.csv";
     } else {
         std::string why;
-        if (const auto d = readTableDescription(description, why)) {
+        if ((d = readTableDescription(description, why))) {
             const std::vector<std::string> differences = differencesFrom(*d, table);
             if (differences.empty()) {
                 notes.source = "Source: " + d->source;
@@ -190,6 +192,59 @@ void checkDescription(const std::string& folder, const DoseTable& table, TableNo
         notes.warning = "Warning: dose.csv may be changed or damaged";
         notes.source = "Source: unknown (dose.csv has no readable description)";
     }
+    return d;
+}
+
+// Reads the decay chain marks beside the table and checks them against their description.
+// Unlike the table's rows, a mark cannot be checked on its own (a "no" where "yes" belongs
+// reads as well as the right one and would give a number where none follows), so marks
+// that are not exactly the ones described are not used at all: every set in Gy says so.
+std::unique_ptr<ChainMarks> loadChains(const std::string& folder, const Catalogue& catalogue,
+                                       const std::optional<TableDescription>& description, TableNotes& notes,
+                                       std::vector<std::string>& problems)
+{
+    const std::string noGray = ": no absorbed dose (Gy) is given.";
+    std::string text;
+    const auto name = findNamed(folder, kChainsName);
+    if (!name || !readFile(folder + "/" + *name, text)) {
+        notes.chainsUnavailable = "chains.csv could not be read";
+        notes.chainsSource = "Source: none (chains.csv could not be read)";
+        problems.push_back("The decay chain marks chains.csv could not be read in " + folder + noGray);
+        return nullptr;
+    }
+    const ChainsDescription* d = description && description->chains ? &*description->chains : nullptr;
+    if (!d) {
+        notes.chainsUnavailable = "chains.csv may be changed or damaged";
+        notes.chainsSource = "Source: unknown (chains.csv has no readable description)";
+        problems.push_back(std::string(description ? "dosedata.txt does not describe chains.csv"
+                                                   : "dosedata.txt cannot be read") +
+                           "; chains.csv cannot be checked" + noGray);
+        return nullptr;
+    }
+    auto chains = std::make_unique<ChainMarks>(std::move(text), catalogue);
+    std::string list;
+    if (d->file != kChainsName)
+        list = "it describes " + printable(d->file, 30) + " instead";
+    if (d->rows != chains->dataRows())
+        list += (list.empty() ? "" : "; ") + std::to_string(d->rows) + " rows described and " +
+                std::to_string(chains->dataRows()) + " read";
+    if (d->sha256 != sha256Hex(chains->bytes()))
+        list += (list.empty() ? "" : "; ") + std::string("its SHA-256 differs");
+    if (!list.empty()) {
+        notes.chainsUnavailable = "chains.csv changed or damaged";
+        notes.chainsSource = "Source: unknown (chains.csv is not the file described)";
+        problems.push_back("chains.csv does not match its description in dosedata.txt (" + list +
+                           "): it has been changed or damaged" + noGray);
+        return nullptr;
+    }
+    if (!chains->unreadable().empty()) {
+        notes.chainsUnavailable = "chains.csv " + chains->unreadable();
+        notes.chainsSource = "Source: unknown (chains.csv is damaged)";
+        problems.push_back("chains.csv " + chains->unreadable() + noGray);
+        return nullptr;
+    }
+    notes.chainsSource = "Source: " + d->source;
+    return chains;
 }
 
 // The first refusals say what is wrong; a thoroughly damaged table would otherwise
@@ -211,7 +266,8 @@ void listRefusals(const DoseTable& table, std::vector<std::string>& problems)
 // checked one by one whatever the description says: a table that differs from it may be
 // a larger one of the same columns, so a mismatch warns and refuses nothing.
 void loadTable(const std::string& folder, const Catalogue& catalogue, std::unique_ptr<DoseTable>& table,
-               TableNotes& notes, std::string& summary, std::vector<std::string>& problems)
+               std::unique_ptr<ChainMarks>& chains, TableNotes& notes, std::string& summary,
+               std::vector<std::string>& problems)
 {
     std::string text;
     const auto tableName = findNamed(folder, kTableName);
@@ -225,7 +281,8 @@ void loadTable(const std::string& folder, const Catalogue& catalogue, std::uniqu
     const std::string path = folder + "/" + *tableName;
     table = std::make_unique<DoseTable>(std::move(text), catalogue);
     summary = "Reference table: " + path + " (" + std::to_string(table->dataRows()) + " rows)\r\n";
-    checkDescription(folder, *table, notes, problems);
+    const auto description = checkDescription(folder, *table, notes, problems);
+    chains = loadChains(folder, catalogue, description, notes, problems);
     if (!table->unreadable().empty()) {
         notes.unreadable = "dose.csv " + table->unreadable();
         notes.warning.clear(); // the set already says that it holds nothing from the table
@@ -284,7 +341,7 @@ bool writeResultsFile(ResultWriter& writer, Descriptor& out, const EngineInput& 
 void writeShortResults(const Catalogue& catalogue, const std::string& reason)
 {
     std::string notice;
-    ResultWriter small(catalogue, nullptr, {}, [&notice](std::string_view data) {
+    ResultWriter small(catalogue, nullptr, nullptr, {}, [&notice](std::string_view data) {
         notice.append(data);
         return true;
     });
@@ -320,9 +377,10 @@ void runInCurrentFolder(const std::string& tableFolder)
         const Catalogue& catalogue = Catalogue::builtIn();
 
         std::unique_ptr<DoseTable> table;
+        std::unique_ptr<ChainMarks> chains;
         TableNotes notes;
         std::string tableSummary;
-        loadTable(tableFolder, catalogue, table, notes, tableSummary, problems);
+        loadTable(tableFolder, catalogue, table, chains, notes, tableSummary, problems);
         const EngineInput input = readInput();
 
         removeAllNamed(kResultsName);
@@ -337,12 +395,13 @@ void runInCurrentFolder(const std::string& tableFolder)
             const int fd = out.fd;
             partialOpen = true;
             int writeError = 0;
-            ResultWriter writer(catalogue, table.get(), notes, [fd, &writeError](std::string_view data) {
-                if (writeAll(fd, data))
-                    return true;
-                writeError = errno;
-                return false;
-            });
+            ResultWriter writer(catalogue, table.get(), chains.get(), notes,
+                                [fd, &writeError](std::string_view data) {
+                                    if (writeAll(fd, data))
+                                        return true;
+                                    writeError = errno;
+                                    return false;
+                                });
             if (!writeResultsFile(writer, out, input, problems, writeError)) {
                 ::unlink(kPartialName);
                 const std::string reason = reasonLine(kResultsName, writeError);
@@ -357,8 +416,9 @@ void runInCurrentFolder(const std::string& tableFolder)
             errText = "Command lines read: " + std::to_string(writer.commandLines()) + "\r\n" +
                       "Result sets written: " + std::to_string(writer.setCount()) + "\r\n" + tableSummary;
         } else {
-            problems.insert(problems.begin(), "The results file could not be created in the current folder.\r\n" +
-                                                  reasonLine(kPartialName, openError));
+            problems.insert(problems.begin(),
+                            "The results file could not be created in the current folder.\r\n" +
+                                reasonLine(kPartialName, openError));
         }
     } catch (...) {
         if (partialOpen)

@@ -15,6 +15,10 @@ constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kLabelHeading = " Organ / tissue";
 constexpr std::string_view kEffectiveLabel = " Effective dose";
 constexpr std::string_view kNotAvailableCell = "       n/a";
+constexpr std::string_view kGraySource =
+    "Source: absorbed dose equal to equivalent dose: photons and electrons only";
+// Every line of a set stays within the widest table row.
+constexpr std::size_t kLongestLine = ResultWriter::kLabelWidth + kPeriodCount * ResultWriter::kCellWidth;
 static_assert(kNotAvailableCell.size() == ResultWriter::kCellWidth);
 
 // Row labels in their 28 characters: " " and the organ, the effective dose as " Effective dose".
@@ -38,12 +42,21 @@ std::string orDash(std::string_view s)
 
 } // namespace
 
-ResultWriter::ResultWriter(const Catalogue& catalogue, const DoseTable* table, TableNotes notes, Sink sink)
-    : catalogue_(catalogue), table_(table), sink_(std::move(sink)), periodFields_(kPeriodCount)
+ResultWriter::ResultWriter(const Catalogue& catalogue, const DoseTable* table, const ChainMarks* chains,
+                           TableNotes notes, Sink sink)
+    : catalogue_(catalogue), table_(table), chains_(chains), sink_(std::move(sink)),
+      periodFields_(kPeriodCount)
 {
     notes_.unreadable = printable(notes.unreadable, 110);
     notes_.warning = notes.warning.empty() ? std::string() : "   " + printable(notes.warning, 50);
     notes_.source = notes.source.empty() ? std::string("Source: unknown") : printable(notes.source, 100);
+    if (chains_ && !chains_->unreadable().empty()) {
+        notes.chainsUnavailable = std::string(kChainsName) + " " + chains_->unreadable();
+        chains_ = nullptr;
+    }
+    notes_.chainsUnavailable = printable(notes.chainsUnavailable, 110);
+    notes_.chainsSource = notes.chainsSource.empty() ? std::string("Source: unknown")
+                                                     : printable(notes.chainsSource, kLongestLine - 3);
     buffer_.grow(kFlushSize + 64 * 1024);
     buffer_.clear();
 }
@@ -123,12 +136,13 @@ void ResultWriter::writeSet(const Request& r, int subject, int route, const Dose
     // No line longer than the widest table row (128 characters), so that a printout that
     // fits the table fits the whole set; the warning about the table is never the part cut.
     std::array<bool, kPeriodCount> held{};
-    std::string values = valueLine(r, route, form, held);
-    const std::size_t room = kLabelWidth + kPeriodCount * kCellWidth - notes_.warning.size();
+    std::string_view source = notes_.source;
+    std::string values = valueLine(r, route, form, held, source);
+    const std::size_t room = kLongestLine - notes_.warning.size();
     if (values.size() > room)
         values = values.substr(0, room - 3) + "...";
     line(values + notes_.warning);
-    line(notes_.source);
+    line(source);
 
     padded(kLabelHeading, kLabelWidth, false);
     for (int p = 0; p < kPeriodCount; ++p) {
@@ -145,15 +159,46 @@ void ResultWriter::writeSet(const Request& r, int subject, int route, const Dose
     endSet();
 }
 
-// Line 4: the quantity and unit of a set that shows values, otherwise why it shows none.
-// Marks the periods whose rows may be shown and splits those rows for organRow.
-std::string ResultWriter::valueLine(const Request& r, int route, const DoseTable::Form* form,
-                                    std::array<bool, kPeriodCount>& held)
+std::string ResultWriter::grayRefusal(int nuclide) const
 {
-    if (r.gray)
-        return "No values: absorbed doses (Gy/Bq) are not held";
+    if (!chains_)
+        return notes_.chainsUnavailable.empty() ? std::string("absorbed doses (Gy/Bq) are not held")
+                                                : notes_.chainsUnavailable;
+    switch (chains_->chainOf(nuclide)) {
+    case ChainMarks::Chain::PhotonsAndElectrons:
+        return {};
+    case ChainMarks::Chain::Alpha:
+        return "its decay chain emits alpha particles";
+    case ChainMarks::Chain::Fission:
+        return "its decay chain has a spontaneous-fission branch";
+    case ChainMarks::Chain::AlphaAndFission:
+        return "its decay chain emits alpha particles and has a spontaneous-fission branch";
+    case ChainMarks::Chain::NotListed:
+        break;
+    }
+    return "no decay data for this nuclide";
+}
+
+// Line 4: the quantity and unit of a set that shows values, otherwise why it shows none.
+// Marks the periods whose rows may be shown and splits those rows for organRow. A set in
+// Gy shows the organs' equivalent doses of a chain of photons and electrons only, where
+// they equal the absorbed doses; line 5 (`source`) then says so.
+std::string ResultWriter::valueLine(const Request& r, int route, const DoseTable::Form* form,
+                                    std::array<bool, kPeriodCount>& held, std::string_view& source)
+{
     if (!notes_.unreadable.empty() || !table_)
         return "No values: " + notes_.unreadable;
+    if (r.gray) {
+        const std::string refusal = grayRefusal(r.nuclide);
+        if (!refusal.empty()) {
+            source = notes_.chainsSource;
+            return "No values: " + refusal;
+        }
+        source = kGraySource;
+        if (std::none_of(r.organs.begin(), r.organs.begin() + kEffectiveDose,
+                         [](bool asked) { return asked; }))
+            return "No values: the effective dose has no absorbed-dose form";
+    }
     if (!form) {
         return route == kIngestionKey ? "No values: the table holds none for this subject and route"
                                       : "No values: the table holds none for this subject and route at this "
@@ -174,11 +219,13 @@ std::string ResultWriter::valueLine(const Request& r, int route, const DoseTable
             refused = row;
         }
     }
+    // The effective dose has no absorbed-dose form: a set in Gy shows the organs only.
+    const int last = r.gray ? kEffectiveDose - 1 : kEffectiveDose;
     bool anyValue = false;
     for (std::size_t p = 0; p < kPeriodCount && !anyValue; ++p) {
         if (!held[p])
             continue;
-        for (int o = kEffectiveDose; o >= 0 && !anyValue; --o) {
+        for (int o = last; o >= 0 && !anyValue; --o) {
             if ((o == kEffectiveDose || r.organs[static_cast<std::size_t>(o)]) &&
                 !table_->valueIn(periodFields_[p], o).empty())
                 anyValue = true;
@@ -191,7 +238,9 @@ std::string ResultWriter::valueLine(const Request& r, int route, const DoseTable
                   printable(table_->rowProblem(refused), 70);
     }
     if (anyValue) {
-        const std::string quantity = "Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq";
+        const std::string quantity =
+            r.gray ? "Quantity: Absorbed dose per unit intake   Unit: Gy/Bq"
+                   : "Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq";
         return refusal.empty() ? quantity : quantity + "   n/a in part: " + refusal;
     }
     if (!refusal.empty())
@@ -213,7 +262,7 @@ void ResultWriter::organRow(const Request& r, int organ, const std::array<bool, 
         if (!r.periods[p])
             continue;
         std::string_view v = kNotAvailableCell;
-        if (held[p]) {
+        if (held[p] && !(r.gray && organ == kEffectiveDose)) {
             // Every value of a row that may be shown passed the table's checks, so it
             // fits its column; the test stays as the last guard of the fixed columns.
             const std::string_view value = table_->valueIn(periodFields_[p], organ);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chainmarks.h"
 #include "commandline.h"
 #include "dosetable.h"
 
@@ -21,8 +22,13 @@ struct TableNotes
     std::string unreadable;
     // Said after the quantity and unit of every set when the table is not as described.
     std::string warning;
-    // Where the values come from, in a few words: line 5 of every set.
+    // Where the values come from, in a few words: line 5 of every set in Sv.
     std::string source;
+    // Why no absorbed dose can be given at all ("chains.csv changed or damaged"): line 4
+    // of every set in Gy. Empty when the decay chain marks could be read and checked.
+    std::string chainsUnavailable;
+    // Where the decay chain marks come from: line 5 of a set in Gy that a chain refuses.
+    std::string chainsSource;
 };
 
 // Turns command lines into result sets in the layout the program's viewer reads.
@@ -67,8 +73,10 @@ public:
     using Sink = std::function<bool(std::string_view)>;
 
     // `table` may be null: every cell then reads n/a and `notes.unreadable` says why on
-    // line 4 of every set.
-    ResultWriter(const Catalogue& catalogue, const DoseTable* table, TableNotes notes, Sink sink);
+    // line 4 of every set. `chains` may be null: every set in Gy then reads n/a and
+    // `notes.chainsUnavailable` says why.
+    ResultWriter(const Catalogue& catalogue, const DoseTable* table, const ChainMarks* chains,
+                 TableNotes notes, Sink sink);
 
     // Writes the sets of every line of an engine input file, in order.
     void writeInput(std::string_view inputText);
@@ -97,12 +105,16 @@ private:
     void padded(std::string_view text, std::size_t width, bool right);
     void endLine();
     std::string valueLine(const Request& r, int route, const DoseTable::Form* form,
-                          std::array<bool, kPeriodCount>& held);
+                          std::array<bool, kPeriodCount>& held, std::string_view& source);
+    // Why a request in Gy gets no absorbed dose for the nuclide; empty when its chain
+    // emits photons and electrons only.
+    std::string grayRefusal(int nuclide) const;
     void organRow(const Request& r, int organ, const std::array<bool, kPeriodCount>& held);
     void endSet();
 
     const Catalogue& catalogue_;
     const DoseTable* table_;
+    const ChainMarks* chains_;
     TableNotes notes_;
     Sink sink_;
     TextBuffer buffer_;

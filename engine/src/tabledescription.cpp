@@ -8,8 +8,10 @@ namespace kvor::engine {
 
 namespace {
 
-constexpr int kKeyCount = 5;
-constexpr std::string_view kKeys[kKeyCount] = {"Engine", "Table", "Rows", "SHA-256", "Source"};
+constexpr int kKeyCount = 9;
+constexpr std::string_view kKeys[kKeyCount] = {"Engine", "Table",     "Rows",         "SHA-256",    "Source",
+                                               "Chains", "ChainRows", "ChainSHA-256", "ChainSource"};
+constexpr int kFirstChainKey = 5;
 
 // Whether the text can be a description at all, before any line of it is read.
 bool isPlainShortText(std::string_view text, std::string& why)
@@ -29,37 +31,56 @@ bool isPlainShortText(std::string_view text, std::string& why)
     return true;
 }
 
+bool takeRows(std::size_t& rows, std::string_view value, const std::string& at, std::string& why)
+{
+    const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), rows);
+    if (value.empty() || ec != std::errc() || p != value.data() + value.size()) {
+        why = at + "does not give the rows as a number";
+        return false;
+    }
+    return true;
+}
+
+bool takeHash(std::string& hash, std::string_view value, const std::string& at, std::string& why)
+{
+    if (value.size() != 64 || value.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+        why = at + "does not give the SHA-256 as 64 lowercase hexadecimal digits";
+        return false;
+    }
+    hash = value;
+    return true;
+}
+
 // Takes the value of key k (an index into kKeys) from line `at`; false with `why` when
 // the value is not of its key's form.
-bool takeValue(TableDescription& d, int k, std::string_view value, const std::string& at, std::string& why)
+bool takeValue(TableDescription& d, ChainsDescription& c, int k, std::string_view value,
+               const std::string& at, std::string& why)
 {
     switch (k) {
     case 0:
         d.engine = value;
-        break;
+        return true;
     case 1:
         d.table = value;
-        break;
-    case 2: {
-        const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), d.rows);
-        if (value.empty() || ec != std::errc() || p != value.data() + value.size()) {
-            why = at + "does not give the rows as a number";
-            return false;
-        }
-        break;
-    }
+        return true;
+    case 2:
+        return takeRows(d.rows, value, at, why);
     case 3:
-        if (value.size() != 64 || value.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
-            why = at + "does not give the SHA-256 as 64 lowercase hexadecimal digits";
-            return false;
-        }
-        d.sha256 = value;
-        break;
-    default:
+        return takeHash(d.sha256, value, at, why);
+    case 4:
         d.source = value;
-        break;
+        return true;
+    case 5:
+        c.file = value;
+        return true;
+    case 6:
+        return takeRows(c.rows, value, at, why);
+    case 7:
+        return takeHash(c.sha256, value, at, why);
+    default:
+        c.source = value;
+        return true;
     }
-    return true;
 }
 
 } // namespace
@@ -69,6 +90,7 @@ std::optional<TableDescription> readTableDescription(std::string_view text, std:
     if (!isPlainShortText(text, why))
         return std::nullopt;
     TableDescription d;
+    ChainsDescription chains;
     bool seen[kKeyCount] = {};
     int lineNumber = 0;
     while (!text.empty()) {
@@ -93,15 +115,20 @@ std::optional<TableDescription> readTableDescription(std::string_view text, std:
             return std::nullopt;
         }
         seen[k] = true;
-        if (!takeValue(d, k, line.substr(eq + 1), at, why))
+        if (!takeValue(d, chains, k, line.substr(eq + 1), at, why))
             return std::nullopt;
     }
+    bool anyChainKey = false;
+    for (int k = kFirstChainKey; k < kKeyCount; ++k)
+        anyChainKey = anyChainKey || seen[k];
     for (int k = 0; k < kKeyCount; ++k) {
-        if (!seen[k]) {
+        if (!seen[k] && (k < kFirstChainKey || anyChainKey)) {
             why = "the key " + std::string(kKeys[k]) + " is missing";
             return std::nullopt;
         }
     }
+    if (anyChainKey)
+        d.chains = std::move(chains);
     return d;
 }
 

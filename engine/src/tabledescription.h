@@ -9,9 +9,20 @@ namespace kvor::engine {
 
 inline constexpr const char* kDescriptionName = "dosedata.txt";
 
+// The file of decay chain marks as the description gives it.
+struct ChainsDescription
+{
+    std::string file;
+    std::size_t rows = 0;
+    std::string sha256; // 64 lowercase hexadecimal digits
+    std::string source;
+};
+
 // The description of the reference table written beside it when the project is built:
-// ASCII lines "key=value" ended by CR LF, the keys Engine, Table, Rows, SHA-256 and Source.
-// The engine compares the table it reads with it at every call.
+// ASCII lines "key=value" ended by CR LF, the keys Engine, Table, Rows, SHA-256 and Source,
+// and for the decay chain marks Chains, ChainRows, ChainSHA-256 and ChainSource: all four
+// or none, as an older build wrote none. The engine compares the files it reads with it
+// at every call.
 struct TableDescription
 {
     std::string engine;
@@ -19,6 +30,7 @@ struct TableDescription
     std::size_t rows = 0;
     std::string sha256; // 64 lowercase hexadecimal digits
     std::string source;
+    std::optional<ChainsDescription> chains;
 };
 
 // The description held in `text`, or nothing with `why` saying what is wrong with it.

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             file = file.substr(0, at);
     }
     std::string out;
-    ResultWriter writer(Catalogue::builtIn(), &smallTable(), {}, [&out](std::string_view piece) {
+    ResultWriter writer(Catalogue::builtIn(), &smallTable(), nullptr, {}, [&out](std::string_view piece) {
         out.append(piece);
         return true;
     });

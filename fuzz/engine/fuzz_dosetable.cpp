@@ -3,7 +3,9 @@
 // holds one in its own form, within its bounds.
 
 #include "catalogue.h"
+#include "chainmarks.h"
 #include "dosetable.h"
+#include "layoutcheck.h"
 #include "resultwriter.h"
 #include "sha256.h"
 #include "tabledescription.h"
@@ -14,8 +16,6 @@
 #include <string>
 #include <string_view>
 
-#include "layoutcheck.h"
-
 namespace {
 
 using namespace kvor::engine;
@@ -23,11 +23,20 @@ using kvor::engine::fuzz::require;
 
 // Requests that reach the rows of the seed tables: Co-60 (types and f1), I-131 (types and
 // forms), H-3 (gases, every organ); two periods, so that a table of other periods is shown
-// too, and few enough sets that each input stays quick.
+// too, and few enough sets that each input stays quick. Absorbed doses of I-131 come from
+// the same rows.
 constexpr std::string_view kInput =
     "Co-60 INHL INGT SIZE(1.0,5.0) OCCU ENVI AGE(A,B) CSTP(0,0,0,1,0,0,0,0,0,1) UNIT(SV) PART\r\n"
     "I-131 INHL INGT SIZE(1.0) ENVI AGE(A) CSTP(0,0,0,1,0,0,0,0,0,1) UNIT(SV) PART\r\n"
-    "H-3 INHL INGT SIZE(5.0) OCCU ENVI AGE(A) CSTP(0,0,0,0,0,0,0,0,0,1) UNIT(SV) FULL\r\n";
+    "H-3 INHL INGT SIZE(5.0) OCCU ENVI AGE(A) CSTP(0,0,0,0,0,0,0,0,0,1) UNIT(SV) FULL\r\n"
+    "I-131 INHL INGT SIZE(1.0) ENVI AGE(A) CSTP(0,0,0,1,0,0,0,0,0,1) UNIT(GY) PART\r\n";
+
+const ChainMarks& chains()
+{
+    static const ChainMarks marks("nuclide,chain_alpha,chain_sf\nH-3,no,no\nCo-60,no,no\nI-131,no,no\n",
+                                  Catalogue::builtIn());
+    return marks;
+}
 
 bool isLabelWithValues(std::string_view line)
 {
@@ -60,13 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     notes.unreadable = table.unreadable();
     notes.source = "Source: fuzz";
     std::string out;
-    ResultWriter writer(Catalogue::builtIn(), &table, notes, [&out](std::string_view piece) {
+    ResultWriter writer(Catalogue::builtIn(), &table, &chains(), notes, [&out](std::string_view piece) {
         out.append(piece);
         return true;
     });
     writer.writeInput(kInput);
     require(writer.finish());
-    require(writer.setCount() >= 3);
+    require(writer.setCount() >= 4);
 
     // Every cell of every table row is "n/a" or a value the table's checks accept.
     kvor::engine::fuzz::checkLayout(out, writer.setCount(), [](std::string_view line, int number) {

@@ -91,10 +91,19 @@ QStringList engineDataLines(const EngineDataDescription& d)
         const QString value = d.fields.value(QString::fromLatin1(key));
         return value.isEmpty() ? QStringLiteral("not stated") : value;
     };
-    return {QStringLiteral("Engine: ") + field("Engine"),
-            QStringLiteral("Data: ") + field("Table") + QStringLiteral(", ") + field("Rows") +
-                QStringLiteral(" rows"),
-            QStringLiteral("SHA-256: ") + field("SHA-256"), QStringLiteral("Source: ") + field("Source")};
+    QStringList lines = {QStringLiteral("Engine: ") + field("Engine"),
+                         QStringLiteral("Data: ") + field("Table") + QStringLiteral(", ") + field("Rows") +
+                             QStringLiteral(" rows"),
+                         QStringLiteral("SHA-256: ") + field("SHA-256"),
+                         QStringLiteral("Source: ") + field("Source")};
+    // The marks that absorbed doses follow from; a description written before them has none.
+    if (d.fields.contains(QStringLiteral("Chains"))) {
+        lines << QStringLiteral("Decay chain marks: ") + field("Chains") + QStringLiteral(", ") +
+                     field("ChainRows") + QStringLiteral(" rows")
+              << QStringLiteral("SHA-256: ") + field("ChainSHA-256")
+              << QStringLiteral("Source: ") + field("ChainSource");
+    }
+    return lines;
 }
 
 QString qtVersionText()

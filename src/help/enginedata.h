@@ -6,9 +6,10 @@
 
 namespace kvor::help {
 
-// What the About window tells of the dose engine and its reference table,
-// read from dosedata.txt in the application folder (ASCII key=value lines:
-// Engine, Table, Rows, SHA-256, Source). Written beside the table when the
+// What the About window tells of the dose engine, its reference table and its
+// decay chain marks, read from dosedata.txt in the application folder (ASCII
+// key=value lines: Engine, Table, Rows, SHA-256, Source, and Chains, ChainRows,
+// ChainSHA-256, ChainSource). Written beside the table when the
 // engine is built; the program only reads it, and never trusts it to be there
 // or to be whole.
 struct EngineDataDescription
@@ -21,7 +22,8 @@ struct EngineDataDescription
 EngineDataDescription readEngineDataDescription(const QString& appDir);
 
 // Lines for the user: the engine, the table, its rows and checksum and its
-// source; a missing or garbled file, or a missing entry, said in words.
+// source, then the same of the decay chain marks where the file names them; a
+// missing or garbled file, or a missing entry, said in words.
 QStringList engineDataLines(const EngineDataDescription& description);
 
 // "Qt 6.4.2", the Qt library the program runs on.

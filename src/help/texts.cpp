@@ -173,11 +173,12 @@ QString whatIsNewNote()
 QString taskGroupNote()
 {
     return QStringLiteral(
-        "The dose coefficients were prepared by the KVOR Dosimetry Group's task group on internal "
-        "dosimetry: a chair, a scientific secretary and members from its biokinetic modelling, dosimetry "
-        "and data-checking sections.\n\n"
-        "The task group acknowledges the help of the many reviewers who checked the biokinetic models and "
-        "the coefficients during their preparation.");
+        "KVORDOSE, the program, was made by the KVOR Dosimetry Group: its software team wrote the "
+        "interface and the stand-in dose engine, its data team the table checks, its documentation team "
+        "the help files.\n\n"
+        "The dose coefficients are not the group's own work. They are taken unchanged from the source "
+        "named under \"Source\" below, which says how they were derived; the group only checks that "
+        "every value is served as that source gives it.");
 }
 
 } // namespace kvor::help

@@ -4,6 +4,9 @@
 
 #include <QItemSelectionModel>
 
+#include <algorithm>
+#include <functional>
+
 namespace kvor {
 namespace {
 int currentRow(const QItemSelectionModel* selection)
@@ -147,6 +150,48 @@ void BatchModel::removeAt(int p)
     // The selection keeps its number and is only pulled back from past the end.
     select(std::min(command, static_cast<int>(m_commands.size()) - 1),
            std::min(viewer, static_cast<int>(m_viewers.size()) - 1));
+}
+
+void BatchModel::removeRows(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // From the end, so that the rows still to go keep their numbers; a run of
+    // neighbours goes as one removal.
+    auto removeFrom = [&rows](BatchLineModel& model, QStringList& lines) {
+        for (qsizetype i = 0; i < rows.size();) {
+            const int last = rows.at(i);
+            qsizetype j = i;
+            while (j + 1 < rows.size() && rows.at(j + 1) == rows.at(j) - 1) {
+                ++j;
+            }
+            const int first = rows.at(j);
+            i = j + 1;
+            if (first < 0 || last >= lines.size()) {
+                continue;
+            }
+            model.beginRemoveRows({}, first, last);
+            lines.remove(first, last - first + 1);
+            model.endRemoveRows();
+        }
+    };
+    removeFrom(m_commandModel, m_commands);
+    removeFrom(m_viewerModel, m_viewers);
+}
+
+QList<int> BatchModel::chosenViewerRows() const
+{
+    QList<int> rows;
+    const QModelIndexList selected = m_viewerSelectionModel->selectedRows();
+    rows.reserve(selected.size());
+    for (const QModelIndex& index : selected) {
+        rows.append(index.row());
+    }
+    if (rows.isEmpty() && viewerSelection() >= 0) {
+        rows.append(viewerSelection());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void BatchModel::select(int commandIndex, int viewerIndex)

@@ -72,6 +72,12 @@ public:
     // Removes entry p of both lists; a selection past the new end moves to the
     // last entry, any other stays at its number.
     void removeAt(int p);
+    // Removes the given entries of both lists in one change of each list
+    // (rows out of range are passed over); the selection is left to the caller.
+    void removeRows(QList<int> rows);
+    // The viewer lines the user has chosen, in ascending order: the selected
+    // ones, or the current one when none is selected.
+    QList<int> chosenViewerRows() const;
     void select(int commandIndex, int viewerIndex);
     // A user click in the viewer list moves only that list's selection.
     void setViewerSelection(int index);

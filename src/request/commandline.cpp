@@ -116,6 +116,11 @@ QString organsPiece(const Selection& s)
 
 Result<QString> buildCommandLine(const Selection& s, const QString& nuclideName)
 {
+    return commandLineOf(s, nuclideName);
+}
+
+Result<QString> commandLineOf(const Selection& s, const QString& nuclideName)
+{
     if (const char* missing = missingChoice(s)) {
         return Status::failure(ErrorKind::Incomplete, QString::fromLatin1(missing));
     }

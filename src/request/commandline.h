@@ -18,6 +18,9 @@ inline constexpr std::array<const char*, 6> kAgeLetters{"A", "Y", "J", "C", "I",
 // failed check instead.
 Result<QString> buildCommandLine(const Selection& selection, const QString& nuclideName);
 
+// The same, under the name the query tool knows it by.
+Result<QString> commandLineOf(const Selection& selection, const QString& nuclideName);
+
 // The viewer keywords: the readable summary shown in the batch list. Never fails.
 QString buildViewerText(const Selection& selection);
 

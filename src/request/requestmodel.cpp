@@ -2,6 +2,8 @@
 
 #include "request/commandline.h"
 
+#include <algorithm>
+
 namespace kvor {
 namespace {
 // Upper case character by character, so that the length never changes.
@@ -185,13 +187,34 @@ void RequestModel::removeRequest()
     if (m_batch.commandLines().isEmpty() || m_batch.commandSelection() < 0) {
         return;
     }
+    const QList<int> chosen = m_batch.chosenViewerRows();
+    if (chosen.size() > 1) {
+        m_batch.removeRows(chosen);
+        // As for one line: the line before the first one taken, or the first.
+        const int next = std::max(0, chosen.first() - 1);
+        settleAfterRemoval(std::min(next, static_cast<int>(m_batch.commandLines().size()) - 1));
+        return;
+    }
     const int p = m_batch.viewerSelection();
     if (p < 0) {
         return;
     }
     m_batch.removeAt(p);
+    settleAfterRemoval(p == 0 ? 0 : p - 1);
+}
+
+void RequestModel::clearBatch()
+{
+    if (m_batch.isEmpty() && m_batch.commandLines().isEmpty()) {
+        return;
+    }
+    m_batch.replace({}, {});
+    settleAfterRemoval(0);
+}
+
+void RequestModel::settleAfterRemoval(int next)
+{
     if (!m_batch.commandLines().isEmpty()) {
-        const int next = p == 0 ? 0 : p - 1;
         m_batch.select(next, next);
     } else {
         m_batch.setRunEnabled(false);

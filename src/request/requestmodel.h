@@ -59,8 +59,11 @@ public:
     // Adds the composed request to the batch (cmdAdd, Enter in the name box);
     // the reason when the selection lacks a choice.
     Status addRequest();
-    // Removes the batch line selected in the viewer list (cmdRemove).
+    // Removes the batch line selected in the viewer list (cmdRemove); with
+    // several lines chosen (Ctrl+A, Shift or Ctrl clicks), all of them at once.
     void removeRequest();
+    // Empties the batch (the Clear action, after its confirmation).
+    void clearBatch();
 
 signals:
     // The program changed the name box's text; with `caretToEnd` the window
@@ -71,6 +74,8 @@ signals:
 
 private:
     void selectRow(int row);
+    // Selects `next` in both lists, or disables Run and Save once the batch is empty.
+    void settleAfterRemoval(int next);
     int symbolMatch(const QString& text) const;
     int hyphenMatch(const QString& before, const QString& after) const;
 

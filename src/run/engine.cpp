@@ -30,9 +30,15 @@ QString DoseEngine::defaultHostPath()
 
 void DoseEngine::prepare(QProcess& process, const QString& hostPath, const QString& folder)
 {
+    prepare(process, hostPath, folder, folder);
+}
+
+void DoseEngine::prepare(QProcess& process, const QString& hostPath, const QString& engineFolder,
+                         const QString& workFolder)
+{
     process.setProgram(hostPath);
-    process.setArguments({libraryPath(folder)});
-    process.setWorkingDirectory(folder);
+    process.setArguments({libraryPath(engineFolder)});
+    process.setWorkingDirectory(workFolder);
     // The engine's own output goes where the program's goes; the host's error
     // output is kept, since it says why a library could not be loaded.
     process.setProcessChannelMode(QProcess::ForwardedOutputChannel);

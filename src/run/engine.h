@@ -27,6 +27,10 @@ public:
     // the host. The engine's standard output goes where the program's goes; its
     // error output is the caller's to read.
     static void prepare(QProcess& process, const QString& hostPath, const QString& folder);
+    // The same with the engine of `engineFolder` working in `workFolder`: a
+    // caller that must not touch the application folder's working files.
+    static void prepare(QProcess& process, const QString& hostPath, const QString& engineFolder,
+                        const QString& workFolder);
 
     // Ends every process left in the group of the host whose process number is
     // `leader`: what the engine started goes with it.

@@ -327,6 +327,78 @@ private slots:
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
+    void selectAllThenRemoveEmptiesTheBatchInOneStep_data()
+    {
+        QTest::addColumn<bool>("deleteKey");
+        QTest::newRow("Remove button") << false;
+        QTest::newRow("Delete key") << true;
+    }
+    void selectAllThenRemoveEmptiesTheBatchInOneStep()
+    {
+        QFETCH(bool, deleteKey);
+        auto* name = child<QLineEdit>(m_form, "txtNuclideName");
+        for (const char* nuclide : {"co-60", "cs-137", "i-131"}) {
+            name->setText(QString::fromLatin1(nuclide));
+            QTest::mouseClick(child<QPushButton>(m_form, "cmdAdd"), Qt::LeftButton);
+        }
+        auto* viewer = child<QListView>(m_form, "lstBatchFileViewer");
+        QCOMPARE(viewer->model()->rowCount(), 3);
+        viewer->setFocus();
+        QTest::keySequence(viewer, QKeySequence::SelectAll);
+        QCOMPARE(viewer->selectionModel()->selectedRows().size(), 3);
+        if (deleteKey) {
+            QTest::keyClick(viewer, Qt::Key_Delete);
+        } else {
+            QTest::mouseClick(child<QPushButton>(m_form, "cmdRemove"), Qt::LeftButton);
+        }
+        QCOMPARE(viewer->model()->rowCount(), 0);
+        QCOMPARE(child<QListView>(m_form, "lstBatchFile")->model()->rowCount(), 0);
+        QVERIFY(!child<QPushButton>(m_form, "butRunFortran")->isEnabled());
+        QVERIFY(!child<QPushButton>(m_form, "cmdSave")->isEnabled());
+        QVERIFY(!child<QAction>(m_form, "mnuRun")->isEnabled());
+        QVERIFY(MessageBox::shown().isEmpty());
+    }
+
+    void clearAsksWithTheCountAndOnlyYesClears_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("left");
+        QTest::newRow("yes") << int(MessageBox::Yes) << 0;
+        QTest::newRow("no") << int(MessageBox::No) << 2;
+    }
+    void clearAsksWithTheCountAndOnlyYesClears()
+    {
+        QFETCH(int, answer);
+        auto* clear = child<QPushButton>(m_form, "cmdClear");
+        QVERIFY(!clear->isEnabled());
+        QVERIFY(!child<QAction>(m_form, "mnuClearBatch")->isEnabled());
+        auto* name = child<QLineEdit>(m_form, "txtNuclideName");
+        for (const char* nuclide : {"co-60", "cs-137"}) {
+            name->setText(QString::fromLatin1(nuclide));
+            QTest::mouseClick(child<QPushButton>(m_form, "cmdAdd"), Qt::LeftButton);
+        }
+        QVERIFY(clear->isEnabled());
+        MessageBox::queueAnswer(MessageBox::Button(answer));
+        QTest::mouseClick(clear, Qt::LeftButton);
+        const auto shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QString("Remove all 2 lines of the batch?"));
+        QCOMPARE(shown.first().icon, MessageBox::Question);
+        QCOMPARE(shown.first().defaultButton, MessageBox::No);
+        QTEST(int(m_form->model().batch().viewerLines().size()), "left");
+        QTEST(int(m_form->model().batch().commandLines().size()), "left");
+        QCOMPARE(clear->isEnabled(), answer == MessageBox::No);
+    }
+
+    void runMenuItemShowsItsKeyAndRuns()
+    {
+        auto* run = child<QAction>(m_form, "mnuRun");
+        QVERIFY(run->text().endsWith(QKeySequence("Ctrl+R").toString(QKeySequence::NativeText)));
+        run->trigger();
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QCOMPARE(MessageBox::shown().at(0).text, QString("The Batch File is Empty !"));
+    }
+
     void runOnAnEmptyBatchSaysSo()
     {
         QTest::mouseClick(child<QPushButton>(m_form, "butRunFortran"), Qt::LeftButton);

@@ -92,10 +92,21 @@ private slots:
         QVERIFY(install.waitForFinished(120000));
         QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
         m_installed = m_prefix + "/lib/kvordose";
-        for (const char* name : {"KVORDOSE2", "libreadcd.so", "dose.csv"}) {
+        for (const char* name : {"KVORDOSE2", "libreadcd.so", "dose.csv", "chains.csv"}) {
             QVERIFY2(QFileInfo::exists(m_installed + "/" + name), name);
         }
         QVERIFY(QFileInfo::exists(m_prefix + "/share/icons/hicolor/scalable/apps/kvordose.svg"));
+        // The command-line program beside the program, its command, manual page and completion.
+        QVERIFY(QFileInfo::exists(m_installed + "/kvordose-query"));
+        QCOMPARE(QFileInfo(m_prefix + "/bin/kvordose-query").canonicalFilePath(),
+                 QFileInfo(m_installed + "/kvordose-query").canonicalFilePath());
+        QVERIFY(QFileInfo::exists(m_prefix + "/share/man/man1/kvordose-query.1"));
+        QVERIFY(QFileInfo::exists(m_prefix + "/share/bash-completion/completions/kvordose-query"));
+        QProcess query;
+        query.start(m_prefix + "/bin/kvordose-query", {"Cs-137", "--worker", "--ingestion", "--format", "csv"});
+        QVERIFY(query.waitForFinished(60000));
+        QCOMPARE(query.exitCode(), 0);
+        QVERIFY(query.readAllStandardOutput().contains(",Effective dose,To age 70,1.3E-08,"));
         const QString entry = m_prefix + "/share/applications/kvordose.desktop";
         QFile desktop(entry);
         QVERIFY(desktop.open(QIODevice::ReadOnly));

@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -85,17 +86,43 @@ void writeFile(const QString& path, const QByteArray& data)
 const QString kTestSource = "Source: test table of the engine tests";
 const QString kQuantity = "Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq";
 
-// The description of `table` as the build writes it beside the real one.
-QByteArray describe(const QByteArray& table)
+const QString kGrayQuantity = "Quantity: Absorbed dose per unit intake   Unit: Gy/Bq";
+const QString kGraySource = "Source: absorbed dose equal to equivalent dose: photons and electrons only";
+const QString kTestChainSource = "Source: test decay chains";
+
+// Decay chain marks of the engine tests: Co-60 of smallTable() emits photons and electrons only.
+const QByteArray kTestChains = "nuclide,chain_alpha,chain_sf\nH-3,no,no\nCo-60,no,no\nPu-239,yes,no\n";
+
+// Lines after the header that hold anything but blanks, as the build counts them.
+QByteArray rowsOf(const QByteArray& file)
 {
     int rows = -1; // the header is not a row
-    for (const QByteArray& l : table.split('\n')) {
+    for (const QByteArray& l : file.split('\n')) {
         if (!l.trimmed().isEmpty())
             ++rows;
     }
-    return "Engine=KVORDOSE stand-in dose engine test\r\nTable=dose.csv\r\nRows=" + QByteArray::number(rows) +
-           "\r\nSHA-256=" + QCryptographicHash::hash(table, QCryptographicHash::Sha256).toHex() +
-           "\r\nSource=" + kTestSource.mid(8).toLatin1() + "\r\n";
+    return QByteArray::number(std::max(rows, 0));
+}
+
+QByteArray sha256Of(const QByteArray& file)
+{
+    return QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex();
+}
+
+// The lines describing decay chain marks `chains` in the description.
+QByteArray describeChains(const QByteArray& chains)
+{
+    return "Chains=chains.csv\r\nChainRows=" + rowsOf(chains) + "\r\nChainSHA-256=" + sha256Of(chains) +
+           "\r\nChainSource=" + kTestChainSource.mid(8).toLatin1() + "\r\n";
+}
+
+// The description of `table` (and of the test's chain marks) as the build writes it
+// beside the real ones.
+QByteArray describe(const QByteArray& table, const QByteArray& chains = kTestChains)
+{
+    return "Engine=KVORDOSE stand-in dose engine test\r\nTable=dose.csv\r\nRows=" + rowsOf(table) +
+           "\r\nSHA-256=" + sha256Of(table) + "\r\nSource=" + kTestSource.mid(8).toLatin1() + "\r\n" +
+           (chains.isNull() ? QByteArray() : describeChains(chains));
 }
 
 // Loads the engine by full path, makes `folder` current, calls ReadCD(0) and goes back.
@@ -119,12 +146,21 @@ public:
     EngineFolder() { QFile::copy(KVOR_APP_DIR "/libreadcd.so", path("libreadcd.so")); }
     QString path(const QString& name) const { return dir.filePath(name); }
     void run() { callEngine(path("libreadcd.so"), dir.path()); }
-    // The table and, unless told otherwise, the description that matches it.
+    // The table, the test's chain marks and, unless told otherwise, the description that
+    // matches them.
     void writeTable(const QByteArray& table, const QByteArray& description)
     {
         writeFile(path("dose.csv"), table);
+        writeChains(kTestChains);
         if (!description.isNull())
             writeFile(path("dosedata.txt"), description);
+    }
+    // Other chain marks, or none at all.
+    void writeChains(const QByteArray& chains)
+    {
+        QFile::remove(path("chains.csv"));
+        if (!chains.isNull())
+            writeFile(path("chains.csv"), chains);
     }
     void writeTable(const QByteArray& table) { writeTable(table, describe(table)); }
 
@@ -133,10 +169,13 @@ public:
 
 // Runs `input` against `table`; the sets must keep the layout.
 QList<ResultSet> runBatch(const QByteArray& table, const QByteArray& input, QByteArray* err = nullptr,
-                          const QByteArray& description = QByteArray())
+                          const QByteArray& description = QByteArray(),
+                          const std::optional<QByteArray>& chains = std::nullopt)
 {
     EngineFolder folder;
     folder.writeTable(table, description.isNull() ? describe(table) : description);
+    if (chains)
+        folder.writeChains(*chains);
     writeFile(folder.path("KVORDOSE.IN"), input);
     folder.run();
     if (err)
@@ -172,17 +211,26 @@ QByteArray tableWithRow3(const std::function<void(QList<QByteArray>&)>& edit)
     return rows.join('\n');
 }
 
-// Sets from one run of the installed engine over `input`, grouped by their line 1 (the
-// nuclide: one command line per nuclide), each set as its lines 1 to 4.
-QHash<QString, QStringList> firstLinesByNuclide(const QByteArray& input)
+// The sets of one run of the installed engine over `input`.
+QList<ResultSet> installedSets(const QByteArray& input, QByteArray* err = nullptr)
 {
     QTemporaryDir work;
     writeFile(work.filePath("KVORDOSE.IN"), input);
     callEngine(KVOR_APP_DIR "/libreadcd.so", work.path());
+    if (err)
+        *err = readAll(work.filePath("KVORDOSE.ERR"));
     QList<ResultSet> sets;
     const QString fault = readResultSets(readAll(work.filePath("KVORDOSE.OUT")), sets);
     if (!fault.isEmpty())
         qWarning("layout: %s", qPrintable(fault));
+    return sets;
+}
+
+// Sets from one run of the installed engine over `input`, grouped by their line 1 (the
+// nuclide: one command line per nuclide), each set as its lines 1 to 4.
+QHash<QString, QStringList> firstLinesByNuclide(const QByteArray& input)
+{
+    const QList<ResultSet> sets = installedSets(input);
     QHash<QString, QStringList> out;
     for (const ResultSet& set : sets)
         out[set.line(1)] << QStringList{set.line(1), set.line(2), set.line(3), set.line(4)}.join('\n');
@@ -223,7 +271,11 @@ private slots:
     void organRows();
     void valuesAsTheTableHoldsThem();
     void missingReferenceValuesReadNotAvailable();
-    void grayRequestsShowNoValue();
+    void grayFromTheInstalledTableAndChains_data();
+    void grayFromTheInstalledTableAndChains();
+    void grayFollowsOnlyFromCheckedChainMarks_data();
+    void grayFollowsOnlyFromCheckedChainMarks();
+    void grayEffectiveDoseAloneHasNoAbsorbedForm();
     void unreadableLineGivesOneSetSayingWhy_data();
     void unreadableLineGivesOneSetSayingWhy();
     void otherPeriodsAndColumnOrderOfALargerTable();
@@ -385,18 +437,210 @@ void TestEngineSets::missingReferenceValuesReadNotAvailable()
     }
 }
 
-void TestEngineSets::grayRequestsShowNoValue()
+// Whether every cell of a set reads n/a.
+bool noValueIn(const ResultSet& set)
 {
-    const auto sets = runBatch(smallTable(), lines({"Co-60 INHL NINGT SIZE(5.0) OCCU TEN UNIT(GY) FULL"}));
-    QCOMPARE(sets.size(), 2);
-    for (const ResultSet& set : sets) {
-        QCOMPARE(set.line(4), QString("No values: absorbed doses (Gy/Bq) are not held"));
-        QVERIFY(set.line(3).startsWith("Absorption type: "));
-        for (const QStringList& row : set.cells) {
-            for (const QString& c : row)
-                QCOMPARE(c.trimmed(), QString("n/a"));
+    for (const QStringList& row : set.cells) {
+        for (const QString& c : row) {
+            if (c != "       n/a")
+                return false;
         }
     }
+    return true;
+}
+
+void TestEngineSets::grayFromTheInstalledTableAndChains_data()
+{
+    QTest::addColumn<QString>("nuclide");
+    QTest::addColumn<QString>("refusal"); // line 4 of every set in Gy; empty: the values of Sv
+    const QString alpha = "No values: its decay chain emits alpha particles";
+    QTest::newRow("Co-60") << "Co-60" << QString();
+    QTest::newRow("I-131") << "I-131" << QString();
+    QTest::newRow("Cs-137") << "Cs-137" << QString();
+    QTest::newRow("H-3") << "H-3" << QString();
+    QTest::newRow("Pu-239") << "Pu-239" << alpha;
+    QTest::newRow("Ra-226") << "Ra-226" << alpha;
+    QTest::newRow("Pb-210 (alpha from its descendant Po-210)") << "Pb-210" << alpha;
+    QTest::newRow("Cf-252")
+        << "Cf-252"
+        << "No values: its decay chain emits alpha particles and has a spontaneous-fission "
+           "branch";
+    QTest::newRow("Md-257 (not in the decay data)") << "Md-257"
+                                                    << "No values: no decay data for this nuclide";
+}
+
+void TestEngineSets::grayFromTheInstalledTableAndChains()
+{
+    QFETCH(QString, nuclide);
+    QFETCH(QString, refusal);
+    const QByteArray request = " INHL INGT SIZE(ALL) OCCU ENVI AGE(A,Y,J,C,I,B) FIVE UNIT(%1) FULL";
+    const QByteArray name = nuclide.toLatin1();
+    QByteArray err;
+    const auto sets = installedSets(lines({name + QByteArray(request).replace("%1", "SV"),
+                                           name + QByteArray(request).replace("%1", "GY")}),
+                                    &err);
+    QVERIFY2(err.contains("No errors."), err.constData());
+    // The same sets in either unit, in the same order: 7 subjects, 10 sizes and ingestion.
+    QVERIFY(sets.size() >= 2 * 77 && sets.size() % 2 == 0);
+    const int half = sets.size() / 2;
+    QSet<QString> routesWithValues;
+    for (int k = 0; k < half; ++k) {
+        const ResultSet& sv = sets[k];
+        const ResultSet& gy = sets[half + k];
+        for (int l = 1; l <= 3; ++l)
+            QCOMPARE(gy.line(l), sv.line(l));
+        QCOMPARE(gy.labels, sv.labels);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(gy.line(4), refusal);
+            QCOMPARE(gy.line(5), "Source: " + installedDescription().value("ChainSource"));
+            QVERIFY(noValueIn(gy));
+            continue;
+        }
+        QCOMPARE(gy.line(5), kGraySource);
+        if (sv.line(4) == kQuantity)
+            QCOMPARE(gy.line(4), kGrayQuantity);
+        else
+            QCOMPARE(gy.line(4), sv.line(4)); // the table's own reason, as in Sv
+        for (int o = 0; o < sv.labels.size(); ++o) {
+            if (sv.labels[o] == "Effective dose") {
+                QCOMPARE(gy.cells[o], QStringList(5, "       n/a"));
+                continue;
+            }
+            QCOMPARE(gy.cells[o], sv.cells[o]);
+            if (sv.cells[o].last() != "       n/a")
+                routesWithValues << sv.line(2).section("Route: ", 1).left(10);
+        }
+    }
+    if (refusal.isEmpty()) // both routes, wherever the table holds them
+        QCOMPARE(routesWithValues, (QSet<QString>{"Inhalation", "Ingestion"}));
+}
+
+void TestEngineSets::grayFollowsOnlyFromCheckedChainMarks_data()
+{
+    QTest::addColumn<QByteArray>("chains");      // chains.csv; null: none
+    QTest::addColumn<QByteArray>("description"); // dosedata.txt; null: the one of the test's marks
+    QTest::addColumn<QString>("line4");          // of the set in Gy; empty: the values of Sv
+    QTest::addColumn<QString>("line5");
+    QTest::addColumn<QString>("error"); // in the error file
+
+    const QByteArray table = smallTable();
+    const QString changed = "No values: chains.csv changed or damaged";
+    const QString unchecked = "No values: chains.csv may be changed or damaged";
+    const QString noGray = ": no absorbed dose (Gy) is given.";
+    const QString unknownChains = "Source: unknown (chains.csv is not the file described)";
+    const QString noDescription = "Source: unknown (chains.csv has no readable description)";
+    const QString tableUnchecked = "   Warning: dose.csv may be changed or damaged";
+    // Marks that are not of the form, described as they are: read, and refused as a whole.
+    auto described = [&table](const QByteArray& chains) { return describe(table, chains); };
+    auto damaged = [](const QByteArray& from, const QByteArray& to) {
+        return QByteArray(kTestChains).replace(from, to);
+    };
+
+    QTest::newRow("as described") << kTestChains << QByteArray() << QString() << kGraySource << "No errors.";
+    const QByteArray fission = damaged("Co-60,no,no", "Co-60,no,yes");
+    QTest::newRow("fission branch only")
+        << fission << described(fission) << "No values: its decay chain has a spontaneous-fission branch"
+        << kTestChainSource << "No errors.";
+    const QByteArray unlisted = damaged("Co-60,no,no\n", "");
+    QTest::newRow("nuclide not listed")
+        << unlisted << described(unlisted) << "No values: no decay data for this nuclide" << kTestChainSource
+        << "No errors.";
+    QTest::newRow("missing") << QByteArray() << QByteArray() << "No values: chains.csv could not be read"
+                             << "Source: none (chains.csv could not be read)"
+                             << "The decay chain marks chains.csv could not be read in ";
+    // A mark turned round reads as well as the right one: only the checksum tells.
+    QTest::newRow("alpha mark taken away")
+        << damaged("Pu-239,yes,no", "Pu-239,no,no") << QByteArray() << changed << unknownChains
+        << "chains.csv does not match its description in dosedata.txt (its SHA-256 differs): it has been "
+           "changed or damaged" +
+               noGray;
+    QTest::newRow("a row added") << kTestChains + "Cs-137,no,no\n"
+                                 << QByteArray() << changed << unknownChains
+                                 << "(3 rows described and 4 read; its SHA-256 differs)";
+    QByteArray otherName = describe(table);
+    otherName.replace("Chains=chains.csv", "Chains=other.csv");
+    QTest::newRow("another file's description")
+        << kTestChains << otherName << changed << unknownChains << "(it describes other.csv instead)";
+    QTest::newRow("description without the marks")
+        << kTestChains << describe(table, QByteArray()) << unchecked << noDescription
+        << "dosedata.txt does not describe chains.csv; chains.csv cannot be checked" + noGray;
+    QByteArray part = describe(table, QByteArray()) + "Chains=chains.csv\r\n";
+    QTest::newRow("description of the marks in part")
+        << kTestChains << part << unchecked + tableUnchecked << noDescription
+        << "dosedata.txt is garbled: the key ChainRows is missing;";
+    QTest::newRow("empty description")
+        << kTestChains << QByteArray("") << unchecked + tableUnchecked << noDescription
+        << "dosedata.txt cannot be read; chains.csv cannot be checked" + noGray;
+    const QByteArray maybe = damaged("Co-60,no,no", "Co-60,maybe,no");
+    QTest::newRow("mark neither yes nor no")
+        << maybe << described(maybe)
+        << "No values: chains.csv line 3 marks 'Co-60' with something other than yes or no"
+        << "Source: unknown (chains.csv is damaged)"
+        << "chains.csv line 3 marks 'Co-60' with something other than yes or no" + noGray;
+    const QByteArray twice = kTestChains + "Co-60,no,no\n";
+    QTest::newRow("nuclide twice") << twice << described(twice)
+                                   << "No values: chains.csv line 5 names 'Co-60' a second time" << QString()
+                                   << "chains.csv line 5 names 'Co-60' a second time";
+    const QByteArray unknown = damaged("H-3,", "Xx-3,");
+    QTest::newRow("nuclide not in the catalogue")
+        << unknown << described(unknown)
+        << "No values: chains.csv line 2 names 'Xx-3' which is not in the catalogue" << QString()
+        << "which is not in the catalogue";
+    const QByteArray fields = damaged("Co-60,no,no", "Co-60,no,no,no");
+    QTest::newRow("four fields") << fields << described(fields)
+                                 << "No values: chains.csv line 3 does not hold three fields" << QString()
+                                 << "does not hold three fields";
+    const QByteArray header = damaged("chain_sf", "chain_fission");
+    QTest::newRow("other header") << header << described(header)
+                                  << "No values: chains.csv line 1 is not the expected header" << QString()
+                                  << "line 1 is not the expected header";
+    QTest::newRow("empty") << QByteArray("") << described("") << "No values: chains.csv is empty" << QString()
+                           << "chains.csv is empty";
+}
+
+void TestEngineSets::grayFollowsOnlyFromCheckedChainMarks()
+{
+    QFETCH(QByteArray, chains);
+    QFETCH(QByteArray, description);
+    QFETCH(QString, line4);
+    QFETCH(QString, line5);
+    QFETCH(QString, error);
+    QByteArray err;
+    const auto sets = runBatch(
+        smallTable(),
+        lines({"Co-60 NINHL INGT OCCU TEN UNIT(GY) FULL", "Co-60 NINHL INGT OCCU TEN UNIT(SV) FULL"}), &err,
+        description, chains.isNull() ? std::optional<QByteArray>(QByteArray()) : chains);
+    QCOMPARE(sets.size(), 2);
+    const ResultSet& gy = sets[0];
+    const ResultSet& sv = sets[1];
+    if (line4.isEmpty()) {
+        QCOMPARE(gy.line(4), kGrayQuantity);
+        for (int o = 0; o < kOrgans.size(); ++o) {
+            const QString held = o == kOrgans.indexOf("Effective dose") ? QString() : tableValue(3, o);
+            QCOMPARE(gy.row(kOrgans[o]).last(), held.isEmpty() ? "n/a" : held);
+        }
+    } else {
+        QCOMPARE(gy.line(4), line4);
+        QVERIFY(noValueIn(gy));
+    }
+    if (!line5.isEmpty())
+        QCOMPARE(gy.line(5), line5);
+    // The marks never touch a set in Sv.
+    QVERIFY(sv.line(4).startsWith(kQuantity));
+    QCOMPARE(sv.row("Effective dose").last(), tableValue(3, 34));
+    QVERIFY2(err.contains(error.toLatin1()), err.constData());
+}
+
+void TestEngineSets::grayEffectiveDoseAloneHasNoAbsorbedForm()
+{
+    QStringList effectiveOnly(35, "0");
+    effectiveOnly[34] = "1";
+    const auto sets = runBatch(smallTable(), lines({"Co-60 NINHL INGT OCCU TEN UNIT(GY) CSTO(" +
+                                                    effectiveOnly.join(',').toLatin1() + ")"}));
+    QCOMPARE(sets.size(), 1);
+    QCOMPARE(sets[0].labels, QStringList{"Effective dose"});
+    QCOMPARE(sets[0].line(4), QString("No values: the effective dose has no absorbed-dose form"));
+    QVERIFY(noValueIn(sets[0]));
 }
 
 void TestEngineSets::unreadableLineGivesOneSetSayingWhy_data()
@@ -489,8 +733,8 @@ void TestEngineSets::workingFilesWhateverTheirLetterCase()
     folder.run();
 
     const QStringList files = QDir(folder.dir.path()).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(files, (QStringList{"KVORDOSE.ERR", "KVORDOSE.OUT", "dose.csv", "dosedata.txt", "kvordose.in",
-                                 "libreadcd.so"}));
+    QCOMPARE(files, (QStringList{"KVORDOSE.ERR", "KVORDOSE.OUT", "chains.csv", "dose.csv", "dosedata.txt",
+                                 "kvordose.in", "libreadcd.so"}));
     QCOMPARE(readAll(folder.path("kvordose.in")), input); // left in place, untouched
     QList<ResultSet> sets;
     QCOMPARE(readResultSets(readAll(folder.path("KVORDOSE.OUT")), sets), QString());
@@ -882,11 +1126,12 @@ void TestEngineSets::buildDescribesTheInstalledTable()
     // Exactly the lines, in this order and form, that the About window reads.
     const QByteArray text = readAll(KVOR_APP_DIR "/dosedata.txt");
     const QByteArray table = readAll(KVOR_APP_DIR "/dose.csv");
-    QVERIFY(!table.isEmpty());
+    const QByteArray chains = readAll(KVOR_APP_DIR "/chains.csv");
+    QVERIFY(!table.isEmpty() && !chains.isEmpty());
     const QList<QByteArray> l = text.split('\n');
-    QCOMPARE(l.size(), 6);
+    QCOMPARE(l.size(), 10);
     QVERIFY(l.last().isEmpty());
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 9; ++i) {
         QVERIFY2(l[i].endsWith('\r') && l[i].count('\r') == 1, qPrintable(QString::number(i)));
         for (char c : l[i])
             QVERIFY(static_cast<unsigned char>(c) < 0x80);
@@ -896,9 +1141,16 @@ void TestEngineSets::buildDescribesTheInstalledTable()
                 .hasMatch());
     QCOMPARE(l[1], QByteArray("Table=dose.csv\r"));
     QCOMPARE(l[2], "Rows=" + QByteArray::number(table.count('\n') - 1) + "\r");
-    QCOMPARE(l[3], "SHA-256=" + QCryptographicHash::hash(table, QCryptographicHash::Sha256).toHex() + "\r");
+    QCOMPARE(l[3], "SHA-256=" + sha256Of(table) + "\r");
     QVERIFY(l[4].startsWith("Source=") && l[4].size() > 20 && !l[4].contains(',') && !l[4].contains('"'));
+    QCOMPARE(l[5], QByteArray("Chains=chains.csv\r"));
+    QCOMPARE(l[6], "ChainRows=" + QByteArray::number(chains.count('\n') - 1) + "\r");
+    QCOMPARE(l[7], "ChainSHA-256=" + sha256Of(chains) + "\r");
+    // Line 5 of a set in Gy that a chain refuses: a results line, within the widest row.
+    QVERIFY(l[8].startsWith("ChainSource=") && !l[8].contains(',') && !l[8].contains('"'));
+    QVERIFY(l[8].size() - 1 - 12 + 8 <= 128);
     QCOMPARE(installedDescription().value("Rows"), QString("17431"));
+    QCOMPARE(installedDescription().value("ChainRows"), QString("711"));
 }
 
 QTEST_GUILESS_MAIN(TestEngineSets)

@@ -1,10 +1,12 @@
 #include "help/enginedata.h"
+#include "help/texts.h"
 #include "help/ui/helpwindows.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -35,6 +37,25 @@ private slots:
                                << QStringList{"Engine: readcd stand-in 1.2", "Data: dose.csv, 17431 rows",
                                               "SHA-256: 0123abcd",
                                               "Source: committed doses, see engine/data/README.md"};
+        QTest::newRow("with decay chain marks")
+            << kGood + "Chains=chains.csv\r\nChainRows=711\r\nChainSHA-256=9ef0\r\n"
+                       "ChainSource=ICRP Publication 107 decay data (c) 2008 A. Endo and K.F. Eckerman\r\n"
+            << QStringList{"Engine: readcd stand-in 1.2",
+                           "Data: dose.csv, 17431 rows",
+                           "SHA-256: 0123abcd",
+                           "Source: committed doses, see engine/data/README.md",
+                           "Decay chain marks: chains.csv, 711 rows",
+                           "SHA-256: 9ef0",
+                           "Source: ICRP Publication 107 decay data (c) 2008 A. Endo and K.F. Eckerman"};
+        QTest::newRow("decay chain marks named without the rest")
+            << kGood + "Chains=chains.csv\r\n"
+            << QStringList{"Engine: readcd stand-in 1.2",
+                           "Data: dose.csv, 17431 rows",
+                           "SHA-256: 0123abcd",
+                           "Source: committed doses, see engine/data/README.md",
+                           "Decay chain marks: chains.csv, not stated rows",
+                           "SHA-256: not stated",
+                           "Source: not stated"};
         QTest::newRow("LF only, blank lines, unknown key")
             << QByteArray("\nEngine=e\nTable=dose.csv\nRows=3\nColour=blue\n\n")
             << QStringList{"Engine: e", "Data: dose.csv, 3 rows", "SHA-256: not stated",
@@ -106,6 +127,15 @@ private slots:
         const QString engine = about->findChild<QLabel*>("lblEngineData")->text();
         QVERIFY2(engine.contains("Engine: readcd stand-in 1.2\r\nData: dose.csv, 17431 rows"),
                  qPrintable(engine));
+        // The program is the group's; the values are credited to the table's source, not to the group.
+        const QStringList described = kvor::help::engineDataLines(kvor::help::readEngineDataDescription(dir.path()));
+        const QString source = described.filter(QRegularExpression("^Source: ")).value(0);
+        QVERIFY2(source.startsWith("Source: ") && source.size() > 10, qPrintable(source));
+        QVERIFY(engine.contains(source));
+        const QString credits = about->findChild<QLabel*>("lblPelvaro")->text();
+        QVERIFY(credits.contains(kvor::help::makerName()));
+        QVERIFY(credits.contains("not the group's own work"));
+        QVERIFY(!credits.contains("were prepared by"));
         const QString versions = about->findChild<QLabel*>("lblVersions")->text();
         QCOMPARE(versions, QString("Program version 3.0, Qt ") + qVersion());
         // Centred on the window it belongs to.

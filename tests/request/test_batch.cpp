@@ -145,6 +145,67 @@ private slots:
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
+    // Lines chosen with Ctrl+A or Shift/Ctrl clicks go in one step; the line
+    // before the first one taken is selected in both lists afterwards.
+    void removeChosen_data()
+    {
+        QTest::addColumn<QList<int>>("chosen");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("all") << QList<int>{0, 1, 2, 3} << QStringList{} << -1;
+        QTest::newRow("two apart") << QList<int>{1, 3} << QStringList{"H-3", "Be-10"} << 0;
+        QTest::newRow("first two") << QList<int>{0, 1} << QStringList{"Be-10", "C-11"} << 0;
+        QTest::newRow("last two") << QList<int>{2, 3} << QStringList{"H-3", "Be-7"} << 1;
+    }
+    void removeChosen()
+    {
+        QFETCH(QList<int>, chosen);
+        QFETCH(QStringList, left);
+        RequestModel m;
+        start(m);
+        for (int row = 1; row <= 4; ++row) {
+            m.pickRowAndAdd(row);
+        }
+        QItemSelectionModel* selection = m.batch().viewerSelectionModel();
+        selection->clearSelection();
+        for (int row : chosen) {
+            selection->select(m.batch().viewerModel()->index(row), QItemSelectionModel::Select);
+        }
+        m.removeRequest();
+        QStringList names;
+        for (const QString& line : m.batch().commandLines()) {
+            names << line.section(' ', 0, 0);
+        }
+        QCOMPARE(names, left);
+        QCOMPARE(m.batch().viewerLines().size(), names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            QVERIFY(m.batch().viewerLines().at(i).contains("(" + names.at(i) + ")"));
+        }
+        QTEST(m.batch().commandSelection(), "selected");
+        QTEST(m.batch().viewerSelection(), "selected");
+        QCOMPARE(m.batch().viewerSelectionModel()->selectedRows().size(), left.isEmpty() ? 0 : 1);
+        QCOMPARE(m.batch().runEnabled(), !left.isEmpty());
+        QCOMPARE(m.batch().saveEnabled(), !left.isEmpty());
+    }
+
+    void clearEmptiesBothListsAndDisables()
+    {
+        RequestModel m;
+        start(m);
+        QAbstractItemModelTester viewerTester(m.batch().viewerModel());
+        QAbstractItemModelTester commandTester(m.batch().commandModel());
+        for (int row = 1; row <= 3; ++row) {
+            m.pickRowAndAdd(row);
+        }
+        m.clearBatch();
+        QVERIFY(m.batch().viewerLines().isEmpty() && m.batch().commandLines().isEmpty());
+        QVERIFY(!m.batch().runEnabled() && !m.batch().saveEnabled());
+        QCOMPARE(m.batch().viewerSelection(), -1);
+        m.pickRowAndAdd(2); // the batch is usable again at once
+        QCOMPARE(m.batch().commandLines().size(), 1);
+        QVERIFY(m.batch().runEnabled());
+    }
+
     void nameCopiedUnchanged()
     {
         RequestModel m;

@@ -1,6 +1,5 @@
 #include "app/ui/enginerunning.h"
 
-#include "common/messagebox.h"
 #include "run/runcycle.h"
 
 #include <QCloseEvent>
@@ -15,7 +14,7 @@ namespace kvor::ui {
 EngineRunningDialog::EngineRunningDialog(RunCycle& run, QWidget* parent) : QDialog(parent), m_run(run)
 {
     setObjectName(QStringLiteral("engineRunning"));
-    setWindowTitle(MessageBox::applicationTitle());
+    setWindowTitle(tr("Running the Dose Engine"));
     setWindowModality(Qt::ApplicationModal);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     auto* text = new QLabel(tr("The dose engine is running..."), this);

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -171,6 +172,15 @@ void MainWindow::buildMenus()
     m_loadAction = action(file, "mnuLoad", tr("&Load"));
     m_saveAction = action(file, "mnuSave", tr("&Save"));
     m_deleteAction = action(file, "mnuDelete", tr("&Delete"));
+    file->addSeparator();
+    // Ctrl+R belongs to the Run button; the menu item only shows it (text after
+    // a tab is the menu's key column), as two owners would cancel each other.
+    m_runAction = action(file, "mnuRun",
+                         tr("&Run") + QLatin1Char('\t') +
+                             QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText));
+    connect(m_runAction, &QAction::triggered, this, [this] { m_run->runBatch(); });
+    m_clearAction = action(file, "mnuClearBatch", tr("&Clear Batch..."));
+    connect(m_clearAction, &QAction::triggered, this, &MainWindow::confirmClearBatch);
     file->addSeparator();
     QAction* exit = action(file, "mnuExit", tr("E&xit"));
     const QAction* stored[] = {m_loadAction, m_saveAction, m_deleteAction};
@@ -363,6 +373,14 @@ QWidget* MainWindow::buildBatch()
     auto* deleteButton = named(new QPushButton(tr("Delete"), batch), "cmdDelete");
     auto* add = named(new QPushButton(tr("Add"), batch), "cmdAdd");
     auto* remove = named(new QPushButton(tr("Remove"), batch), "cmdRemove");
+    m_clearButton = named(new QPushButton(tr("Clear"), batch), "cmdClear");
+    // The stored batches and the lines of this batch have look-alike buttons side by side.
+    loadButton->setToolTip(tr("Load a stored batch (replaces the lines below)"));
+    m_saveButton->setToolTip(tr("Store the lines below as a named batch"));
+    deleteButton->setToolTip(tr("Delete a stored batch"));
+    add->setToolTip(tr("Add the composed request as a line of the batch"));
+    remove->setToolTip(tr("Remove the chosen lines of the batch (Del)"));
+    m_clearButton->setToolTip(tr("Remove every line of the batch"));
     // Two rows of buttons keep the window usable on an 800 x 600 screen.
     auto* buttons = new QGridLayout;
     buttons->addWidget(named(new QLabel(tr("Batch File:"), batch), "lblBatchFile"), 0, 0);
@@ -372,13 +390,15 @@ QWidget* MainWindow::buildBatch()
     buttons->addWidget(named(new QLabel(tr("Command Line: "), batch), "lblAddRemove"), 1, 0);
     buttons->addWidget(add, 1, 1);
     buttons->addWidget(remove, 1, 2);
+    buttons->addWidget(m_clearButton, 1, 3);
     buttons->setColumnStretch(4, 1);
     layout->addLayout(buttons);
     BatchModel& lines = m_model.batch();
     m_batchViewer = named(new QListView(batch), "lstBatchFileViewer");
     m_batchViewer->setModel(lines.viewerModel());
     m_batchViewer->setSelectionModel(lines.viewerSelectionModel());
-    m_batchViewer->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Ctrl+A, Shift and Ctrl clicks choose several lines for one Remove.
+    m_batchViewer->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_batchViewer->setUniformItemSizes(true);
     m_batchViewer->setMinimumHeight(60);
     layout->addWidget(m_batchViewer);
@@ -391,6 +411,14 @@ QWidget* MainWindow::buildBatch()
 
     connect(add, &QPushButton::clicked, this, [this] { MessageBox::error(m_model.addRequest(), this); });
     connect(remove, &QPushButton::clicked, this, [this] { m_model.removeRequest(); });
+    auto* deleteKey = new QShortcut(QKeySequence::Delete, m_batchViewer);
+    deleteKey->setContext(Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, this, [this] { m_model.removeRequest(); });
+    connect(m_clearButton, &QPushButton::clicked, this, &MainWindow::confirmClearBatch);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(lines.viewerModel(), signal, this, &MainWindow::showEnabled);
+    }
+    connect(lines.viewerModel(), &QAbstractItemModel::modelReset, this, &MainWindow::showEnabled);
     connect(loadButton, &QPushButton::clicked, m_loadAction, &QAction::trigger);
     connect(m_saveButton, &QPushButton::clicked, m_saveAction, &QAction::trigger);
     connect(deleteButton, &QPushButton::clicked, m_deleteAction, &QAction::trigger);
@@ -418,6 +446,7 @@ QWidget* MainWindow::buildRun()
     layout->setRowStretch(2, 1);
     connect(m_run_button, &QPushButton::clicked, this, [this] { m_run->runBatch(); });
     m_run_button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_run_button->setToolTip(tr("Run the batch through the dose engine (Ctrl+R)"));
     return run;
 }
 
@@ -569,6 +598,25 @@ void MainWindow::showEnabled()
     m_run_button->setEnabled(m_model.batch().runEnabled());
     m_saveButton->setEnabled(m_model.batch().saveEnabled());
     m_saveAction->setEnabled(m_model.batch().saveEnabled());
+    m_runAction->setEnabled(m_model.batch().runEnabled());
+    const bool lines = !m_model.batch().viewerLines().isEmpty() || !m_model.batch().commandLines().isEmpty();
+    m_clearButton->setEnabled(lines);
+    m_clearAction->setEnabled(lines);
+}
+
+void MainWindow::confirmClearBatch()
+{
+    const auto count = std::max(m_model.batch().viewerLines().size(), m_model.batch().commandLines().size());
+    if (count == 0) {
+        return;
+    }
+    const QString text = count == 1 ? tr("Remove the 1 line of the batch?")
+                                    : tr("Remove all %1 lines of the batch?").arg(count);
+    const auto answer = MessageBox::show(text, tr("Clear Batch"), MessageBox::Question,
+                                         {MessageBox::Yes, MessageBox::No}, MessageBox::No, this);
+    if (answer == MessageBox::Yes) {
+        m_model.clearBatch();
+    }
 }
 
 void MainWindow::showPointer(RunCycle::Pointer pointer)

@@ -63,6 +63,8 @@ private:
     QWidget* buildRun();
     void showSelection();
     void showEnabled();
+    // Asks, naming how many lines go, before the batch is emptied.
+    void confirmClearBatch();
     void showPointer(RunCycle::Pointer pointer);
     void runInterlock(const std::function<void()>& click);
     void revealSelections();
@@ -96,6 +98,9 @@ private:
     QListView* m_batchViewer = nullptr;
     QPushButton* m_run_button = nullptr;
     QPushButton* m_saveButton = nullptr;
+    QPushButton* m_clearButton = nullptr;
+    QAction* m_runAction = nullptr;
+    QAction* m_clearAction = nullptr;
     QAction* m_loadAction = nullptr;
     QAction* m_saveAction = nullptr;
     QAction* m_deleteAction = nullptr;

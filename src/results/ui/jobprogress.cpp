@@ -17,6 +17,12 @@ JobProgress::JobProgress(QWidget* parent, const QString& label)
     : m_dialog(label, QStringLiteral("Cancel"), 0, 1000, parent)
 {
     m_dialog.setObjectName(QStringLiteral("ProgressDialog"));
+    // Titled for its job ("Exporting"), not with the program's file name.
+    QString title = label;
+    while (title.endsWith(QChar(0x2026)) || title.endsWith(QLatin1Char('.'))) {
+        title.chop(1);
+    }
+    m_dialog.setWindowTitle(title);
     m_dialog.setWindowModality(Qt::WindowModal);
     m_dialog.setMinimumDuration(g_delayMs);
     m_dialog.setAutoClose(false);

@@ -1,0 +1,450 @@
+#include "query/queryoutput.h"
+
+#include "results/resultsfile.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace kvor::query {
+
+namespace units = results::units;
+using results::SetField;
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("kvor::query", text);
+}
+
+constexpr std::array<SetField, 11> kCsvFields{
+    SetField::Nuclide, SetField::Element,        SetField::HalfLife,     SetField::Subject,
+    SetField::Age,     SetField::Route,          SetField::Amad,         SetField::AbsorptionType,
+    SetField::ChemicalForm, SetField::F1,        SetField::Quantity,
+};
+
+const QByteArray kRowEnd("\r\n");
+
+QString lineText(const QByteArray& line)
+{
+    QByteArray l = line;
+    while (l.endsWith('\r') || l.endsWith('\n')) {
+        l.chop(1);
+    }
+    return QString::fromLatin1(l);
+}
+
+// RFC 4180: a field with a comma, a quote or a line break is quoted, its
+// quotes doubled.
+QByteArray csvField(const QString& text)
+{
+    QByteArray utf8 = text.toUtf8();
+    if (utf8.contains(',') || utf8.contains('"') || utf8.contains('\n') || utf8.contains('\r')) {
+        utf8.replace("\"", "\"\"");
+        return '"' + utf8 + '"';
+    }
+    return utf8;
+}
+
+bool isNotAvailable(const QString& cell)
+{
+    return !units::parseDecimal(cell);
+}
+
+// What a set is about, in a few words, for a warning.
+QString setTitle(const QuerySet& set)
+{
+    QStringList about;
+    for (SetField f : {SetField::Nuclide, SetField::Subject, SetField::Age, SetField::Route,
+                       SetField::AbsorptionType, SetField::ChemicalForm}) {
+        const QString v = set.fields.value(f);
+        if (!v.isEmpty()) {
+            about.append(f == SetField::AbsorptionType ? tr("type %1").arg(v) : v);
+        }
+    }
+    return tr("set %1 (%2)").arg(set.number).arg(about.join(QStringLiteral(", ")));
+}
+
+units::DoseQuantity quantityOf(const QuerySet& set, const QueryRequest& r)
+{
+    return units::quantityOfUnitField(set.fields.value(SetField::Unit)).value_or(r.quantity);
+}
+
+// The committed period's column: to age 70 (50 years for an adult's intake).
+int committedColumn(const QuerySet& set)
+{
+    for (int c = 0; c < set.headings.size(); ++c) {
+        if (set.headings[c].startsWith(QStringLiteral("To age 70"), Qt::CaseInsensitive)) {
+            return c;
+        }
+    }
+    return -1;
+}
+
+QString limitOf(const QueryRequest& r)
+{
+    return units::annualLimitOrDefault(r.limitSv);
+}
+
+std::optional<units::AnnualLimit> annualLimitOf(const QuerySet& set, const QueryRequest& r)
+{
+    if (set.fields.value(SetField::Subject).compare(QStringLiteral("Adult Worker"), Qt::CaseInsensitive) != 0 ||
+        quantityOf(set, r) != units::DoseQuantity::Sievert || set.labels.isEmpty()) {
+        return std::nullopt;
+    }
+    const int c = committedColumn(set);
+    if (c < 0) {
+        return std::nullopt;
+    }
+    return units::annualLimit(set.cells.last().value(c), limitOf(r));
+}
+
+QString shownValue(const QString& cell, const QueryRequest& r)
+{
+    return units::convertCoefficient(cell, r.scale).trimmed();
+}
+
+QString doseValue(const QString& cell, const QueryRequest& r)
+{
+    return units::doseFromIntake(cell, *r.intake, r.doseUnit).trimmed();
+}
+
+// A notice of the engine in place of a set, such as a line it could not
+// read: it names no nuclide.
+bool isNotice(const QuerySet& set)
+{
+    return set.fields.value(SetField::Nuclide).isEmpty();
+}
+
+QStringList warningsOf(const QuerySet& set)
+{
+    QStringList out;
+    if (isNotice(set)) {
+        QStringList said;
+        for (const QString& l : set.lines) {
+            if (!l.trimmed().isEmpty()) {
+                said.append(l.trimmed());
+            }
+        }
+        out.append(tr("set %1: %2").arg(set.number).arg(said.join(u' ')));
+        return out;
+    }
+    for (SetField f : {SetField::NoValues, SetField::NotInPart, SetField::Warning}) {
+        const QString v = set.fields.value(f);
+        if (!v.isEmpty()) {
+            out.append(setTitle(set) + QStringLiteral(": ") + results::fieldName(f) + QStringLiteral(": ") + v);
+        }
+    }
+    return out;
+}
+
+bool kept(const QuerySet& set, const QueryRequest& r)
+{
+    if (isNotice(set)) {
+        return false;
+    }
+    if (!r.type.isEmpty() && set.fields.value(SetField::AbsorptionType).compare(r.type, Qt::CaseInsensitive) != 0) {
+        return false;
+    }
+    if (r.f1) {
+        const auto f1 = results::leadingNumber(set.fields.value(SetField::F1));
+        if (!f1 || *f1 != *r.f1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- CSV, one value per row ----
+
+void writeCsv(QByteArray& out, const QList<const QuerySet*>& sets, const QueryRequest& r)
+{
+    QList<QByteArray> header;
+    for (const QString& c : csvColumns(r)) {
+        header.append(csvField(c));
+    }
+    out += header.join(',') + kRowEnd;
+    for (const QuerySet* set : sets) {
+        const units::DoseQuantity q = quantityOf(*set, r);
+        QByteArray prefix = QByteArray::number(set->number);
+        for (SetField f : kCsvFields) {
+            prefix += ',' + csvField(set->fields.value(f));
+        }
+        prefix += ',';
+        QByteArray suffix = ',' + csvField(units::coefficientUnitName(r.scale, q));
+        QByteArray doseSuffix;
+        if (r.intake) {
+            doseSuffix = ',' + csvField(units::intakeText(*r.intake)) + ',';
+            suffix += doseSuffix;
+        }
+        const auto ali = annualLimitOf(*set, r);
+        QByteArray tail = r.intake ? ',' + csvField(units::doseUnitName(r.doseUnit, q)) : QByteArray();
+        tail += ',' + (ali ? ali->aliBq.toLatin1() + ',' + ali->aliMicroCurie.toLatin1() + ',' +
+                                 ali->dacBqPerM3.toLatin1()
+                           : QByteArray(",,"));
+        tail += ',' + csvField(set->source) + kRowEnd;
+        QList<QByteArray> periods;
+        for (const QString& h : set->headings) {
+            periods.append(',' + csvField(h) + ',');
+        }
+        for (int row = 0; row < set->labels.size(); ++row) {
+            const QByteArray organ = csvField(set->labels[row]);
+            const QStringList& cells = set->cells[row];
+            for (int c = 0; c < periods.size(); ++c) {
+                const QString& cell = cells.value(c);
+                out += prefix;
+                out += organ;
+                out += periods[c];
+                const bool value = !isNotAvailable(cell);
+                if (value) {
+                    out += shownValue(cell, r).toLatin1();
+                }
+                out += suffix;
+                if (r.intake && value) {
+                    out += doseValue(cell, r).toLatin1();
+                }
+                out += tail;
+            }
+        }
+    }
+}
+
+// ---- JSON, one object per set ----
+
+QJsonValue number(const QString& text)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok ? QJsonValue(v) : QJsonValue(QJsonValue::Null);
+}
+
+QByteArray json(const QList<const QuerySet*>& sets, const QStringList& warnings, const QueryRequest& r)
+{
+    QJsonArray all;
+    for (const QuerySet* set : sets) {
+        const units::DoseQuantity q = quantityOf(*set, r);
+        QJsonObject o;
+        o.insert(QStringLiteral("set"), set->number);
+        QJsonObject fields;
+        for (int f = 0; f < results::kSetFieldCount; ++f) {
+            const QString v = set->fields.values[std::size_t(f)];
+            if (!v.isEmpty()) {
+                fields.insert(results::fieldName(SetField(f)), v);
+            }
+        }
+        o.insert(QStringLiteral("fields"), fields);
+        QJsonArray lines;
+        for (const QString& l : set->lines) {
+            lines.append(l);
+        }
+        o.insert(QStringLiteral("lines"), lines);
+        o.insert(QStringLiteral("source"), set->source);
+        o.insert(QStringLiteral("unit"), units::coefficientUnitName(r.scale, q));
+        o.insert(QStringLiteral("periods"), QJsonArray::fromStringList(set->headings));
+        QJsonArray rows;
+        for (int row = 0; row < set->labels.size(); ++row) {
+            QJsonObject ro;
+            ro.insert(QStringLiteral("organ"), set->labels[row]);
+            QJsonArray values;
+            QJsonArray doses;
+            for (const QString& cell : set->cells[row]) {
+                values.append(number(shownValue(cell, r)));
+                if (r.intake) {
+                    doses.append(number(doseValue(cell, r)));
+                }
+            }
+            ro.insert(QStringLiteral("values"), values);
+            if (r.intake) {
+                ro.insert(QStringLiteral("doses"), doses);
+            }
+            rows.append(ro);
+        }
+        o.insert(QStringLiteral("rows"), rows);
+        if (r.intake) {
+            QJsonObject intake;
+            intake.insert(QStringLiteral("activity"), units::intakeText(*r.intake));
+            intake.insert(QStringLiteral("doseUnit"), units::doseUnitName(r.doseUnit, q));
+            o.insert(QStringLiteral("intake"), intake);
+        }
+        if (const auto ali = annualLimitOf(*set, r)) {
+            QJsonObject a;
+            a.insert(QStringLiteral("limitSv"), number(limitOf(r)));
+            a.insert(QStringLiteral("aliBq"), number(ali->aliBq));
+            a.insert(QStringLiteral("aliMicroCurie"), number(ali->aliMicroCurie));
+            a.insert(QStringLiteral("dacBqPerM3"), number(ali->dacBqPerM3));
+            o.insert(QStringLiteral("ali"), a);
+        }
+        all.append(o);
+    }
+    QJsonObject root;
+    root.insert(QStringLiteral("sets"), all);
+    root.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(warnings));
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+// ---- table for a terminal ----
+
+QByteArray table(const QList<const QuerySet*>& sets, const QueryRequest& r)
+{
+    QString out;
+    for (const QuerySet* set : sets) {
+        const units::DoseQuantity q = quantityOf(*set, r);
+        const QString unit = units::coefficientUnitName(r.scale, q);
+        if (!out.isEmpty()) {
+            out += u'\n';
+        }
+        out += tr("Set %1 - Dose Coefficients (%2)").arg(set->number).arg(unit) + u'\n';
+        for (const QString& l : set->lines) {
+            out += l + u'\n';
+        }
+        QList<QStringList> rows;
+        QStringList head{tr("Organ / tissue")};
+        head += set->headings;
+        const int committed = committedColumn(*set);
+        if (r.intake && committed >= 0) {
+            head.append(tr("Dose (%1)").arg(units::doseUnitName(r.doseUnit, q)));
+        }
+        rows.append(head);
+        for (int row = 0; row < set->labels.size(); ++row) {
+            QStringList line{set->labels[row]};
+            for (const QString& cell : set->cells[row]) {
+                line.append(shownValue(cell, r));
+            }
+            if (r.intake && committed >= 0) {
+                line.append(doseValue(set->cells[row].value(committed), r));
+            }
+            rows.append(line);
+        }
+        QList<qsizetype> widths;
+        for (const QStringList& line : rows) {
+            for (int c = 0; c < line.size(); ++c) {
+                if (widths.size() <= c) {
+                    widths.append(0);
+                }
+                widths[c] = std::max(widths[c], line[c].size());
+            }
+        }
+        for (const QStringList& line : rows) {
+            QString text = line[0].leftJustified(widths[0]);
+            for (int c = 1; c < line.size(); ++c) {
+                text += QStringLiteral("  ") + line[c].rightJustified(widths[c]);
+            }
+            out += text + u'\n';
+        }
+        if (r.intake && committed >= 0) {
+            out += tr("Dose: committed dose of an intake of %1").arg(units::intakeText(*r.intake)) + u'\n';
+        }
+        if (const auto ali = annualLimitOf(*set, r)) {
+            out += tr("ALI: %1 Bq (%2 %3)   DAC: %4 Bq/m%5   (limit %6 Sv)")
+                       .arg(ali->aliBq, ali->aliMicroCurie, units::activityUnitName(units::ActivityUnit::uCi),
+                            ali->dacBqPerM3, QString(QChar(0x00B3)), limitOf(r)) +
+                   u'\n';
+        }
+    }
+    return out.toUtf8();
+}
+
+} // namespace
+
+Result<QList<QuerySet>> readSets(const QByteArray& resultsText)
+{
+    QByteArray text = resultsText;
+    QBuffer device(&text);
+    device.open(QIODevice::ReadOnly);
+    results::CountOutcome counted = results::countSets(device, 1 << 20);
+    if (counted.failed) {
+        return Status::failure(tr("The results file could not be read."));
+    }
+    QList<QuerySet> sets;
+    sets.reserve(counted.count);
+    results::SetReader reader(device, counted.index, 1 << 20);
+    results::SetBuffer buffer;
+    for (int k = 1; k <= counted.count; ++k) {
+        if (reader.read(k, buffer) != results::ReadOutcome::Ok) {
+            return Status::failure(tr("The results file could not be read (set %1).").arg(k));
+        }
+        const results::ShownSet shown = results::showSet(buffer);
+        QuerySet set;
+        set.number = k;
+        for (int i = 0; i < 4; ++i) {
+            set.lines[std::size_t(i)] = lineText(buffer[std::size_t(i + 1)]);
+        }
+        set.fields = results::parseSetFields(set.lines);
+        set.source = lineText(buffer[5]);
+        if (set.source.startsWith(QStringLiteral("Source:"))) {
+            set.source = set.source.mid(7).trimmed();
+        }
+        if (shown.grid) {
+            const results::GridData& g = *shown.grid;
+            for (int c = 1; c < g.cols; ++c) {
+                set.headings.append(g.cells[0][c].trimmed());
+            }
+            for (int row = 1; row < g.rows; ++row) {
+                set.labels.append(g.cells[row][0].trimmed());
+                set.cells.append(g.cells[row].mid(1));
+            }
+        }
+        sets.append(std::move(set));
+    }
+    return sets;
+}
+
+QStringList csvColumns(const QueryRequest& r)
+{
+    QStringList out{QStringLiteral("Set")};
+    for (SetField f : kCsvFields) {
+        out.append(results::fieldName(f));
+    }
+    out += {QStringLiteral("Organ"), QStringLiteral("Period"), QStringLiteral("Value"), QStringLiteral("Unit")};
+    if (r.intake) {
+        out += {QStringLiteral("Intake"), QStringLiteral("Dose"), QStringLiteral("Dose unit")};
+    }
+    out += {QStringLiteral("ALI (Bq)"), QStringLiteral("ALI (µCi)"), QStringLiteral("DAC (Bq/m³)"),
+            QStringLiteral("Source")};
+    return out;
+}
+
+Answer answer(const QList<QuerySet>& sets, const QueryRequest& r)
+{
+    Answer a;
+    QList<const QuerySet*> shown;
+    for (const QuerySet& set : sets) {
+        if (isNotice(set)) {
+            a.warnings += warningsOf(set);
+            continue;
+        }
+        if (!kept(set, r)) {
+            continue;
+        }
+        a.warnings += warningsOf(set);
+        shown.append(&set);
+    }
+    if (shown.isEmpty() && (!r.type.isEmpty() || r.f1)) {
+        QStringList filters;
+        if (!r.type.isEmpty()) {
+            filters.append(QStringLiteral("--type ") + r.type);
+        }
+        if (r.f1) {
+            filters.append(QStringLiteral("--f1 ") + r.f1Text);
+        }
+        a.warnings.append(tr("no set of the answer matches %1.").arg(filters.join(u' ')));
+    }
+    a.setsShown = int(shown.size());
+    switch (r.format) {
+    case Format::Csv:
+        writeCsv(a.text, shown, r);
+        break;
+    case Format::Json:
+        a.text = json(shown, a.warnings, r);
+        break;
+    case Format::Table:
+        a.text = table(shown, r);
+        break;
+    }
+    return a;
+}
+
+} // namespace kvor::query
