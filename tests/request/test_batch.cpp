@@ -164,7 +164,7 @@ private slots:
         RequestModel m;
         start(m);
         for (int row = 1; row <= 4; ++row) {
-            m.pickRowAndAdd(row);
+            QVERIFY(m.pickRowAndAdd(row).ok());
         }
         QItemSelectionModel* selection = m.batch().viewerSelectionModel();
         selection->clearSelection();
@@ -195,13 +195,13 @@ private slots:
         QAbstractItemModelTester viewerTester(m.batch().viewerModel());
         QAbstractItemModelTester commandTester(m.batch().commandModel());
         for (int row = 1; row <= 3; ++row) {
-            m.pickRowAndAdd(row);
+            QVERIFY(m.pickRowAndAdd(row).ok());
         }
         m.clearBatch();
         QVERIFY(m.batch().viewerLines().isEmpty() && m.batch().commandLines().isEmpty());
         QVERIFY(!m.batch().runEnabled() && !m.batch().saveEnabled());
         QCOMPARE(m.batch().viewerSelection(), -1);
-        m.pickRowAndAdd(2); // the batch is usable again at once
+        QVERIFY(m.pickRowAndAdd(2).ok()); // the batch is usable again at once
         QCOMPARE(m.batch().commandLines().size(), 1);
         QVERIFY(m.batch().runEnabled());
     }
