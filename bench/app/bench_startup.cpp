@@ -4,7 +4,9 @@
 // as it starts for the user, the splash on screen for its second while the
 // main window waits, that second then taken off; and the splash shown and
 // closed at once with the main window straight after, which also counts what
-// the splash costs while it is up.
+// the splash costs while it is up. Also, as the program starts, the time from
+// the end of the splash's second until the main window is on screen, which is
+// the wait a user sees.
 // Usage: bench_startup [runs]
 #include "app/ui/formmain.h"
 #include "app/ui/shell.h"
@@ -46,12 +48,16 @@ int program(int argc, char* argv[], Mode mode)
     }
     if (mode == Mode::Program) {
         int status = 1;
-        kvor::ui::startWindows(dir.path(), QString(), [&status](kvor::ui::MainWindow* main) {
+        QElapsedTimer sinceSplash;
+        int splashLeft = 0;
+        auto* splash = kvor::ui::startWindows(dir.path(), QString(), [&](kvor::ui::MainWindow* main) {
             status = QTest::qWaitForWindowExposed(main) ? 0 : 1;
-            std::printf("shown\n");
+            std::printf("shown %.1f\n", sinceSplash.nsecsElapsed() / 1e6 - splashLeft);
             std::fflush(stdout);
             QCoreApplication::exit(status);
         });
+        splashLeft = splash->timer()->remainingTime();
+        sinceSplash.start();
         app.exec();
         return status;
     }
@@ -85,7 +91,8 @@ int program(int argc, char* argv[], Mode mode)
     return 0;
 }
 
-double timeChild(const QString& self, const QString& mode, double less = 0)
+// `after`: what the child measured itself, when it says.
+double timeChild(const QString& self, const QString& mode, double less = 0, double* after = nullptr)
 {
     QProcess child;
     QElapsedTimer t;
@@ -94,6 +101,10 @@ double timeChild(const QString& self, const QString& mode, double less = 0)
     child.waitForReadyRead(30000);
     const double ms = t.nsecsElapsed() / 1e6;
     child.waitForFinished(30000);
+    if (after) {
+        const QList<QByteArray> words = child.readAllStandardOutput().simplified().split(' ');
+        *after = words.size() > 1 ? words.at(1).toDouble() : -1;
+    }
     return child.exitCode() == 0 ? ms - less : -1;
 }
 } // namespace
@@ -115,9 +126,11 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     const QString self = QCoreApplication::applicationFilePath();
-    std::vector<double> started, atOnce, empty;
+    std::vector<double> started, afterSplash, atOnce, empty;
     for (int i = 0; i < runs; ++i) { // interleaved, so that all see the same machine
-        started.push_back(timeChild(self, "--program", kSplashMs));
+        double after = 0;
+        started.push_back(timeChild(self, "--program", kSplashMs, &after));
+        afterSplash.push_back(after);
         atOnce.push_back(timeChild(self, "--splash-at-once"));
         empty.push_back(timeChild(self, "--empty"));
     }
@@ -126,6 +139,9 @@ int main(int argc, char* argv[])
     const double e = median(empty);
     std::printf("runs: %d\n", runs);
     std::printf("main window shown, as the program starts, less the splash's second: median %.1f ms\n", s);
+    std::sort(afterSplash.begin(), afterSplash.end());
+    std::printf("main window shown after the splash's second ended:          median %.1f ms, worst %.1f ms\n",
+                median(afterSplash), afterSplash.back());
     std::printf("main window shown, the splash shown and closed at once:             median %.1f ms\n", a);
     std::printf("empty window with a 738-row list:                                   median %.1f ms\n", e);
     std::printf("ratio, as the program starts: %.2f\n", s / e);

@@ -3,12 +3,14 @@
 #include "app/ui/shell.h"
 #include "app/ui/splash.h"
 #include "common/folderlock.h"
+#include "common/messagebox.h"
 #include "common/ui/dialogs.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
 #include <optional>
+#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
@@ -21,13 +23,22 @@ int main(int argc, char* argv[])
     // The main window's closing ends the program, not the splash's.
     app.setQuitOnLastWindowClosed(false);
     kvor::ui::installMessageBoxPresenter();
+    // Beside the executable, not in the application folder: it belongs to the
+    // program, like the engine. Without it the texts are the program's own.
+    QTranslator translator;
+    if (kvor::startup::loadTranslation(translator, QCoreApplication::applicationDirPath())) {
+        QCoreApplication::installTranslator(&translator);
+    }
 
     const kvor::appfolder::Choice folder =
         kvor::appfolder::choose(QCoreApplication::applicationDirPath(), kvor::appfolder::dataHome());
     const QString appDir = folder.folder;
     // One copy per application folder in use, decided before any working file is touched.
     kvor::FolderLock folderLock(appDir);
-    if (!kvor::startup::claimApplicationFolder(folderLock, appDir)) {
+    if (const kvor::Status claimed = kvor::startup::claimApplicationFolder(folderLock, appDir); !claimed) {
+        for (const QString& reason : claimed.reasons()) {
+            kvor::MessageBox::untitled(reason, kvor::MessageBox::Exclamation);
+        }
         return 1;
     }
     kvor::ui::startWindows(appDir, kvor::appfolder::problemMessage(folder));

@@ -2,11 +2,12 @@
 
 #include "common/files.h"
 #include "common/folderlock.h"
-#include "common/messagebox.h"
 #include "common/workingfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -76,26 +77,33 @@ FatalMessagesEndTheStart::~FatalMessagesEndTheStart()
     g_previousHandler = nullptr;
 }
 
-bool claimApplicationFolder(FolderLock& lock, const QString& appDir)
+Status loadTranslation(QTranslator& translator, const QString& folder)
+{
+    const QString name = QStringLiteral("kvordose");
+    if (translator.load(QLocale(), name, QStringLiteral("_"), folder) || translator.load(name, folder)) {
+        return {};
+    }
+    return Status::failure(ErrorKind::NotFound, QStringLiteral("No translation in ") + folder);
+}
+
+Status claimApplicationFolder(FolderLock& lock, const QString& appDir)
 {
     switch (lock.tryLock()) {
     case FolderLock::Result::Locked:
     case FolderLock::Result::Unavailable:
-        return true;
+        return {};
     case FolderLock::Result::HeldElsewhere:
-        MessageBox::show(QStringLiteral("KVORDOSE is already running in ") + QDir::toNativeSeparators(appDir) +
-                             QStringLiteral("."),
-                         MessageBox::applicationTitle(), MessageBox::Exclamation);
-        return false;
+        return Status::failure(ErrorKind::InUse, QStringLiteral("KVORDOSE is already running in ") +
+                                                     QDir::toNativeSeparators(appDir) + QStringLiteral("."));
     case FolderLock::Result::Damaged:
         // No copy holds it, yet it stays: only the user can clear it.
-        MessageBox::show(QCoreApplication::translate("kvor::startup",
-                                                     "KVORDOSE cannot start: its lock file is damaged.") +
-                             QLatin1String(kCrLf) + files::problemLine(lock.path(), lock.problem()),
-                         MessageBox::applicationTitle(), MessageBox::Exclamation);
-        return false;
+        return Status::failure(
+            ErrorKind::Malformed,
+            QCoreApplication::translate("kvor::startup", "KVORDOSE cannot start: its lock file is damaged.") +
+                QLatin1String(kCrLf) + files::problemLine(lock.path(), lock.problem()),
+            lock.problem());
     }
-    return false;
+    return Status::failure();
 }
 
 } // namespace kvor::startup

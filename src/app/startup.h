@@ -1,6 +1,10 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
+
+class QTranslator;
 
 namespace kvor {
 
@@ -43,13 +47,17 @@ public:
     FatalMessagesEndTheStart& operator=(const FatalMessagesEndTheStart&) = delete;
 };
 
+// Loads the program's translation for the user's language from `folder`
+// (kvordose_<language>.qm, else kvordose.qm, which leaves the texts as they
+// are); the failure when there is none that can be read.
+Status loadTranslation(QTranslator& translator, const QString& folder);
+
 // Takes the application folder's lock for this copy of the program, before
-// any file is touched. False when another copy runs on the folder: that is said
-// (naming the folder) and this copy is to end without touching anything; so
-// it does when a stale lock cannot be removed (naming the file and the
-// system's reason). A folder where no lock can be made (read-only) does not
-// stop the start.
-bool claimApplicationFolder(FolderLock& lock, const QString& appDir);
+// any file is touched. The failure (naming the folder) when another copy runs
+// on the folder, or when a stale lock cannot be removed (naming the file and
+// the system's reason): this copy is then to say so and end without touching
+// anything. A folder where no lock can be made (read-only) does not stop the start.
+Status claimApplicationFolder(FolderLock& lock, const QString& appDir);
 
 } // namespace startup
 } // namespace kvor

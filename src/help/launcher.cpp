@@ -1,7 +1,6 @@
 #include "help/launcher.h"
 
 #include "common/files.h"
-#include "common/messagebox.h"
 
 #include <QProcess>
 
@@ -50,16 +49,19 @@ QString HelpLauncher::documentPath(const QString& appDir, const QString& documen
     return files::resolve(appDir, name);
 }
 
-bool HelpLauncher::open(const QString& appDir, const QString& documentName)
+Status HelpLauncher::open(const QString& appDir, const QString& documentName)
 {
     // The path goes over as one argument, so that a folder with blanks in its
     // name reaches the viewer whole.
     const QString path = documentPath(appDir, documentName);
-    if (QProcess::startDetached(viewer(), {path})) {
-        return true;
+    QProcess viewerProcess;
+    viewerProcess.setProgram(viewer());
+    viewerProcess.setArguments({path});
+    if (viewerProcess.startDetached()) {
+        return {};
     }
-    MessageBox::untitled(QStringLiteral("Error opening help file."), MessageBox::Critical);
-    return false;
+    return Status::failure(ErrorKind::CannotStart, QStringLiteral("Error opening help file."),
+                           viewerProcess.errorString());
 }
 
 } // namespace kvor::help

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QList>
 #include <QString>
 
@@ -31,9 +33,9 @@ public:
     static QString documentPath(const QString& appDir, const QString& documentName);
 
     // Starts the viewer with the document's path as its one argument. The
-    // document need not exist: the viewer reports that itself. When the viewer
-    // cannot be started, says so and returns false.
-    static bool open(const QString& appDir, const QString& documentName);
+    // document need not exist: the viewer reports that itself. The failure
+    // when the viewer cannot be started.
+    static Status open(const QString& appDir, const QString& documentName);
 };
 
 } // namespace kvor::help

@@ -1,6 +1,5 @@
 #include "request/commandline.h"
 
-#include "common/messagebox.h"
 #include "request/selection.h"
 
 #include <array>
@@ -115,20 +114,15 @@ QString organsPiece(const Selection& s)
 }
 } // namespace
 
-QString buildCommandLine(const Selection& s, const QString& nuclideName)
+Result<QString> buildCommandLine(const Selection& s, const QString& nuclideName)
 {
-    const Result<QString> line = commandLineOf(s, nuclideName);
-    if (!line) {
-        MessageBox::error(line.status(), nullptr);
-        return {};
-    }
-    return line.value();
+    return commandLineOf(s, nuclideName);
 }
 
 Result<QString> commandLineOf(const Selection& s, const QString& nuclideName)
 {
     if (const char* missing = missingChoice(s)) {
-        return Status::failure(QString::fromLatin1(missing));
+        return Status::failure(ErrorKind::Incomplete, QString::fromLatin1(missing));
     }
     QString line = nuclideName + routesPiece(s);
     if (s.inhalation) {

@@ -14,13 +14,11 @@ class Selection;
 inline constexpr std::array<const char*, 6> kAgeLetters{"A", "Y", "J", "C", "I", "B"};
 
 // The command line of the current selection, the one text per request that the
-// dose engine reads. An incomplete selection shows the message of the first
-// failed check and gives an empty text.
-QString buildCommandLine(const Selection& selection, const QString& nuclideName);
+// dose engine reads; for an incomplete selection the message of the first
+// failed check instead.
+Result<QString> buildCommandLine(const Selection& selection, const QString& nuclideName);
 
-// The same command line for callers that tell the user themselves: the
-// failure carries the message of the first failed check, as the main window
-// shows it.
+// The same, under the name the query tool knows it by.
 Result<QString> commandLineOf(const Selection& selection, const QString& nuclideName);
 
 // The viewer keywords: the readable summary shown in the batch list. Never fails.

@@ -156,28 +156,30 @@ bool RequestModel::nameOutsideCatalogue() const
     return !m_text.isEmpty() && !m_namesFolded.contains(m_text.toCaseFolded());
 }
 
-void RequestModel::pickRowAndAdd(int row)
+Status RequestModel::pickRowAndAdd(int row)
 {
     pickRow(row);
-    addRequest();
+    return addRequest();
 }
 
-void RequestModel::addRequest()
+Status RequestModel::addRequest()
 {
     const int row = m_selectedRow;
-    const QString commandLine = buildCommandLine(m_selection, m_text);
+    const Result<QString> commandLine = buildCommandLine(m_selection, m_text);
     if (m_text.isEmpty()) {
-        return;
+        // Without a name nothing is added, but an incomplete selection is still told.
+        return commandLine.status();
     }
-    if (!commandLine.isEmpty()) {
+    if (commandLine) {
         const CatalogueRow* r = catalogue().row(row);
         const QString element = r ? r->element : QString();
         const QString viewerLine =
             element + QStringLiteral(" (") + m_text + QStringLiteral("),") + buildViewerText(m_selection);
-        m_batch.append(commandLine, viewerLine);
+        m_batch.append(commandLine.value(), viewerLine);
     }
     m_batch.setRunEnabled(true);
     m_batch.setSaveEnabled(true);
+    return commandLine.status();
 }
 
 void RequestModel::removeRequest()

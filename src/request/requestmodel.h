@@ -1,8 +1,10 @@
 #pragma once
 
+#include "common/result.h"
 #include "request/batch.h"
 #include "request/cataloguemodel.h"
 #include "request/selection.h"
+#include "request/selectionlistmodel.h"
 
 #include <QObject>
 #include <QSet>
@@ -24,6 +26,11 @@ public:
     const BatchModel& batch() const { return m_batch; }
     const Catalogue& catalogue() const { return m_catalogue.catalogue(); }
     CatalogueTableModel* catalogueModel() { return &m_catalogue; }
+    // The four lists of the selection as item models, for views to share.
+    SelectionListModel* agesModel() { return &m_ages; }
+    SelectionListModel* sizesModel() { return &m_sizes; }
+    SelectionListModel* timesModel() { return &m_times; }
+    SelectionListModel* organsModel() { return &m_organs; }
 
     // Builds the catalogue from its built-in rows (start-up).
     void loadCatalogue();
@@ -47,10 +54,11 @@ public:
     // A catalogue row picked (ListView1 click or keys): its name goes to the name box.
     void pickRow(int row);
     // A row picked and added at once (ListView1 double click, Enter on a row).
-    void pickRowAndAdd(int row);
+    Status pickRowAndAdd(int row);
 
-    // Adds the composed request to the batch (cmdAdd, Enter in the name box).
-    void addRequest();
+    // Adds the composed request to the batch (cmdAdd, Enter in the name box);
+    // the reason when the selection lacks a choice.
+    Status addRequest();
     // Removes the batch line selected in the viewer list (cmdRemove); with
     // several lines chosen (Ctrl+A, Shift or Ctrl clicks), all of them at once.
     void removeRequest();
@@ -72,6 +80,10 @@ private:
     int hyphenMatch(const QString& before, const QString& after) const;
 
     Selection m_selection;
+    SelectionListModel m_ages{m_selection, &Selection::ages};
+    SelectionListModel m_sizes{m_selection, &Selection::sizes};
+    SelectionListModel m_times{m_selection, &Selection::times};
+    SelectionListModel m_organs{m_selection, &Selection::organs};
     BatchModel m_batch;
     CatalogueTableModel m_catalogue;
     QStringList m_symbolsUpper;

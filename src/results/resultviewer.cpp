@@ -99,7 +99,8 @@ Status ResultViewerModel::readResultSet()
     m_buffer = SetBuffer{};
     const QString path = resultsPath();
     if (!FileExists(path)) {
-        return Status::failure(messages::kNoResultsFile);
+        // Counted a moment ago, so it has gone since.
+        return Status::failure(ErrorKind::Vanished, messages::kNoResultsFile);
     }
     QFile file(path);
     ReadOutcome outcome = ReadOutcome::ParseError;
@@ -135,10 +136,7 @@ Status ResultViewerModel::showCurrent()
     // captions, the grid left as it was): both reasons are told.
     Status status = readResultSet();
     const Status shown = showResultSet();
-    for (const QString& reason : shown.reasons()) {
-        status.addReason(reason);
-    }
-    return status;
+    return status.append(shown);
 }
 
 ResultViewerModel::Step ResultViewerModel::beginLoading()

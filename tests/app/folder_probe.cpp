@@ -18,7 +18,11 @@ int main(int argc, char** argv)
     }
     const QString appDir = QString::fromLocal8Bit(argv[1]);
     kvor::FolderLock lock(appDir);
-    if (!kvor::startup::claimApplicationFolder(lock, appDir)) {
+    if (const kvor::Status claimed = kvor::startup::claimApplicationFolder(lock, appDir); !claimed) {
+        // Told as the program tells it.
+        for (const QString& reason : claimed.reasons()) {
+            kvor::MessageBox::untitled(reason, kvor::MessageBox::Exclamation);
+        }
         for (const auto& shown : kvor::MessageBox::takeShown()) {
             std::printf("%s|%s\n", qPrintable(shown.title), qPrintable(shown.text));
         }

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -44,10 +43,11 @@ QString hiddenSelections(MainWindow* form)
 {
     QString hidden;
     for (const char* name : kLists) {
-        auto* list = child<QListWidget>(form, name);
-        for (int i = 0; i < list->count(); ++i) {
-            if (list->item(i)->isSelected()) {
-                if (!list->viewport()->rect().contains(list->visualItemRect(list->item(i)))) {
+        auto* list = child<QListView>(form, name);
+        for (int i = 0; i < list->model()->rowCount(); ++i) {
+            const QModelIndex entry = list->model()->index(i, 0);
+            if (list->selectionModel()->isSelected(entry)) {
+                if (!list->viewport()->rect().contains(list->visualRect(entry))) {
                     hidden += QString("%1 entry %2; ").arg(name).arg(i);
                 }
                 break;
@@ -132,7 +132,7 @@ private slots:
         for (const QString& name : clicks) {
             // Scrolled away first, so that only the interlock can bring the selection back.
             for (const char* list : kLists) {
-                child<QListWidget>(m_form, list)->scrollToTop();
+                child<QListView>(m_form, list)->scrollToTop();
             }
             child<QAbstractButton>(m_form, qPrintable(name))->click();
             const QString hidden = hiddenSelections(m_form);
@@ -142,13 +142,13 @@ private slots:
 
     void aToggleOfTheUsersOwnDoesNotScroll()
     {
-        auto* sizes = child<QListWidget>(m_form, "lstParticleSizes");
+        auto* sizes = child<QListView>(m_form, "lstParticleSizes");
         m_form->resize(784, 540);
         QTRY_COMPARE(hiddenSelections(m_form), QString());
         sizes->scrollToBottom();
         const int scrolled = sizes->verticalScrollBar()->value();
         QTest::mouseClick(sizes->viewport(), Qt::LeftButton, {},
-                          sizes->visualItemRect(sizes->item(9)).center());
+                          sizes->visualRect(sizes->model()->index(9, 0)).center());
         QVERIFY(m_form->model().selection().sizes.isSelected(9));
         QCOMPARE(sizes->verticalScrollBar()->value(), scrolled);
     }

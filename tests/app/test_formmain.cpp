@@ -10,7 +10,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,11 +30,11 @@ template <typename T> T* child(QWidget* w, const char* name)
     return c;
 }
 
-QString selectedBits(QListWidget* list)
+QString selectedBits(QListView* list)
 {
     QString s;
-    for (int i = 0; i < list->count(); ++i) {
-        s += list->item(i)->isSelected() ? '1' : '0';
+    for (int i = 0; i < list->model()->rowCount(); ++i) {
+        s += list->selectionModel()->isSelected(list->model()->index(i, 0)) ? '1' : '0';
     }
     return s;
 }
@@ -248,10 +247,10 @@ private slots:
         QCOMPARE(view->model()->headerData(4, Qt::Horizontal).toString(), QString("Half-life"));
         QCOMPARE(view->currentIndex().row(), 0);
         QCOMPARE(rowText(view, 737, 2) + "-" + rowText(view, 737, 3), QString("Md-258"));
-        QCOMPARE(selectedBits(child<QListWidget>(m_form, "lstParticleSizes")), QString("0000001000"));
-        QCOMPARE(selectedBits(child<QListWidget>(m_form, "lstAges")), QString("100000"));
-        QVERIFY(!child<QListWidget>(m_form, "lstTimes")->isEnabled());
-        QVERIFY(!child<QListWidget>(m_form, "lstOrgans")->isEnabled());
+        QCOMPARE(selectedBits(child<QListView>(m_form, "lstParticleSizes")), QString("0000001000"));
+        QCOMPARE(selectedBits(child<QListView>(m_form, "lstAges")), QString("100000"));
+        QVERIFY(!child<QListView>(m_form, "lstTimes")->isEnabled());
+        QVERIFY(!child<QListView>(m_form, "lstOrgans")->isEnabled());
         QVERIFY(child<QRadioButton>(m_form, "radTimeTen")->isChecked());
         QVERIFY(child<QRadioButton>(m_form, "radUnitsSieverts")->isChecked());
         QVERIFY(child<QCheckBox>(m_form, "chkEnvironmental")->isChecked());
@@ -291,16 +290,16 @@ private slots:
     {
         child<QCheckBox>(m_form, "chkOccupational")->click();
         child<QCheckBox>(m_form, "chkEnvironmental")->click();
-        QCOMPARE(selectedBits(child<QListWidget>(m_form, "lstParticleSizes")), QString("0000000010"));
-        QVERIFY(!child<QListWidget>(m_form, "lstAges")->isEnabled());
+        QCOMPARE(selectedBits(child<QListView>(m_form, "lstParticleSizes")), QString("0000000010"));
+        QVERIFY(!child<QListView>(m_form, "lstAges")->isEnabled());
         QTest::mouseClick(child<QRadioButton>(m_form, "radOrgansCust"), Qt::LeftButton);
-        auto* organs = child<QListWidget>(m_form, "lstOrgans");
+        auto* organs = child<QListView>(m_form, "lstOrgans");
         QVERIFY(organs->isEnabled());
         QCOMPARE(selectedBits(organs).count('1'), 1);
-        QVERIFY(organs->item(0)->isSelected());
+        QVERIFY(organs->selectionModel()->isSelected(organs->model()->index(0, 0)));
         // A click on another organ toggles it on.
         QTest::mouseClick(organs->viewport(), Qt::LeftButton, {},
-                          organs->visualItemRect(organs->item(3)).center());
+                          organs->visualRect(organs->model()->index(3, 0)).center());
         QVERIFY(m_form->model().selection().organs.isSelected(3));
     }
 

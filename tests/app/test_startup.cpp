@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTranslator>
 
 using namespace kvor;
 
@@ -35,6 +36,35 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 private slots:
+    // The translation made by the build holds the window's texts, and with it
+    // loaded every caption is as before: the English texts are the program's own.
+    void startsWithItsTranslationLoaded()
+    {
+        const QByteArray gathered = readAll(KVOR_TRANSLATION_SOURCE);
+        for (const char* text : {"<source>INTAKE</source>", "<source>Sievert(Sv)</source>",
+                                 "<source>KVOR Database of Dose Coefficients: Workers and Members of the "
+                                 "Public</source>"}) {
+            QVERIFY2(gathered.contains(text), text);
+        }
+        QTranslator translator;
+        QVERIFY(startup::loadTranslation(translator, KVOR_APP_DIR).ok());
+        QVERIFY(!translator.isEmpty());
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        QTemporaryDir dir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        help::TipPreference().setShowAtStartup(false);
+        ui::MainWindow main(dir.path());
+        main.load();
+        QCOMPARE(main.windowTitle(),
+                 QString("KVOR Database of Dose Coefficients: Workers and Members of the Public"));
+        QCOMPARE(main.findChild<QPushButton*>("cmdAdd")->text(), QString("Add"));
+        QCOMPARE(main.findChild<QAbstractButton*>("radUnitsSieverts")->text(), QString("Sievert(Sv)"));
+        QVERIFY(QCoreApplication::removeTranslator(&translator));
+
+        QTranslator none;
+        QVERIFY(!startup::loadTranslation(none, dir.path()));
+    }
+
     void firstStartCreatesTheSettingsFileAndDataPath()
     {
         QTemporaryDir dir;

@@ -205,7 +205,7 @@ private slots:
         StandInViewer viewer(tmp.path());
         HelpLauncher::setViewer(viewer.program());
 
-        QVERIFY(HelpLauncher::open(appDir, document));
+        QVERIFY(HelpLauncher::open(appDir, document).ok());
         QTRY_VERIFY_WITH_TIMEOUT(viewer.called(), 10000);
         QCOMPARE(viewer.arguments(), QStringList{appDir + "/" + expectedName});
         QVERIFY(MessageBox::takeShown().isEmpty());
@@ -216,13 +216,13 @@ private slots:
     {
         QTemporaryDir tmp;
         HelpLauncher::setViewer(tmp.filePath("no-such-viewer"));
-        QVERIFY(!HelpLauncher::open(tmp.path(), "VERAVO.chm"));
-        const auto shown = MessageBox::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, QString("Error opening help file."));
-        QCOMPARE(shown[0].icon, MessageBox::Critical);
-        QCOMPARE(shown[0].title, MessageBox::applicationTitle());
-        QCOMPARE(shown[0].buttons, QList<MessageBox::Button>{MessageBox::Ok});
+        const kvor::Status opened = HelpLauncher::open(tmp.path(), "VERAVO.chm");
+        QVERIFY(!opened);
+        QCOMPARE(opened.kind(), kvor::ErrorKind::CannotStart);
+        QCOMPARE(opened.reasons(), QStringList{"Error opening help file."});
+        // The system's own words are kept beside the message, not in it.
+        QVERIFY(!opened.errors().at(0).systemReason.isEmpty());
+        QVERIFY(MessageBox::shown().isEmpty());
         HelpLauncher::setViewer(QString());
         QCOMPARE(HelpLauncher::viewer(), QString("xchm"));
     }

@@ -238,7 +238,7 @@ private slots:
         QFETCH(QStringList, arguments);
         Selection selection;
         click(selection, Request(request));
-        const QString line = buildCommandLine(selection, arguments[0]);
+        const QString line = buildCommandLine(selection, arguments[0]).valueOr({});
         const auto parsed = query::parseArguments(arguments);
         QVERIFY(parsed);
         QCOMPARE(parsed.value().commandLine, line);

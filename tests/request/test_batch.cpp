@@ -39,7 +39,7 @@ private slots:
         m.setNuclideName("Co-");
         m.setNuclideName("Co-6");
         m.setNuclideName("Co-60");
-        m.addRequest();
+        QVERIFY(m.addRequest().ok());
         QCOMPARE(m.batch().commandLines(),
                  QStringList{"Co-60 INHL INGT SIZE(1.0) ENVI AGE(A) TEN UNIT(SV) FULL"});
         QCOMPARE(m.batch().viewerLines(),
@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(m.batch().commandSelection(), 0);
         QCOMPARE(m.batch().viewerSelection(), 0);
         QVERIFY(m.batch().runEnabled() && m.batch().saveEnabled());
-        m.addRequest(); // the same selection twice gives two identical pairs
+        QVERIFY(m.addRequest().ok()); // the same selection twice gives two identical pairs
         QCOMPARE(m.batch().commandLines().size(), 2);
         QCOMPARE(m.batch().commandLines().at(0), m.batch().commandLines().at(1));
         QCOMPARE(m.batch().viewerSelection(), 1);
@@ -67,10 +67,11 @@ private slots:
         if (!complete) {
             m.selection().setEnvironmental(false);
         }
-        m.addRequest();
+        const kvor::Status added = m.addRequest();
         QVERIFY(m.batch().isEmpty());
         QVERIFY(!m.batch().saveEnabled());
-        QCOMPARE(MessageBox::takeShown().size(), complete ? 0 : 1);
+        QCOMPARE(added.reasons().size(), complete ? 0 : 1);
+        QVERIFY(MessageBox::shown().isEmpty());
     }
 
     void incompleteSelectionStillEnablesRunAndSave()
@@ -80,8 +81,9 @@ private slots:
         m.batch().setRunEnabled(false);
         m.pickRow(57);
         m.selection().setEnvironmental(false);
-        m.addRequest();
-        QCOMPARE(MessageBox::takeShown().at(0).text, QString(" You must select a subject. "));
+        const kvor::Status added = m.addRequest();
+        QCOMPARE(added.kind(), kvor::ErrorKind::Incomplete);
+        QCOMPARE(added.reasons(), QStringList{" You must select a subject. "});
         QVERIFY(m.batch().isEmpty());
         QVERIFY(m.batch().runEnabled() && m.batch().saveEnabled());
     }
@@ -90,7 +92,7 @@ private slots:
     {
         RequestModel m;
         start(m);
-        m.pickRowAndAdd(304);
+        QVERIFY(m.pickRowAndAdd(304).ok());
         QCOMPARE(m.batch().viewerLines(),
                  QStringList{"Iodine (I-131), INHL INGT SIZE(1.0) ENVI AGE(A) TEN FULL"});
     }
@@ -112,7 +114,7 @@ private slots:
         start(m);
         for (int row = 1; row <= 4; ++row) {
             m.pickRow(row);
-            m.addRequest();
+            QVERIFY(m.addRequest().ok());
         }
         m.batch().setViewerSelection(clicked); // the command list stays on the last line
         QCOMPARE(m.batch().commandSelection(), 3);
@@ -134,7 +136,7 @@ private slots:
     {
         RequestModel m;
         start(m);
-        m.pickRowAndAdd(57);
+        QVERIFY(m.pickRowAndAdd(57).ok());
         m.removeRequest();
         QVERIFY(m.batch().isEmpty() && m.batch().commandLines().isEmpty());
         QVERIFY(!m.batch().runEnabled());
@@ -162,7 +164,7 @@ private slots:
         RequestModel m;
         start(m);
         for (int row = 1; row <= 4; ++row) {
-            m.pickRowAndAdd(row);
+            QVERIFY(m.pickRowAndAdd(row).ok());
         }
         QItemSelectionModel* selection = m.batch().viewerSelectionModel();
         selection->clearSelection();
@@ -193,13 +195,13 @@ private slots:
         QAbstractItemModelTester viewerTester(m.batch().viewerModel());
         QAbstractItemModelTester commandTester(m.batch().commandModel());
         for (int row = 1; row <= 3; ++row) {
-            m.pickRowAndAdd(row);
+            QVERIFY(m.pickRowAndAdd(row).ok());
         }
         m.clearBatch();
         QVERIFY(m.batch().viewerLines().isEmpty() && m.batch().commandLines().isEmpty());
         QVERIFY(!m.batch().runEnabled() && !m.batch().saveEnabled());
         QCOMPARE(m.batch().viewerSelection(), -1);
-        m.pickRowAndAdd(2); // the batch is usable again at once
+        QVERIFY(m.pickRowAndAdd(2).ok()); // the batch is usable again at once
         QCOMPARE(m.batch().commandLines().size(), 1);
         QVERIFY(m.batch().runEnabled());
     }
@@ -210,7 +212,7 @@ private slots:
         start(m);
         const QString odd = QString::fromUtf8("co-60 \u20ac");
         m.setNuclideName(odd);
-        m.addRequest();
+        QVERIFY(m.addRequest().ok());
         QVERIFY(m.batch().commandLines().at(0).startsWith(odd + " INHL"));
     }
 

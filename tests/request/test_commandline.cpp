@@ -39,7 +39,8 @@ private slots:
         s.setOccupational(true);
         s.setEnvironmental(false);
         only(s.sizes, {6});
-        QCOMPARE(buildCommandLine(s, "Co-60"), QString("Co-60 INHL INGT SIZE(1.0) OCCU TEN UNIT(SV) FULL"));
+        QCOMPARE(buildCommandLine(s, "Co-60").valueOr({}),
+                 QString("Co-60 INHL INGT SIZE(1.0) OCCU TEN UNIT(SV) FULL"));
         QCOMPARE("Cobalt (Co-60)," + buildViewerText(s),
                  QString("Cobalt (Co-60), INHL INGT SIZE(1.0) OCCU TEN FULL"));
         QVERIFY(MessageBox::shown().isEmpty());
@@ -58,7 +59,7 @@ private slots:
         s.setOrganMode(Selection::OrganMode::Custom);
         only(s.organs, {21, 34});
         QCOMPARE(
-            buildCommandLine(s, "I-131"),
+            buildCommandLine(s, "I-131").valueOr({}),
             QString("I-131 INHL NINGT SIZE(0.3,1.0) OCCU ENVI AGE(A,I,B) CSTP(0,1,0,0,0,0,0,0,0,1) UNIT(GY) "
                     "CSTO(0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,1)"));
         QCOMPARE("Iodine (I-131)," + buildViewerText(s),
@@ -144,7 +145,7 @@ private slots:
                 }
             }
         }
-        QTEST(buildCommandLine(s, name), "line");
+        QTEST(buildCommandLine(s, name).valueOr({}), "line");
         QTEST(buildViewerText(s), "viewer");
         QVERIFY(MessageBox::shown().isEmpty());
     }
@@ -187,13 +188,13 @@ private slots:
             s.setOrganMode(Selection::OrganMode::Custom);
             s.organs.deselectAll();
         }
-        QCOMPARE(buildCommandLine(s, "Co-60"), QString());
-        const auto shown = MessageBox::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QTEST(shown[0].text, "message");
-        QCOMPARE(shown[0].title, QString("Error"));
-        QCOMPARE(shown[0].icon, MessageBox::Exclamation);
-        QCOMPARE(shown[0].buttons, QList<MessageBox::Button>{MessageBox::Ok});
+        const kvor::Result<QString> line = buildCommandLine(s, "Co-60");
+        QVERIFY(!line);
+        QCOMPARE(line.kind(), kvor::ErrorKind::Incomplete);
+        QCOMPARE(line.reasons().size(), 1);
+        QTEST(line.reasons().at(0), "message");
+        // The window tells it; the encoding itself shows nothing.
+        QVERIFY(MessageBox::shown().isEmpty());
     }
 
     void encodingChangesNoSelection()
@@ -202,7 +203,7 @@ private slots:
         s.setPeriodMode(Selection::PeriodMode::Custom);
         s.times.deselectAll();
         const auto before = s.sizes.selected;
-        buildCommandLine(s, "Co-60");
+        QVERIFY(!buildCommandLine(s, "Co-60"));
         QCOMPARE(s.sizes.selected, before);
         QCOMPARE(s.times.selectedCount(), 0);
     }

@@ -1,5 +1,9 @@
 #include "request/selection.h"
+#include "request/selectionlistmodel.h"
 
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QTest>
 
 using kvor::Selection;
@@ -175,6 +179,59 @@ private slots:
         QCOMPARE(list.selectedCount(), 0);
         custom();
         QCOMPARE(list.selectedCount(), 1);
+    }
+
+    // A view shares the list model's selection model: the program's changes
+    // show in it, a change in it is the user's click on an entry.
+    void listModelsFollowAndTakeClicks()
+    {
+        Selection s;
+        kvor::SelectionListModel organs(s, &Selection::organs);
+        QAbstractItemModelTester tester(&organs, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QItemSelectionModel* chosen = organs.selectionModel();
+        QSignalSpy programSelected(&organs, &kvor::SelectionListModel::entriesSelected);
+        QSignalSpy enabled(&organs, &kvor::SelectionListModel::enabledChanged);
+        auto bits = [&] {
+            QString out;
+            for (int i = 0; i < organs.rowCount(); ++i) {
+                out += chosen->isSelected(organs.index(i)) ? '1' : '0';
+            }
+            return out;
+        };
+
+        QCOMPARE(organs.rowCount(), 0);
+        s.fillLists();
+        s.applyStartState();
+        QCOMPARE(organs.rowCount(), 35);
+        QCOMPARE(organs.index(34).data().toString(), QString("Effective dose"));
+        QVERIFY(!organs.isEnabled());
+        QCOMPARE(enabled.size(), 1);
+
+        s.setOrganMode(Selection::OrganMode::Custom); // the interlock selects entry 0
+        QVERIFY(organs.isEnabled());
+        QCOMPARE(bits(), "1" + QString(34, '0'));
+        QCOMPARE(programSelected.size(), 1);
+
+        // Clicks: entry 3 on, entry 0 off; the list holds them, nothing is revealed.
+        chosen->select(organs.index(3), QItemSelectionModel::Select);
+        chosen->select(organs.index(0), QItemSelectionModel::Deselect);
+        QVERIFY(s.organs.isSelected(3));
+        QVERIFY(!s.organs.isSelected(0));
+        QCOMPARE(programSelected.size(), 1);
+
+        // Several entries changed at once are each one click.
+        QItemSelection two(organs.index(5), organs.index(6));
+        chosen->select(two, QItemSelectionModel::Select);
+        QCOMPARE(s.organs.selectedCount(), 3);
+        QCOMPARE(bits(), QString("00010110") + QString(27, '0'));
+
+        // A list closed by its option ignores clicks and shows what it holds.
+        s.setOrganMode(Selection::OrganMode::All);
+        QVERIFY(!organs.isEnabled());
+        QCOMPARE(bits(), QString(35, '0'));
+        chosen->select(organs.index(7), QItemSelectionModel::Select);
+        QVERIFY(!s.organs.isSelected(7));
+        QCOMPARE(bits(), QString(35, '0'));
     }
 };
 

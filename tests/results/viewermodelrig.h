@@ -4,11 +4,14 @@
 #include "results/resultviewer.h"
 #include "resultsfixtures.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace fixtures {
 
@@ -19,6 +22,9 @@ class ViewerModelRig
 protected:
     QTemporaryDir m_dir;
     QStringList m_told;
+    // Every item model of every viewer model loaded here is checked against
+    // the rules of item models for as long as the test runs.
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> m_testers;
 
     QString resultsPath() const { return m_dir.filePath("KVORDOSE.OUT"); }
 
@@ -32,6 +38,11 @@ protected:
         QFile::remove(m_dir.filePath(name));
         write(m_dir.filePath(name), bytes);
         kvor::results::ResultViewerModel model(m_dir.path());
+        for (QAbstractItemModel* itemModel : std::initializer_list<QAbstractItemModel*>{
+                 &model.table(), &model.setList(), &model.setFilter()}) {
+            m_testers.push_back(std::make_unique<QAbstractItemModelTester>(
+                itemModel, QAbstractItemModelTester::FailureReportingMode::QtTest));
+        }
         note(model.beginLoading());
         note(model.finishLoading());
         return model;
@@ -42,6 +53,7 @@ protected:
     {
         kvor::MessageBox::reset();
         m_told.clear();
+        m_testers.clear();
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
     }

@@ -17,13 +17,13 @@ EngineRunningDialog::EngineRunningDialog(RunCycle& run, QWidget* parent) : QDial
     setWindowTitle(tr("Running the Dose Engine"));
     setWindowModality(Qt::ApplicationModal);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
-    auto* text = new QLabel(QStringLiteral("The dose engine is running..."), this);
+    auto* text = new QLabel(tr("The dose engine is running..."), this);
     text->setObjectName(QStringLiteral("engineRunningText"));
     auto* bar = new QProgressBar(this);
     bar->setObjectName(QStringLiteral("engineRunningBar"));
     bar->setRange(0, 0); // busy, no end known
     bar->setTextVisible(false);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancelEngine"));
     m_cancel->setAutoDefault(false);
     // Keeps its place in the layout while hidden, so the dialog does not jump.

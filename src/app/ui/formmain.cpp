@@ -2,8 +2,6 @@
 
 #include "app/startup.h"
 #include "app/ui/enginerunning.h"
-#include "app/ui/framebox.h"
-#include "app/ui/plaintextdelegate.h"
 #include "common/messagebox.h"
 #include "common/ui/windows.h"
 #include "common/usersettings.h"
@@ -22,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,27 +29,44 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace kvor::ui {
 namespace {
 QGroupBox* frame(const char* name, const QString& caption, QWidget* parent)
 {
-    auto* box = new FrameBox(caption, parent);
+    auto* box = new QGroupBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
 
-QListWidget* selectionList(const char* name, const QString& tip, QWidget* parent)
+// Scrolls the first selected entry into view: a selection the program made
+// must not hide below the list's edge, or the list looks empty.
+void revealFirstSelected(QListView* view)
 {
-    auto* list = new QListWidget(parent);
+    QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
+        return;
+    }
+    std::sort(selected.begin(), selected.end());
+    view->scrollTo(selected.first(), QAbstractItemView::EnsureVisible);
+}
+
+QListView* selectionList(const char* name, const QString& tip, SelectionListModel* model, QWidget* parent)
+{
+    auto* list = new QListView(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setToolTip(tip);
+    list->setModel(model);
+    list->setSelectionModel(model->selectionModel());
     // A click toggles an entry between selected and not selected.
     list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->setUniformItemSizes(true);
     list->setMinimumHeight(60);
-    list->setItemDelegate(new PlainTextDelegate(list));
+    list->setEnabled(model->isEnabled());
+    QObject::connect(model, &SelectionListModel::enabledChanged, list, &QWidget::setEnabled);
+    QObject::connect(model, &SelectionListModel::entriesSelected, list,
+                     [list] { revealFirstSelected(list); });
     return list;
 }
 
@@ -73,45 +87,6 @@ QRadioButton* option(const char* name, const QString& caption, const QString& ti
     return button;
 }
 
-// Scrolls the first selected entry into view: a selection the program made
-// must not hide below the list's edge, or the list looks empty.
-void revealFirstSelected(QListWidget* view)
-{
-    for (int i = 0; i < view->count(); ++i) {
-        if (view->item(i)->isSelected()) {
-            view->scrollToItem(view->item(i), QAbstractItemView::EnsureVisible);
-            return;
-        }
-    }
-}
-
-// `reveal`: 0 never, 1 when the selection changed, 2 always. The view takes
-// the whole selection in one step, so that the one change it reports matches
-// the model and gives the user's handler nothing to toggle.
-void showList(QListWidget* view, const SelectionList& list, int reveal)
-{
-    if (view->count() != list.count()) {
-        view->clear();
-        view->addItems(list.texts);
-    }
-    bool changed = false;
-    QItemSelection selection;
-    for (int i = 0; i < list.count(); ++i) {
-        changed = changed || view->item(i)->isSelected() != list.isSelected(i);
-        if (list.isSelected(i)) {
-            const QModelIndex index = view->model()->index(i, 0);
-            selection.select(index, index);
-        }
-    }
-    if (changed) {
-        view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    }
-    view->setEnabled(list.enabled);
-    if (reveal == 2 || (reveal == 1 && changed)) {
-        revealFirstSelected(view);
-    }
-}
-
 QString placeKey(const char* what)
 {
     return QStringLiteral("Window/FormMain") + QLatin1String(what);
@@ -121,7 +96,7 @@ QString placeKey(const char* what)
 MainWindow::MainWindow(const QString& appDir, QWidget* parent) : QMainWindow(parent), m_appDir(appDir)
 {
     setObjectName(QStringLiteral("FormMain"));
-    setWindowTitle(QStringLiteral("KVOR Database of Dose Coefficients: Workers and Members of the Public"));
+    setWindowTitle(tr("KVOR Database of Dose Coefficients: Workers and Members of the Public"));
     m_run = new RunCycle(appDir, m_model.batch(), this);
 
     buildMenus();
@@ -187,25 +162,27 @@ MainWindow::~MainWindow()
 void MainWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    QMenu* file = bar->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     auto action = [](QMenu* menu, const char* name, const QString& caption) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    m_loadAction = action(file, "mnuLoad", QStringLiteral("&Load"));
-    m_saveAction = action(file, "mnuSave", QStringLiteral("&Save"));
-    m_deleteAction = action(file, "mnuDelete", QStringLiteral("&Delete"));
+    m_loadAction = action(file, "mnuLoad", tr("&Load"));
+    m_saveAction = action(file, "mnuSave", tr("&Save"));
+    m_deleteAction = action(file, "mnuDelete", tr("&Delete"));
     file->addSeparator();
     // Ctrl+R belongs to the Run button; the menu item only shows it (text after
     // a tab is the menu's key column), as two owners would cancel each other.
-    m_runAction = action(file, "mnuRun", tr("&Run") + QLatin1Char('\t') + QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText));
+    m_runAction = action(file, "mnuRun",
+                         tr("&Run") + QLatin1Char('\t') +
+                             QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText));
     connect(m_runAction, &QAction::triggered, this, [this] { m_run->runBatch(); });
     m_clearAction = action(file, "mnuClearBatch", tr("&Clear Batch..."));
     connect(m_clearAction, &QAction::triggered, this, &MainWindow::confirmClearBatch);
     file->addSeparator();
-    QAction* exit = action(file, "mnuExit", QStringLiteral("E&xit"));
+    QAction* exit = action(file, "mnuExit", tr("E&xit"));
     const QAction* stored[] = {m_loadAction, m_saveAction, m_deleteAction};
     for (int which = 0; which < 3; ++which) {
         connect(stored[which], &QAction::triggered, this,
@@ -219,7 +196,7 @@ void MainWindow::buildMenus()
 
 QWidget* MainWindow::buildIntake()
 {
-    QGroupBox* intake = frame("Frame4", QStringLiteral("INTAKE"), this);
+    QGroupBox* intake = frame("Frame4", tr("INTAKE"), this);
     auto* layout = new QGridLayout(intake);
     layout->addWidget(buildNuclides(intake), 0, 0, 1, 2);
     layout->addWidget(buildSubjects(intake), 1, 0);
@@ -231,27 +208,22 @@ QWidget* MainWindow::buildIntake()
 
 QWidget* MainWindow::buildNuclides(QWidget* parent)
 {
-    QGroupBox* nuclides = frame("Frame1", QStringLiteral("Radionuclides"), parent);
+    QGroupBox* nuclides = frame("Frame1", tr("Radionuclides"), parent);
     auto* nl = new QGridLayout(nuclides);
-    auto* nameLabel =
-        named(new QLabel(QStringLiteral("Radionuclide  (eg Co-60):"), nuclides), "lblNuclideName");
+    auto* nameLabel = named(new QLabel(tr("Radionuclide  (eg Co-60):"), nuclides), "lblNuclideName");
     m_name = named(new QLineEdit(nuclides), "txtNuclideName");
     nameLabel->setBuddy(m_name);
     m_name->setMaximumWidth(160);
     auto* label1 = named(new QLabel(nuclides), "Label1");
     m_catalogue = named(new QTreeView(nuclides), "ListView1");
     m_catalogue->setModel(m_model.catalogueModel());
-    m_catalogue->setItemDelegate(new PlainTextDelegate(m_catalogue));
-    m_catalogue->setToolTip(QStringLiteral("Doubleclick to select a radionuclide"));
+    m_catalogue->setToolTip(tr("Doubleclick to select a radionuclide"));
     m_catalogue->setRootIsDecorated(false);
     m_catalogue->setUniformRowHeights(true);
     m_catalogue->setSortingEnabled(false);
     m_catalogue->setSelectionMode(QAbstractItemView::SingleSelection);
     m_catalogue->setAllColumnsShowFocus(true);
     m_catalogue->header()->setSectionsClickable(false);
-    // The headings do not mark the selected row, so they need not repaint with
-    // every row the name box selects.
-    m_catalogue->header()->setSelectionModel(new QItemSelectionModel(m_catalogue->model(), m_catalogue));
     m_catalogue->header()->setStretchLastSection(true);
     m_catalogue->setColumnWidth(0, 40);
     m_catalogue->setColumnWidth(1, 120);
@@ -268,7 +240,8 @@ QWidget* MainWindow::buildNuclides(QWidget* parent)
         showNameHint();
     });
     // Enter in the name box or on a catalogue row adds the request, as "Add" does.
-    connect(m_name, &QLineEdit::returnPressed, this, [this] { m_model.addRequest(); });
+    connect(m_name, &QLineEdit::returnPressed, this,
+            [this] { MessageBox::error(m_model.addRequest(), this); });
     m_catalogue->installEventFilter(this);
     connect(m_catalogue, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { m_model.pickRow(index.row() + 1); });
@@ -280,20 +253,21 @@ QWidget* MainWindow::buildNuclides(QWidget* parent)
                     m_model.pickRow(index.row() + 1);
                 }
             });
-    connect(m_catalogue, &QTreeView::doubleClicked, this,
-            [this](const QModelIndex& index) { m_model.pickRowAndAdd(index.row() + 1); });
+    connect(m_catalogue, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        MessageBox::error(m_model.pickRowAndAdd(index.row() + 1), this);
+    });
     return nuclides;
 }
 
 QWidget* MainWindow::buildSubjects(QWidget* parent)
 {
-    QGroupBox* subjects = frame("Frame2", QStringLiteral("Subject(s)"), parent);
+    QGroupBox* subjects = frame("Frame2", tr("Subject(s)"), parent);
     auto* sl = new QGridLayout(subjects);
-    m_occupational = named(new QCheckBox(QStringLiteral("Adult Worker"), subjects), "chkOccupational");
-    m_environmental = named(new QCheckBox(QStringLiteral("Public"), subjects), "chkEnvironmental");
-    auto* ageLabel = named(new QLabel(QStringLiteral("Ages at intake:"), subjects), "lblAgeGroup");
-    m_ages =
-        selectionList("lstAges", QStringLiteral("Click to toggle 'select/deselect' the ages."), subjects);
+    m_occupational = named(new QCheckBox(tr("Adult Worker"), subjects), "chkOccupational");
+    m_environmental = named(new QCheckBox(tr("Public"), subjects), "chkEnvironmental");
+    auto* ageLabel = named(new QLabel(tr("Ages at intake:"), subjects), "lblAgeGroup");
+    m_ages = selectionList("lstAges", tr("Click to toggle 'select/deselect' the ages."), m_model.agesModel(),
+                           subjects);
     sl->addWidget(m_occupational, 0, 0);
     sl->addWidget(m_environmental, 0, 1);
     sl->addWidget(ageLabel, 1, 0, 1, 2);
@@ -303,20 +277,19 @@ QWidget* MainWindow::buildSubjects(QWidget* parent)
             [this](bool on) { runInterlock([this, on] { m_model.selection().setOccupational(on); }); });
     connect(m_environmental, &QCheckBox::clicked, this,
             [this](bool on) { runInterlock([this, on] { m_model.selection().setEnvironmental(on); }); });
-    connect(m_ages, &QListWidget::itemSelectionChanged, this, [this] { takeListClicks(m_ages); });
     return subjects;
 }
 
 QWidget* MainWindow::buildRoutes(QWidget* parent)
 {
-    QGroupBox* routes = frame("Frame3", QStringLiteral("Intake Route(s)"), parent);
+    QGroupBox* routes = frame("Frame3", tr("Intake Route(s)"), parent);
     auto* rl = new QGridLayout(routes);
-    m_inhalation = named(new QCheckBox(QStringLiteral("Inhalation"), routes), "chkInhalation");
-    m_ingestion = named(new QCheckBox(QStringLiteral("Ingestion"), routes), "chkIngestion");
-    auto* amadLabel = named(new QLabel(QStringLiteral("Aerosol size (AMAD):"), routes), "lblAerosolAMAD");
-    amadLabel->setToolTip(QStringLiteral("See General Info Help for the relationship to AMTD."));
-    m_sizes = selectionList("lstParticleSizes",
-                            QStringLiteral("Click to toggle 'select/deselect' the AMADs."), routes);
+    m_inhalation = named(new QCheckBox(tr("Inhalation"), routes), "chkInhalation");
+    m_ingestion = named(new QCheckBox(tr("Ingestion"), routes), "chkIngestion");
+    auto* amadLabel = named(new QLabel(tr("Aerosol size (AMAD):"), routes), "lblAerosolAMAD");
+    amadLabel->setToolTip(tr("See General Info Help for the relationship to AMTD."));
+    m_sizes = selectionList("lstParticleSizes", tr("Click to toggle 'select/deselect' the AMADs."),
+                            m_model.sizesModel(), routes);
     rl->addWidget(m_inhalation, 0, 0);
     rl->addWidget(m_ingestion, 0, 1);
     rl->addWidget(amadLabel, 1, 0, 1, 2);
@@ -326,60 +299,54 @@ QWidget* MainWindow::buildRoutes(QWidget* parent)
             [this](bool on) { runInterlock([this, on] { m_model.selection().setInhalation(on); }); });
     connect(m_ingestion, &QCheckBox::clicked, this,
             [this](bool on) { m_model.selection().setIngestion(on); });
-    connect(m_sizes, &QListWidget::itemSelectionChanged, this, [this] { takeListClicks(m_sizes); });
     return routes;
 }
 
 QWidget* MainWindow::buildOutput()
 {
-    QGroupBox* output = frame("Frame5", QStringLiteral("OUTPUT"), this);
+    QGroupBox* output = frame("Frame5", tr("OUTPUT"), this);
     auto* layout = new QVBoxLayout(output);
 
-    QGroupBox* times = frame("frameTimes", QStringLiteral("Number of Periods"), output);
+    QGroupBox* times = frame("frameTimes", tr("Number of Periods"), output);
     auto* tl = new QGridLayout(times);
     m_timeGroup = new QButtonGroup(this);
-    tl->addWidget(option("radTimeTen", QStringLiteral("All"), QStringLiteral("All ten integration periods."),
-                         m_timeGroup, int(Selection::PeriodMode::All), times),
+    tl->addWidget(option("radTimeTen", tr("All"), tr("All ten integration periods."), m_timeGroup,
+                         int(Selection::PeriodMode::All), times),
                   0, 0);
-    tl->addWidget(
-        option("radTimeFive", QStringLiteral("Five"),
-               QStringLiteral("Five periods of integration: to 7 d, 30 d, 1 y, 10 y and to age 70 y."),
-               m_timeGroup, int(Selection::PeriodMode::Five), times),
-        0, 1);
-    tl->addWidget(option("radTimeCust", QStringLiteral("Custom"),
-                         QStringLiteral("User select integration periods of interest."), m_timeGroup,
-                         int(Selection::PeriodMode::Custom), times),
+    tl->addWidget(option("radTimeFive", tr("Five"),
+                         tr("Five periods of integration: to 7 d, 30 d, 1 y, 10 y and to age 70 y."),
+                         m_timeGroup, int(Selection::PeriodMode::Five), times),
+                  0, 1);
+    tl->addWidget(option("radTimeCust", tr("Custom"), tr("User select integration periods of interest."),
+                         m_timeGroup, int(Selection::PeriodMode::Custom), times),
                   0, 2);
-    m_times = selectionList(
-        "lstTimes", QStringLiteral("Click to toggle 'select/deselect' the integration periods"), times);
+    m_times = selectionList("lstTimes", tr("Click to toggle 'select/deselect' the integration periods"),
+                            m_model.timesModel(), times);
     tl->addWidget(m_times, 1, 0, 1, 3);
 
-    QGroupBox* organs = frame("frameOrgans", QStringLiteral("Organs / Tissues"), output);
+    QGroupBox* organs = frame("frameOrgans", tr("Organs / Tissues"), output);
     auto* ol = new QGridLayout(organs);
     m_organGroup = new QButtonGroup(this);
-    ol->addWidget(option("radOrgansAll", QStringLiteral("All"),
-                         QStringLiteral("Standard set of organs/tissues. "), m_organGroup,
+    ol->addWidget(option("radOrgansAll", tr("All"), tr("Standard set of organs/tissues. "), m_organGroup,
                          int(Selection::OrganMode::All), organs),
                   0, 0);
-    ol->addWidget(option("radOrgansPart", QStringLiteral("with wT"),
-                         QStringLiteral("Organ/tissues with tissue weighting factors."), m_organGroup,
-                         int(Selection::OrganMode::WithWT), organs),
+    ol->addWidget(option("radOrgansPart", tr("with wT"), tr("Organ/tissues with tissue weighting factors."),
+                         m_organGroup, int(Selection::OrganMode::WithWT), organs),
                   0, 1);
-    ol->addWidget(option("radOrgansCust", QStringLiteral("Custom"),
-                         QStringLiteral("User selected organs/tissues of interest."), m_organGroup,
-                         int(Selection::OrganMode::Custom), organs),
+    ol->addWidget(option("radOrgansCust", tr("Custom"), tr("User selected organs/tissues of interest."),
+                         m_organGroup, int(Selection::OrganMode::Custom), organs),
                   0, 2);
-    m_organs = selectionList("lstOrgans",
-                             QStringLiteral("Click to toggle 'select/deselect' the organs/tissues."), organs);
+    m_organs = selectionList("lstOrgans", tr("Click to toggle 'select/deselect' the organs/tissues."),
+                             m_model.organsModel(), organs);
     ol->addWidget(m_organs, 1, 0, 1, 3);
 
-    QGroupBox* units = frame("frameUnits", QStringLiteral("Units"), output);
+    QGroupBox* units = frame("frameUnits", tr("Units"), output);
     auto* ul = new QHBoxLayout(units);
     m_unitGroup = new QButtonGroup(this);
-    ul->addWidget(option("radUnitsSieverts", QStringLiteral("Sievert(Sv)"), QString(), m_unitGroup,
+    ul->addWidget(option("radUnitsSieverts", tr("Sievert(Sv)"), QString(), m_unitGroup,
                          int(Selection::Unit::Sv), units));
-    ul->addWidget(option("radUnitsGrays", QStringLiteral("Gray (Gy)"), QString(), m_unitGroup,
-                         int(Selection::Unit::Gy), units));
+    ul->addWidget(
+        option("radUnitsGrays", tr("Gray (Gy)"), QString(), m_unitGroup, int(Selection::Unit::Gy), units));
     ul->addStretch(1);
 
     layout->addWidget(times, 2);
@@ -394,9 +361,6 @@ QWidget* MainWindow::buildOutput()
     });
     connect(m_unitGroup, &QButtonGroup::idClicked, this,
             [this](int id) { m_model.selection().setUnit(Selection::Unit(id)); });
-    for (QListWidget* list : {m_times, m_organs}) {
-        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] { takeListClicks(list); });
-    }
     return output;
 }
 
@@ -404,11 +368,11 @@ QWidget* MainWindow::buildBatch()
 {
     QGroupBox* batch = frame("Frame7", QString(), this);
     auto* layout = new QVBoxLayout(batch);
-    auto* loadButton = named(new QPushButton(QStringLiteral("Load"), batch), "cmdLoad");
-    m_saveButton = named(new QPushButton(QStringLiteral("Save"), batch), "cmdSave");
-    auto* deleteButton = named(new QPushButton(QStringLiteral("Delete"), batch), "cmdDelete");
-    auto* add = named(new QPushButton(QStringLiteral("Add"), batch), "cmdAdd");
-    auto* remove = named(new QPushButton(QStringLiteral("Remove"), batch), "cmdRemove");
+    auto* loadButton = named(new QPushButton(tr("Load"), batch), "cmdLoad");
+    m_saveButton = named(new QPushButton(tr("Save"), batch), "cmdSave");
+    auto* deleteButton = named(new QPushButton(tr("Delete"), batch), "cmdDelete");
+    auto* add = named(new QPushButton(tr("Add"), batch), "cmdAdd");
+    auto* remove = named(new QPushButton(tr("Remove"), batch), "cmdRemove");
     m_clearButton = named(new QPushButton(tr("Clear"), batch), "cmdClear");
     // The stored batches and the lines of this batch have look-alike buttons side by side.
     loadButton->setToolTip(tr("Load a stored batch (replaces the lines below)"));
@@ -419,11 +383,11 @@ QWidget* MainWindow::buildBatch()
     m_clearButton->setToolTip(tr("Remove every line of the batch"));
     // Two rows of buttons keep the window usable on an 800 x 600 screen.
     auto* buttons = new QGridLayout;
-    buttons->addWidget(named(new QLabel(QStringLiteral("Batch File:"), batch), "lblBatchFile"), 0, 0);
+    buttons->addWidget(named(new QLabel(tr("Batch File:"), batch), "lblBatchFile"), 0, 0);
     buttons->addWidget(loadButton, 0, 1);
     buttons->addWidget(m_saveButton, 0, 2);
     buttons->addWidget(deleteButton, 0, 3);
-    buttons->addWidget(named(new QLabel(QStringLiteral("Command Line: "), batch), "lblAddRemove"), 1, 0);
+    buttons->addWidget(named(new QLabel(tr("Command Line: "), batch), "lblAddRemove"), 1, 0);
     buttons->addWidget(add, 1, 1);
     buttons->addWidget(remove, 1, 2);
     buttons->addWidget(m_clearButton, 1, 3);
@@ -436,7 +400,6 @@ QWidget* MainWindow::buildBatch()
     // Ctrl+A, Shift and Ctrl clicks choose several lines for one Remove.
     m_batchViewer->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_batchViewer->setUniformItemSizes(true);
-    m_batchViewer->setItemDelegate(new PlainTextDelegate(m_batchViewer));
     m_batchViewer->setMinimumHeight(60);
     layout->addWidget(m_batchViewer);
     // The command lines themselves are kept beside the viewer lines but not shown.
@@ -446,7 +409,7 @@ QWidget* MainWindow::buildBatch()
     m_batchFile->setSelectionMode(QAbstractItemView::SingleSelection);
     m_batchFile->hide();
 
-    connect(add, &QPushButton::clicked, this, [this] { m_model.addRequest(); });
+    connect(add, &QPushButton::clicked, this, [this] { MessageBox::error(m_model.addRequest(), this); });
     connect(remove, &QPushButton::clicked, this, [this] { m_model.removeRequest(); });
     auto* deleteKey = new QShortcut(QKeySequence::Delete, m_batchViewer);
     deleteKey->setContext(Qt::WidgetShortcut);
@@ -466,10 +429,10 @@ QWidget* MainWindow::buildRun()
 {
     QGroupBox* run = frame("Frame6", QString(), this);
     auto* layout = new QGridLayout(run);
-    m_run_button = named(new QPushButton(QStringLiteral("Run"), run), "butRunFortran");
+    m_run_button = named(new QPushButton(tr("Run"), run), "butRunFortran");
     m_run_button->setMinimumHeight(40);
-    auto* tag = named(new QLabel(QStringLiteral("Status :"), run), "lblStatusTag");
-    m_status = named(new QLabel(QStringLiteral("Idle"), run), "lblStatus");
+    auto* tag = named(new QLabel(tr("Status :"), run), "lblStatusTag");
+    m_status = named(new QLabel(tr("Idle"), run), "lblStatus");
     m_status->setAutoFillBackground(true);
     QPalette palette = m_status->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -487,18 +450,30 @@ QWidget* MainWindow::buildRun()
     return run;
 }
 
-void MainWindow::load()
+void MainWindow::prepare()
 {
-    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->size().width() == 640) {
-        setWindowState(windowState() | Qt::WindowMaximized);
+    if (m_prepared) {
+        return;
     }
+    m_prepared = true;
     m_model.loadCatalogue();
     m_model.selection().fillLists();
     m_model.setNameFromRow(1);
     m_model.setNuclideName(QString());
     m_name->clear();
     m_model.selection().applyStartState();
+    showSelection();
+}
+
+void MainWindow::load()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && screen->size().width() == 640) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    prepare();
     emit startupTipRequested();
+    // Once the window is shown and the lists have their final sizes.
+    QTimer::singleShot(0, this, &MainWindow::revealSelections);
     if (m_model.batch().viewerLines().isEmpty()) {
         m_model.batch().setSaveEnabled(false);
     }
@@ -510,52 +485,29 @@ void MainWindow::load()
 
 void MainWindow::showSelection()
 {
-    // Setting a box or an option does not report a click, and the lists
-    // report only a selection that already matches the model.
+    // Setting a box or an option does not report a click; the lists follow
+    // their own models.
     const Selection& s = m_model.selection();
     m_occupational->setChecked(s.occupational);
     m_environmental->setChecked(s.environmental);
     m_inhalation->setChecked(s.inhalation);
     m_ingestion->setChecked(s.ingestion);
-    // A toggle of the user's own is where the user is looking; what an
-    // interlock selects is brought into view, even when it was selected before.
-    const int reveal = m_userToggling ? 0 : m_interlock ? 2 : 1;
-    showList(m_ages, s.ages, reveal);
-    showList(m_sizes, s.sizes, reveal);
-    showList(m_times, s.times, reveal);
-    showList(m_organs, s.organs, reveal);
     m_timeGroup->button(int(s.periodMode))->setChecked(true);
     m_organGroup->button(int(s.organMode))->setChecked(true);
     m_unitGroup->button(int(s.unit))->setChecked(true);
 }
 
-void MainWindow::takeListClicks(QListWidget* view)
-{
-    Selection& s = m_model.selection();
-    SelectionList& list = view == m_ages    ? s.ages
-                          : view == m_sizes ? s.sizes
-                          : view == m_times ? s.times
-                                            : s.organs;
-    m_userToggling = true;
-    for (int i = 0; i < view->count() && i < list.count(); ++i) {
-        if (view->item(i)->isSelected() != list.isSelected(i)) {
-            s.toggle(list, i);
-        }
-    }
-    m_userToggling = false;
-}
-
 void MainWindow::runInterlock(const std::function<void()>& click)
 {
-    m_interlock = true;
     click();
-    showSelection(); // also when the interlock changed nothing
-    m_interlock = false;
+    // What an interlock selects is brought into view, even when it was
+    // selected before; a toggle of the user's own is where the user looks.
+    revealSelections();
 }
 
 void MainWindow::revealSelections()
 {
-    for (QListWidget* list : {m_ages, m_sizes, m_times, m_organs}) {
+    for (QListView* list : {m_ages, m_sizes, m_times, m_organs}) {
         revealFirstSelected(list);
     }
 }
@@ -572,7 +524,7 @@ void MainWindow::showNameHint()
         palette.setColor(QPalette::Base, QColor(255, 220, 160));
         palette.setColor(QPalette::Text, Qt::black);
         m_name->setPalette(palette);
-        m_name->setToolTip(QStringLiteral("Not in the catalogue"));
+        m_name->setToolTip(tr("Not in the catalogue"));
     } else {
         m_name->setPalette(QPalette());
         m_name->setToolTip(QString());
@@ -606,23 +558,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == m_catalogue) {
                 if (const QModelIndex current = m_catalogue->currentIndex(); current.isValid()) {
-                    m_model.pickRowAndAdd(current.row() + 1);
+                    MessageBox::error(m_model.pickRowAndAdd(current.row() + 1), this);
                 }
                 return true;
             }
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (!m_revealed) {
-        m_revealed = true;
-        // Once the lists have their final sizes.
-        QTimer::singleShot(0, this, &MainWindow::revealSelections);
-    }
 }
 
 void MainWindow::restorePlace()

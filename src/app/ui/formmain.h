@@ -12,7 +12,6 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListView;
-class QListWidget;
 class QModelIndex;
 class QPushButton;
 class QTreeView;
@@ -28,8 +27,12 @@ public:
     explicit MainWindow(const QString& appDir, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The window's loading: catalogue, lists, start selection, start-up
-    // instructions, and "Save" disabled while the batch is empty.
+    // The first half of the window's loading, which shows nothing: the
+    // catalogue, the lists and the start selection. It may run while the
+    // splash is still up.
+    void prepare();
+    // The window's loading: what prepare does unless done already, the
+    // start-up instructions, and "Save" disabled while the batch is empty.
     void load();
 
     RequestModel& model() { return m_model; }
@@ -47,7 +50,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -64,7 +66,6 @@ private:
     // Asks, naming how many lines go, before the batch is emptied.
     void confirmClearBatch();
     void showPointer(RunCycle::Pointer pointer);
-    void takeListClicks(QListWidget* list);
     void runInterlock(const std::function<void()>& click);
     void revealSelections();
     void showNameHint();
@@ -78,9 +79,7 @@ private:
     RunCycle* m_run = nullptr;
     bool m_overrideCursor = false;
     bool m_ending = false;
-    bool m_userToggling = false;
-    bool m_interlock = false;
-    bool m_revealed = false;
+    bool m_prepared = false;
 
     QTreeView* m_catalogue = nullptr;
     QLineEdit* m_name = nullptr;
@@ -88,10 +87,10 @@ private:
     QCheckBox* m_environmental = nullptr;
     QCheckBox* m_inhalation = nullptr;
     QCheckBox* m_ingestion = nullptr;
-    QListWidget* m_ages = nullptr;
-    QListWidget* m_sizes = nullptr;
-    QListWidget* m_times = nullptr;
-    QListWidget* m_organs = nullptr;
+    QListView* m_ages = nullptr;
+    QListView* m_sizes = nullptr;
+    QListView* m_times = nullptr;
+    QListView* m_organs = nullptr;
     QButtonGroup* m_timeGroup = nullptr;
     QButtonGroup* m_organGroup = nullptr;
     QButtonGroup* m_unitGroup = nullptr;

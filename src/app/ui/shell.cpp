@@ -6,7 +6,6 @@
 #include "help/ui/helpwindows.h"
 #include "store/ui/storedialogs.h"
 
-#include <QPixmap>
 #include <QTimer>
 #include <memory>
 
@@ -24,18 +23,14 @@ Shell::Shell(MainWindow& main) : QObject(&main), m_main(&main)
 }
 
 namespace {
-// The main window with its shell, built but neither loaded nor shown. It is
-// painted once off screen, which also polishes and lays it out: the fonts,
-// glyphs and the style's pictures it needs are then ready when it first shows.
+// The main window with its shell, built and prepared but neither loaded nor
+// shown, so that little is left to do once the splash's second is up.
 MainWindow* buildMainWindow(const QString& appDir)
 {
     auto* main = new MainWindow(appDir);
     main->setAttribute(Qt::WA_DeleteOnClose);
     new Shell(*main);
-    const qreal ratio = main->devicePixelRatioF();
-    QPixmap scratch(main->size() * ratio);
-    scratch.setDevicePixelRatio(ratio);
-    main->render(&scratch);
+    main->prepare();
     return main;
 }
 } // namespace

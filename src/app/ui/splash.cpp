@@ -68,19 +68,18 @@ SplashWindow::SplashWindow(const QString& appDir, QWidget* parent)
     image->setPixmap(logo());
     image->setFixedSize(32, 32);
     top->addWidget(image, 0, Qt::AlignTop);
-    top->addWidget(
-        label("lblCompanyProduct",
-              QStringLiteral("The KVOR  Database of Dose Coefficients Workers and Members of the Public"), 16,
-              true),
-        1);
+    top->addWidget(label("lblCompanyProduct",
+                         tr("The KVOR  Database of Dose Coefficients Workers and Members of the Public"), 16,
+                         true),
+                   1);
     layout->addLayout(top);
     layout->addSpacing(12);
-    layout->addWidget(label("lblVersion", QStringLiteral("Version: ") + QLatin1String(kVersion), 10, false), 0, Qt::AlignRight);
+    layout->addWidget(label("lblVersion", tr("Version: ") + QLatin1String(kVersion), 10, false), 0,
+                      Qt::AlignRight);
     layout->addStretch(1);
     layout->addWidget(label("lblCopyright",
-                            QStringLiteral("Copyright \u00a9 the KVOR Dosimetry Group. All rights reserved."),
-                            8, false));
-    layout->addWidget(label("lblCompany", QStringLiteral("KVOR Dosimetry Group"), 8, false));
+                            tr("Copyright \u00a9 the KVOR Dosimetry Group. All rights reserved."), 8, false));
+    layout->addWidget(label("lblCompany", tr("KVOR Dosimetry Group"), 8, false));
     setFixedSize(520, 260);
 
     m_timer.setObjectName(QStringLiteral("Timer1"));

@@ -65,7 +65,11 @@ void openInfoWindow(InfoWindow which, QWidget* parent, const QString& appDir)
 
 void openHelpDocument(const QString& appDir, const QString& documentName)
 {
-    help::HelpLauncher::open(appDir, documentName);
+    const Status opened = help::HelpLauncher::open(appDir, documentName);
+    for (const QString& reason : opened.reasons()) {
+        // Told in a box with the program's own title, unlike the common error.
+        MessageBox::untitled(reason, MessageBox::Critical);
+    }
 }
 
 void addHelpMenus(QMenuBar* menuBar, QWidget* mainWindow, const QString& appDir)

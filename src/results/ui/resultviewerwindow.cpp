@@ -123,12 +123,12 @@ void ResultViewerWindow::closeEvent(QCloseEvent* event)
 
 void ResultViewerWindow::tell(const Status& failure)
 {
-    for (const QString& reason : failure.reasons()) {
-        if (reason == resultsmessages::kNoResultsFile) {
-            MessageBox::show(reason, MessageBox::applicationTitle(), MessageBox::NoIcon, {MessageBox::Ok},
-                             MessageBox::Ok, this);
+    for (const Error& error : failure.errors()) {
+        if (error.kind == ErrorKind::Vanished) {
+            MessageBox::show(error.message, MessageBox::applicationTitle(), MessageBox::NoIcon,
+                             {MessageBox::Ok}, MessageBox::Ok, this);
         } else {
-            MessageBox::error(reason, this);
+            MessageBox::error(error.message, this);
         }
     }
 }
