@@ -12,6 +12,7 @@
 class QAction;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSettings;
 class QSplitter;
@@ -57,6 +58,8 @@ public:
     void copySet();
     void exportSets();
     void showSetList(bool show);
+    // Ctrl+F: the list of sets, with the cursor in its filter.
+    void findSet();
     // Shows or hides the chart pane beside the grid; the window widens to
     // make room for it as far as the screen allows, and narrows again.
     void showChart(bool show);
@@ -154,6 +157,7 @@ private:
     QPushButton* m_findSet = nullptr;
     QPushButton* m_chartButton = nullptr;
     QAction* m_hideEmpty = nullptr;
+    QMenu* m_goMenu = nullptr;
     ChartResults* m_chart = nullptr;
     QToolButton* m_prev = nullptr;
     QToolButton* m_next = nullptr;
