@@ -1,16 +1,18 @@
 // The largest results file the engine writes (about 20,000 sets, 100 MB):
 // counting it against `grep -c "Effective dose"` on the same file in the same
 // run, ">>" then "<" from the last set, the list of sets (opening, one
-// keystroke of filtering, choosing a set), the CSV export of all sets (in a
-// process of its own, for its peak memory) and the peak resident memory.
+// keystroke of filtering by field, choosing a set), the CSV export of all sets
+// in both shapes (each in a process of its own, for its peak memory) and the
+// peak resident memory.
 //
 //   bench_results [sets] [--print]
-//   bench_results --export-only <results file>
+//   bench_results --export-only wide|long <results file> [folder]
 #include "benchstats.h"
 #include "common/messagebox.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/windows.h"
 #include "results/resultexport.h"
+#include "results/resultsetlist.h"
 #include "results/resultviewer.h"
 #include "results/ui/resultviewerwindow.h"
 #include "results/ui/resultwindows.h"
@@ -42,32 +44,45 @@ QByteArray padded(QByteArray line)
     return line.leftJustified(128, ' ', true) + "\r\n";
 }
 
-// Sets of 41 lines of 128 characters: title, three description lines, line 5,
-// the heading, 34 table rows and the effective dose, then four blank lines.
+// Sets of 41 lines of 128 characters as the engine writes them: the request
+// in `Name: value` pairs on lines 1 to 4 (six ages, the worker, three types,
+// both routes), the source, the heading, 34 table rows and the effective
+// dose, then four blank lines.
 bool writeResults(const QString& path, int sets)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         return false;
     }
-    QByteArray heading = QByteArray("Organ").leftJustified(28, ' ');
+    QByteArray heading = QByteArray(" Organ / tissue").leftJustified(28, ' ');
     QByteArray values;
     for (int c = 0; c < 10; ++c) {
         heading += QByteArray("  ") + QByteArray("Age ") + QByteArray::number(c).leftJustified(4, ' ');
         values += QByteArray("  1.23E-0") + QByteArray::number(c % 10);
     }
+    const QByteArrayList ages{
+        "3 month old", "1 year old", "5 year old", "10 year old", "15 year old", "Adult", ""};
+    const QByteArrayList types{"F", "M", "S"};
     QByteArray block;
     for (int s = 1; s <= sets; ++s) {
+        const QByteArray& age = ages[s % ages.size()];
+        const bool ingestion = s % 4 == 0;
         block.clear();
-        block += padded("Co-60   Result set " + QByteArray::number(s) + "   Half-life 5.27 y");
-        block += padded("   Inhalation, AMAD 1.0 um, type M, f1 0.1");
-        block += padded("   Adult worker, integration period 50 y");
-        block += padded("   Dose coefficients (Sv/Bq)");
-        block += padded("");
+        block += padded("Nuclide: Co-" + QByteArray::number(50 + s % 40) +
+                        "   Element: Cobalt   Half-life: 5.27y");
+        block += padded(
+            (age.isEmpty() ? QByteArray("Subject: Adult Worker")
+                           : "Subject: Public   Age at intake: " + age) +
+            (ingestion ? QByteArray("   Route: Ingestion")
+                       : "   Route: Inhalation   AMAD: " + QByteArray::number(1 + s % 10) + ".0 microns"));
+        block += padded("Absorption type: " + (ingestion ? QByteArray("-") : types[s % 3]) +
+                        "   Chemical form: -   Gut transfer factor f1: 0.1");
+        block += padded("Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq");
+        block += padded("Source: dose.csv 5d41402abc4b2a76b9719d911017c592");
         block += padded(heading);
         for (int r = 0; r < 34; ++r) {
             block +=
-                padded(QByteArray("Tissue ").append(QByteArray::number(r)).leftJustified(28, ' ') + values);
+                padded(QByteArray(" Tissue ").append(QByteArray::number(r)).leftJustified(28, ' ') + values);
         }
         block += padded(QByteArray(" Effective dose").leftJustified(28, ' ') + values);
         block += "\r\n\r\n\r\n\r\n";
@@ -114,13 +129,13 @@ template <class F> double millis(F&& f)
 
 // Exports every set of `path` to CSV in this process alone, into a temporary
 // folder under `under` (the system's when empty).
-int exportOnly(const QString& path, const QString& under)
+int exportOnly(const QString& path, const QString& under, results::ExportShape shape)
 {
     QTemporaryDir dir(under.isEmpty() ? QDir::tempPath() + "/bench" : under + "/bench");
     // As the viewer does: with the positions of the sets it counted.
     results::ResultViewerModel viewer(QFileInfo(path).absolutePath());
     (void)viewer.countResultSets();
-    results::CsvExport exporter(path, dir.filePath("all.csv"));
+    results::CsvExport exporter(path, dir.filePath("all.csv"), shape);
     exporter.useIndex(viewer.setIndex());
     QElapsedTimer t;
     const double cpuBefore = cpuMillis();
@@ -129,22 +144,24 @@ int exportOnly(const QString& path, const QString& under)
     const double ms = t.nsecsElapsed() / 1e6;
     const double cpu = cpuMillis() - cpuBefore;
     const double mb = QFileInfo(path).size() / 1e6;
-    std::printf(
-        "CSV export of all sets into %s: %d sets, %.0f ms, %.0f MB/s of results (processor time %.0f ms, "
-        "%.0f MB/s), %.1f MB of CSV, status %d, peak resident memory %ld kB\n",
-        qPrintable(QFileInfo(dir.path()).absolutePath()), exporter.setsWritten(), ms, mb / (ms / 1e3), cpu,
-        mb / (cpu / 1e3), QFileInfo(dir.filePath("all.csv")).size() / 1e6, static_cast<int>(status),
-        peakRssKb());
+    std::printf("CSV export (%s) of all sets into %s: %d sets, %.0f ms, %.0f MB/s of results (processor time "
+                "%.0f ms, "
+                "%.0f MB/s), %.1f MB of CSV, status %d, peak resident memory %ld kB\n",
+                shape == results::ExportShape::Long ? "one value per row" : "one row per organ",
+                qPrintable(QFileInfo(dir.path()).absolutePath()), exporter.setsWritten(), ms, mb / (ms / 1e3),
+                cpu, mb / (cpu / 1e3), QFileInfo(dir.filePath("all.csv")).size() / 1e6,
+                static_cast<int>(status), peakRssKb());
     return status == results::ExportStatus::Written ? 0 : 1;
 }
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc >= 3 && QByteArray(argv[1]) == "--export-only") {
+    if (argc >= 4 && QByteArray(argv[1]) == "--export-only") {
         QCoreApplication core(argc, argv);
-        return exportOnly(QString::fromLocal8Bit(argv[2]),
-                          argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+        return exportOnly(
+            QString::fromLocal8Bit(argv[3]), argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString(),
+            QByteArray(argv[2]) == "long" ? results::ExportShape::Long : results::ExportShape::Wide);
     }
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -229,7 +246,7 @@ int main(int argc, char** argv)
         });
         auto* filter = viewer->findChild<QLineEdit*>("txtFilterSets");
         auto* list = viewer->findChild<QTableView*>("lstResultSets");
-        for (const char c : QByteArray("set 1999")) {
+        for (const char c : QByteArray("age:1 year type:F co-55")) {
             keystrokes << millis([&] {
                 QTest::keyClick(filter, c);
                 QCoreApplication::processEvents();
@@ -237,7 +254,7 @@ int main(int argc, char** argv)
         }
         listed = list->model()->rowCount();
         filter->clear();
-        list->sortByColumn(5, Qt::DescendingOrder);
+        list->sortByColumn(results::ResultSetListModel::EffectiveDoseColumn, Qt::DescendingOrder);
         for (int row : {10, 5000, 15000, 19990}) {
             choosing << millis([&] {
                 list->setCurrentIndex(list->model()->index(std::min(row, list->model()->rowCount() - 1), 0));
@@ -323,15 +340,17 @@ int main(int argc, char** argv)
     if (QFileInfo("/dev/shm").isWritable()) {
         targets << "/dev/shm";
     }
-    for (const QString& under : targets) {
-        QProcess exporting;
-        exporting.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList exportArgs{"--export-only", path};
-        if (!under.isEmpty()) {
-            exportArgs << under;
+    for (const char* shape : {"wide", "long"}) {
+        for (const QString& under : targets) {
+            QProcess exporting;
+            exporting.setProcessChannelMode(QProcess::ForwardedChannels);
+            QStringList exportArgs{"--export-only", shape, path};
+            if (!under.isEmpty()) {
+                exportArgs << under;
+            }
+            exporting.start(QCoreApplication::applicationFilePath(), exportArgs);
+            exporting.waitForFinished(-1);
         }
-        exporting.start(QCoreApplication::applicationFilePath(), exportArgs);
-        exporting.waitForFinished(-1);
     }
     std::printf("messages shown: %lld; peak resident memory: %ld kB\n",
                 static_cast<long long>(MessageBox::takeShown().size()), peakRssKb());

@@ -1,6 +1,7 @@
 // Any bytes as the results file: count the sets, read and show sets around
 // the ends of the file, with and without the index kept from counting; the
-// list of sets, the CSV export, copying cells and the page flow of printing.
+// list of sets with its fields and filter, the CSV export in both shapes,
+// copying cells and the page flow of printing.
 #include "common/messagebox.h"
 #include "results/printlayout.h"
 #include "results/resultexport.h"
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             cellsAsText(*shown.grid, {QPoint(1, 1), QPoint(shown.grid->cols - 1, shown.grid->rows - 1),
                                       QPoint(-3, 7), QPoint(0, 0)});
             setAsText(shown.captions, *shown.grid);
+            copiedText(shown.captions, *shown.grid, {QPoint(1, 1)}, size % 2 == 0);
         }
     }
 
@@ -73,6 +75,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const SetSummary& s : list) {
         for (const QString& line : s.lines) {
             if (line.size() > 1024) {
+                std::abort();
+            }
+        }
+        // The fields are read from the lines: a field's value is part of one.
+        for (const QString& value : s.fields) {
+            if (!value.isEmpty() && !(s.lines[0] + s.lines[1] + s.lines[2] + s.lines[3]).contains(value)) {
+                std::abort();
+            }
+        }
+    }
+
+    // The fields and the filter on any text: the bytes as four lines and as
+    // what is typed into the filter.
+    {
+        const QString text = QString::fromLatin1(bytes.left(4096));
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        const SetFields fields =
+            parseSetFields(lines.value(0), lines.value(1), lines.value(2), lines.value(3));
+        for (const auto& [name, value] : fields.pairs) {
+            if (name.isEmpty() || !text.contains(name) || !text.contains(value)) {
+                std::abort();
+            }
+        }
+        const QList<FilterTerm> terms = parseFilter(text);
+        SetSummary s;
+        s.lines = {lines.value(0), lines.value(1), lines.value(2), lines.value(3)};
+        s.fields = fields.values;
+        s.searchText = text.simplified().toLower();
+        (void)setMatches(s, terms);
+        for (const FilterTerm& t : terms) {
+            if (t.text.isEmpty()) {
                 std::abort();
             }
         }
@@ -113,12 +146,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)model.loadSetList();
         model.setFilter().setFilterWords(QStringLiteral("effective e-0"));
         model.setFilter().sort(ResultSetListModel::EffectiveDoseColumn);
+        model.setFilter().setFilterWords(QStringLiteral("age:1 \"year old\" type:f set:1"));
+        model.setFilter().sort(ResultSetListModel::AgeColumn, Qt::DescendingOrder);
         model.goToSet(model.setFilter().setAt(0));
 
-        // The CSV export: written whole and as UTF-8, or not at all.
+        // The CSV export in either shape: written whole and as UTF-8, or not at all.
         const QString csv = dir.filePath("out.csv");
         QFile::remove(csv);
-        CsvExport exporter(file.fileName(), csv);
+        CsvExport exporter(file.fileName(), csv, size % 2 ? ExportShape::Long : ExportShape::Wide);
         exporter.useIndex(model.setIndex());
         const ExportStatus status = exporter.run(1, -1);
         QFile written(csv);

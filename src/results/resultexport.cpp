@@ -1,6 +1,7 @@
 #include "results/resultexport.h"
 
 #include "common/files.h"
+#include "results/cellvalue.h"
 #include "results/resultsmessages.h"
 
 #include <QFile>
@@ -44,8 +45,50 @@ constexpr std::array<unsigned char, 256> kByteKinds = [] {
     return kinds;
 }();
 
-// The trimmed bytes of [p, p + n) as one CSV field in UTF-8.
-void appendField(std::string& out, const char* p, qsizetype n)
+// Whether [p, p + n) (blanks trimmed) is a number in the engine's form, as
+// parseCellValue reads a cell: a mantissa with digits, an optional exponent
+// with digits. The export asks this of every value, too often for a QString
+// each time; a test holds the two to the same answers.
+bool isCellNumber(const char* p, qsizetype n)
+{
+    qsizetype i = 0;
+    const auto digits = [&]() {
+        const qsizetype from = i;
+        while (i < n && p[i] >= '0' && p[i] <= '9') {
+            ++i;
+        }
+        return i - from;
+    };
+    if (i < n && (p[i] == '+' || p[i] == '-')) {
+        ++i;
+    }
+    qsizetype mantissa = digits();
+    if (i < n && p[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) {
+        return false;
+    }
+    qsizetype exponent = 0;
+    if (i < n && (p[i] == 'E' || p[i] == 'e')) {
+        ++i;
+        if (i < n && (p[i] == '+' || p[i] == '-')) {
+            ++i;
+        }
+        exponent = digits();
+        if (exponent == 0) {
+            return false;
+        }
+    }
+    if (i != n) {
+        return false;
+    }
+    // Only a long mantissa or exponent can go past what a double holds.
+    return (mantissa <= 20 && exponent <= 2) || parseCellValue(QString::fromLatin1(p, n)).has_value();
+}
+
+void trim(const char*& p, qsizetype& n)
 {
     while (n > 0 && isBlank(*p)) {
         ++p;
@@ -54,17 +97,38 @@ void appendField(std::string& out, const char* p, qsizetype n)
     while (n > 0 && isBlank(p[n - 1])) {
         --n;
     }
+}
+
+// A spreadsheet takes a field that begins so for a formula (or a number's
+// sign); unless it is a number, an apostrophe keeps it text.
+bool looksLikeFormula(const char* p, qsizetype n)
+{
+    if (n == 0) {
+        return false;
+    }
+    const char c = p[0];
+    return (c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r') && !isCellNumber(p, n);
+}
+
+// The trimmed bytes of [p, p + n) as one CSV field in UTF-8.
+void appendField(std::string& out, const char* p, qsizetype n)
+{
+    trim(p, n);
     unsigned char kinds = 0;
     for (qsizetype i = 0; i < n; ++i) {
         kinds |= kByteKinds[static_cast<unsigned char>(p[i])];
     }
-    if (kinds == 0) {
+    const bool formula = looksLikeFormula(p, n);
+    if (kinds == 0 && !formula) {
         out.append(p, static_cast<size_t>(n));
         return;
     }
     const bool quote = kinds & kQuote;
     if (quote) {
         out.push_back('"');
+    }
+    if (formula) {
+        out.push_back('\'');
     }
     for (qsizetype i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(p[i]);
@@ -87,45 +151,26 @@ void appendField(std::string& out, const QByteArray& bytes)
     appendField(out, bytes.constData(), bytes.size());
 }
 
+void appendField(std::string& out, const QString& text)
+{
+    appendField(out, text.toLatin1());
+}
+
+// A value cell: the number as written, or nothing ("n/a", blanks, a cut
+// number); never text in a column of numbers.
+void appendValue(std::string& out, const char* p, qsizetype n)
+{
+    trim(p, n);
+    if (isCellNumber(p, n)) {
+        out.append(p, static_cast<size_t>(n));
+    }
+}
+
 // Characters [from, from + n) of a line; nothing past its end.
 QByteArray slice(const QByteArray& line, qsizetype from, qsizetype n)
 {
     return from < line.size() ? line.mid(from, n) : QByteArray();
 }
-
-// Output column of each value column of one set: the n-th heading of the same
-// text within a set gets the n-th column of that text.
-class HeadingColumns
-{
-public:
-    QList<int> columnsOf(const QByteArray& heading, bool addNew)
-    {
-        QList<int> out;
-        QHash<QByteArray, int> seen;
-        const int k = valueColumnCount(heading.size()); // as the grid counts them
-        for (int c = 1; c <= k; ++c) {
-            const QByteArray text = slice(heading, valueColumnStart(c), kValueChars).trimmed();
-            const int occurrence = seen[text]++;
-            const QByteArray key = text + '\0' + QByteArray::number(occurrence);
-            auto it = m_columns.constFind(key);
-            if (it == m_columns.constEnd()) {
-                if (!addNew) {
-                    out.append(-1);
-                    continue;
-                }
-                it = m_columns.insert(key, static_cast<int>(m_names.size()));
-                m_names.append(text);
-            }
-            out.append(*it);
-        }
-        return out;
-    }
-    const QByteArrayList& names() const { return m_names; }
-
-private:
-    QHash<QByteArray, int> m_columns;
-    QByteArrayList m_names;
-};
 
 struct FileStamp
 {
@@ -145,16 +190,17 @@ FileStamp stampOf(const QString& path)
 
 // The sets of the results file: the viewer's index when it was made of this
 // very file, otherwise counted again, as the export stands for the file as it
-// is now. False when the count broke off short of the set limit.
+// is now. False when the count broke off.
 bool countSetsNow(QFile& file, const FileStamp& stamp, const SetIndex* known, CountOutcome& counted)
 {
-    if (known && known->size == stamp.size && known->modifiedMs == stamp.modifiedMs) {
+    if (known && known->complete && known->size == stamp.size && known->modifiedMs == stamp.modifiedMs) {
         counted.index = *known;
         counted.count = static_cast<int>(known->afterSetEnd.size());
         return true;
     }
-    counted = countSets(file, 1 << 20);
-    return !(counted.failed && counted.count < kMaxSetCount);
+    // Every set, also past the viewer's count.
+    counted = countSets(file, 1 << 20, kNoSetLimit);
+    return !counted.failed;
 }
 
 // What is looked at after every set of both passes: the caller's progress and,
@@ -167,7 +213,8 @@ public:
     {
     }
 
-    bool unchanged() const { return stampOf(m_path) == m_stamp; }
+    // A watch without a path (a device given by the caller) sees no change.
+    bool unchanged() const { return m_path.isEmpty() || stampOf(m_path) == m_stamp; }
 
     // Cancelled or ResultsChanged when the export must stop after set k.
     std::optional<ExportStatus> afterSet(int k)
@@ -196,7 +243,7 @@ private:
 // The CSV text on its way to the target, written in blocks of about a megabyte.
 struct CsvOutput
 {
-    explicit CsvOutput(QSaveFile& file) : out(file) { bytes.reserve(1 << 21); }
+    explicit CsvOutput(QIODevice& device) : out(device) { bytes.reserve(1 << 21); }
 
     bool flush()
     {
@@ -206,14 +253,14 @@ struct CsvOutput
         return ok;
     }
 
-    QSaveFile& out;
+    QIODevice& out;
     std::string bytes;
 };
 
 // Sets `first` to `last` of one open results file.
 struct ExportedSets
 {
-    QFile& file;
+    QIODevice& file;
     const SetIndex& index;
     int first;
     int last;
@@ -221,12 +268,11 @@ struct ExportedSets
 
 // First the headings, so that the columns are known before any row. Small
 // blocks: only the first lines of each set are wanted here.
-std::optional<ExportStatus> readHeadings(const ExportedSets& sets, ExportWatch& watch,
-                                         HeadingColumns& columns, QByteArray& labelHeading, qint64& bytesRead)
+std::optional<ExportStatus> readHeadings(const ExportedSets& sets, ExportWatch& watch, CsvRows& rows,
+                                         QByteArray& labelHeading, qint64& bytesRead)
 {
     SetReader headings(sets.file, sets.index, 2048);
     SetBuffer buffer;
-    QByteArray lastHeading;
     for (int k = sets.first; k <= sets.last; ++k) {
         if (headings.read(k, buffer, 6) != ReadOutcome::Ok) {
             return ExportStatus::ParseError;
@@ -234,10 +280,7 @@ std::optional<ExportStatus> readHeadings(const ExportedSets& sets, ExportWatch& 
         if (k == sets.first) {
             labelHeading = slice(buffer[6], 0, kLabelChars).trimmed();
         }
-        if (buffer[6] != lastHeading) {
-            lastHeading = buffer[6];
-            columns.columnsOf(lastHeading, true);
-        }
+        rows.addHeadings(buffer[6]);
         if (const auto stop = watch.afterSet(k)) {
             return stop;
         }
@@ -246,63 +289,12 @@ std::optional<ExportStatus> readHeadings(const ExportedSets& sets, ExportWatch& 
     return std::nullopt;
 }
 
-void appendHeadingRow(std::string& text, const QByteArray& labelHeading, const QByteArrayList& names)
-{
-    text += "Set,Title,Line 1,Line 2,Line 3,";
-    appendField(text, labelHeading.isEmpty() ? QByteArray("Row label") : labelHeading);
-    for (const QByteArray& name : names) {
-        text += ',';
-        appendField(text, name);
-    }
-    text += "\r\n";
-}
-
-// For each output column, where its value starts in a row of a set with this
-// heading line; -1 when the set has no such column.
-void placeValueColumns(HeadingColumns& columns, const QByteArray& heading, QList<qsizetype>& at)
-{
-    const QList<int> map = columns.columnsOf(heading, false);
-    std::fill(at.begin(), at.end(), -1);
-    for (int c = 0; c < map.size(); ++c) {
-        if (map[c] >= 0) {
-            at[map[c]] = valueColumnStart(c + 1);
-        }
-    }
-}
-
-// The rows of set k, from its first table row to its effective-dose line.
-void appendSetRows(std::string& text, int k, const SetBuffer& buffer, int edSlot, const QList<qsizetype>& at)
-{
-    std::string head = std::to_string(k);
-    for (int i = 1; i <= 4; ++i) {
-        head += ',';
-        appendField(head, buffer[static_cast<size_t>(i)]);
-    }
-    for (int slot = 7; slot <= edSlot; ++slot) {
-        const QByteArray& line = buffer[static_cast<size_t>(slot)];
-        text += head;
-        text += ',';
-        appendField(text, line.constData(), std::min<qsizetype>(line.size(), kLabelChars));
-        // Each value into its heading's column, the others left empty.
-        for (const qsizetype start : at) {
-            text.push_back(',');
-            if (start >= 0 && start < line.size()) {
-                appendField(text, line.constData() + start,
-                            std::min<qsizetype>(kValueChars, line.size() - start));
-            }
-        }
-        text += "\r\n";
-    }
-}
-
-// Then the rows of every set, each value under its heading's column.
-std::optional<ExportStatus> writeSets(const ExportedSets& sets, HeadingColumns& columns, CsvOutput& csv,
+// Then the rows of every set.
+std::optional<ExportStatus> writeSets(const ExportedSets& sets, CsvRows& rows, CsvOutput& csv,
                                       ExportWatch& watch, qint64& bytesRead, int& setsWritten)
 {
     SetReader reader(sets.file, sets.index);
     SetBuffer buffer;
-    QByteArray lastHeading;
-    QList<qsizetype> at(columns.names().size());
     for (int k = sets.first; k <= sets.last; ++k) {
         if (reader.read(k, buffer) != ReadOutcome::Ok) {
             return ExportStatus::ParseError;
@@ -311,13 +303,7 @@ std::optional<ExportStatus> writeSets(const ExportedSets& sets, HeadingColumns& 
         if (edSlot == kSetSlots) {
             return ExportStatus::ParseError;
         }
-        // Sets of one request share their heading line: the columns found for
-        // the previous set stand.
-        if (buffer[6] != lastHeading) {
-            lastHeading = buffer[6];
-            placeValueColumns(columns, lastHeading, at);
-        }
-        appendSetRows(csv.bytes, k, buffer, edSlot, at);
+        rows.appendSet(csv.bytes, k, buffer, edSlot);
         ++setsWritten;
         if (csv.bytes.size() >= (size_t(1) << 20) && !csv.flush()) {
             return ExportStatus::WriteError;
@@ -330,7 +316,214 @@ std::optional<ExportStatus> writeSets(const ExportedSets& sets, HeadingColumns& 
     return std::nullopt;
 }
 
+// Both passes over sets `first` to `last` into `out`.
+std::optional<ExportStatus> writeBoth(const ExportedSets& sets, ExportShape shape, QIODevice& out,
+                                      ExportWatch& watch, qint64& bytesRead, int& setsWritten)
+{
+    CsvRows rows(shape);
+    QByteArray labelHeading;
+    if (shape == ExportShape::Wide) {
+        if (const auto stop = readHeadings(sets, watch, rows, labelHeading, bytesRead)) {
+            return stop;
+        }
+    }
+    CsvOutput csv(out);
+    rows.appendHeader(csv.bytes, labelHeading);
+    if (const auto stop = writeSets(sets, rows, csv, watch, bytesRead, setsWritten)) {
+        return stop;
+    }
+    if (!csv.flush()) {
+        return ExportStatus::WriteError;
+    }
+    return std::nullopt;
+}
+
+// The fields of a set as the export names them: every field, the long shape
+// leaving the unit to its own column after the value.
+QList<SetField> exportedFields(ExportShape shape)
+{
+    QList<SetField> out;
+    for (int f = 0; f < kSetFieldCount; ++f) {
+        if (shape == ExportShape::Wide || SetField(f) != SetField::Unit) {
+            out.append(SetField(f));
+        }
+    }
+    return out;
+}
+
+SetFields fieldsOf(const SetBuffer& buffer)
+{
+    return parseSetFields(QString::fromLatin1(buffer[1]), QString::fromLatin1(buffer[2]),
+                          QString::fromLatin1(buffer[3]), QString::fromLatin1(buffer[4]));
+}
+
+// Line 5 names where the values come from: "Source: ..." as the engine
+// writes it, the line as it stands otherwise.
+QByteArray sourceOf(const QByteArray& line5)
+{
+    const auto pairs = parsePairs(QString::fromLatin1(line5));
+    if (pairs.size() == 1 && pairs[0].first.compare(QLatin1String("Source"), Qt::CaseInsensitive) == 0) {
+        return pairs[0].second.toLatin1();
+    }
+    return line5.trimmed();
+}
+
 } // namespace
+
+void CsvRows::addHeadings(const QByteArray& headingLine)
+{
+    // Sets of one request share their heading line: its columns are known.
+    if (m_shape == ExportShape::Wide && headingLine != m_lastHeading) {
+        m_lastHeading = headingLine;
+        columnsOf(headingLine, true);
+    }
+}
+
+QList<int> CsvRows::columnsOf(const QByteArray& heading, bool addNew)
+{
+    QList<int> out;
+    QHash<QByteArray, int> seen;
+    const int k = valueColumnCount(heading.size()); // as the grid counts them
+    for (int c = 1; c <= k; ++c) {
+        const QByteArray text = slice(heading, valueColumnStart(c), kValueChars).trimmed();
+        const int occurrence = seen[text]++;
+        const QByteArray key = text + '\0' + QByteArray::number(occurrence);
+        auto it = m_periodColumns.constFind(key);
+        if (it == m_periodColumns.constEnd()) {
+            if (!addNew) {
+                out.append(-1);
+                continue;
+            }
+            it = m_periodColumns.insert(key, static_cast<int>(m_periods.size()));
+            m_periods.append(text);
+        }
+        out.append(*it);
+    }
+    return out;
+}
+
+QStringList CsvRows::header(const QByteArray& labelHeading) const
+{
+    QStringList names{QStringLiteral("Set")};
+    if (m_shape == ExportShape::Wide) {
+        names << QStringLiteral("Title") << QStringLiteral("Line 1") << QStringLiteral("Line 2")
+              << QStringLiteral("Line 3");
+    }
+    for (const SetField f : exportedFields(m_shape)) {
+        names << fieldName(f);
+    }
+    if (m_shape == ExportShape::Wide) {
+        names << (labelHeading.isEmpty() ? QStringLiteral("Row label") : QString::fromLatin1(labelHeading));
+        for (const QByteArray& period : m_periods) {
+            names << QString::fromLatin1(period);
+        }
+    } else {
+        names << QStringLiteral("Organ") << QStringLiteral("Period") << QStringLiteral("Value")
+              << QStringLiteral("Unit");
+    }
+    names << QStringLiteral("Source");
+    return names;
+}
+
+void CsvRows::appendHeader(std::string& csv, const QByteArray& labelHeading) const
+{
+    const QStringList names = header(labelHeading);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i > 0) {
+            csv += ',';
+        }
+        appendField(csv, names[i]);
+    }
+    csv += "\r\n";
+}
+
+void CsvRows::appendSet(std::string& csv, int number, const SetBuffer& buffer, int edSlot)
+{
+    const SetFields fields = fieldsOf(buffer);
+    // What every row of the set begins with, and ends with.
+    std::string head = std::to_string(number);
+    if (m_shape == ExportShape::Wide) {
+        for (int i = 1; i <= 4; ++i) {
+            head += ',';
+            appendField(head, buffer[static_cast<size_t>(i)]);
+        }
+    }
+    for (const SetField f : exportedFields(m_shape)) {
+        head += ',';
+        appendField(head, fields.value(f));
+    }
+    std::string end;
+    if (m_shape == ExportShape::Long) {
+        end += ',';
+        appendField(end, fields.value(SetField::Unit));
+    }
+    end += ',';
+    appendField(end, sourceOf(buffer[5]));
+    end += "\r\n";
+
+    const QByteArray& heading = buffer[6];
+    if (m_shape == ExportShape::Wide) {
+        // Each value into its heading's column, the others left empty.
+        if (heading != m_lastHeading || m_at.size() != m_periods.size()) {
+            m_lastHeading = heading;
+            const QList<int> map = columnsOf(heading, false);
+            m_at.fill(-1, m_periods.size());
+            for (int c = 0; c < map.size(); ++c) {
+                if (map[c] >= 0) {
+                    m_at[map[c]] = valueColumnStart(c + 1);
+                }
+            }
+        }
+        for (int slot = 7; slot <= edSlot; ++slot) {
+            const QByteArray& line = buffer[static_cast<size_t>(slot)];
+            csv += head;
+            csv += ',';
+            appendField(csv, line.constData(), std::min<qsizetype>(line.size(), kLabelChars));
+            for (const qsizetype start : std::as_const(m_at)) {
+                csv.push_back(',');
+                if (start >= 0 && start < line.size()) {
+                    appendValue(csv, line.constData() + start,
+                                std::min<qsizetype>(kValueChars, line.size() - start));
+                }
+            }
+            csv += end;
+        }
+        return;
+    }
+
+    const int columns = valueColumnCount(heading.size());
+    std::vector<std::string> periods(static_cast<size_t>(columns));
+    for (int c = 1; c <= columns; ++c) {
+        appendField(periods[static_cast<size_t>(c - 1)], slice(heading, valueColumnStart(c), kValueChars));
+    }
+    // A set with no value column still says what it is and why it holds nothing.
+    if (columns == 0) {
+        csv += head;
+        csv += ",,,";
+        csv += end;
+        return;
+    }
+    std::string organ;
+    for (int slot = 7; slot <= edSlot; ++slot) {
+        const QByteArray& line = buffer[static_cast<size_t>(slot)];
+        organ.clear();
+        appendField(organ, line.constData(), std::min<qsizetype>(line.size(), kLabelChars));
+        for (int c = 1; c <= columns; ++c) {
+            csv += head;
+            csv += ',';
+            csv += organ;
+            csv += ',';
+            csv += periods[static_cast<size_t>(c - 1)];
+            csv += ',';
+            const qsizetype start = valueColumnStart(c);
+            if (start < line.size()) {
+                appendValue(csv, line.constData() + start,
+                            std::min<qsizetype>(kValueChars, line.size() - start));
+            }
+            csv += end;
+        }
+    }
+}
 
 QString cellsAsText(const GridData& grid, const QList<QPoint>& cells)
 {
@@ -388,6 +581,47 @@ QString setAsText(const std::array<QString, 4>& captions, const GridData& grid)
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+QString fieldsAsText(const std::array<QString, 4>& captions)
+{
+    QStringList lines;
+    for (const QString& caption : captions) {
+        const auto pairs = parsePairs(caption);
+        if (pairs.isEmpty()) {
+            if (!caption.trimmed().isEmpty()) {
+                lines << caption.trimmed();
+            }
+            continue;
+        }
+        for (const auto& [name, value] : pairs) {
+            lines << name + QLatin1Char('\t') + value;
+        }
+    }
+    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString notesAsText(const std::array<QString, 4>& captions)
+{
+    const SetFields fields = parseSetFields(captions);
+    QStringList lines;
+    for (const SetField f : {SetField::NoValues, SetField::NotInPart, SetField::Warning}) {
+        if (!fields.value(f).isEmpty()) {
+            lines << fieldName(f) + QLatin1Char('\t') + fields.value(f);
+        }
+    }
+    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString copiedText(const std::array<QString, 4>& captions, const GridData& grid, const QList<QPoint>& cells,
+                   bool withSet)
+{
+    const QString chosen = cellsAsText(grid, cells);
+    if (chosen.isEmpty()) {
+        return {};
+    }
+    // The set's fields hold its notes too.
+    return withSet ? fieldsAsText(captions) + chosen : chosen + notesAsText(captions);
+}
+
 QString exportMessage(ExportStatus status, const QString& target)
 {
     switch (status) {
@@ -407,8 +641,8 @@ QString exportMessage(ExportStatus status, const QString& target)
     return {};
 }
 
-CsvExport::CsvExport(QString resultsPath, QString target)
-    : m_resultsPath(std::move(resultsPath)), m_target(std::move(target))
+CsvExport::CsvExport(QString resultsPath, QString target, ExportShape shape)
+    : m_resultsPath(std::move(resultsPath)), m_target(std::move(target)), m_shape(shape)
 {
 }
 
@@ -438,25 +672,15 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
         return ExportStatus::NoSets;
     }
     const ExportedSets sets{file, index, first, last};
-    ExportWatch watch(m_resultsPath, stamp, 2 * qint64(last - first + 1), progress);
-
-    HeadingColumns columns;
-    QByteArray labelHeading;
-    if (const auto stop = readHeadings(sets, watch, columns, labelHeading, m_bytesRead)) {
-        return *stop;
-    }
+    const int passes = m_shape == ExportShape::Wide ? 2 : 1;
+    ExportWatch watch(m_resultsPath, stamp, passes * qint64(last - first + 1), progress);
 
     QSaveFile out(m_target);
     if (!out.open(QIODevice::WriteOnly)) {
         return ExportStatus::WriteError;
     }
-    CsvOutput csv(out);
-    appendHeadingRow(csv.bytes, labelHeading, columns.names());
-    if (const auto stop = writeSets(sets, columns, csv, watch, m_bytesRead, m_setsWritten)) {
+    if (const auto stop = writeBoth(sets, m_shape, out, watch, m_bytesRead, m_setsWritten)) {
         return *stop;
-    }
-    if (!csv.flush()) {
-        return ExportStatus::WriteError;
     }
     file.close();
     if (!watch.unchanged()) {
@@ -466,6 +690,24 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
         return ExportStatus::Cancelled;
     }
     return out.commit() ? ExportStatus::Written : ExportStatus::WriteError;
+}
+
+ExportStatus writeCsv(QIODevice& results, const SetIndex& index, int first, int last, ExportShape shape,
+                      QIODevice& out)
+{
+    const int count = static_cast<int>(index.afterSetEnd.size());
+    if (last < 0 || last > count) {
+        last = count;
+    }
+    first = std::max(first, 1);
+    if (count == 0 || first > last) {
+        return ExportStatus::NoSets;
+    }
+    ExportWatch watch(QString(), FileStamp(), 0, {});
+    qint64 bytesRead = 0;
+    int setsWritten = 0;
+    const auto stop = writeBoth({results, index, first, last}, shape, out, watch, bytesRead, setsWritten);
+    return stop.value_or(ExportStatus::Written);
 }
 
 } // namespace kvor::results

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "results/resultsfile.h"
+#include "results/setfields.h"
 
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -18,6 +20,64 @@ QString cellsAsText(const GridData& grid, const QList<QPoint>& cells);
 // tab-separated text.
 QString setAsText(const std::array<QString, 4>& captions, const GridData& grid);
 
+// The set's lines 1 to 4 as tab-separated text: a field name and its value a
+// line, a line not made of fields as it stands.
+QString fieldsAsText(const std::array<QString, 4>& captions);
+
+// What the copied cells carry when the set warns about its values: the
+// reason it holds none, why some are "n/a", the engine's warning about its
+// table, a line each; empty when it says nothing of the kind.
+QString notesAsText(const std::array<QString, 4>& captions);
+
+// What Copy puts on the clipboard: the chosen cells (as cellsAsText), with the
+// set's fields above them when `withSet`, and otherwise its notes below them,
+// so that a value never leaves without the warning that goes with it.
+QString copiedText(const std::array<QString, 4>& captions, const GridData& grid, const QList<QPoint>& cells,
+                   bool withSet);
+
+enum class ExportShape
+{
+    Wide, // one row per organ: the set's fields, the row label, a column per period, its source
+    Long  // one value per row: Set, the fields, Organ, Period, Value, Unit, Source
+};
+
+// CSV rows of sets in either shape, without a window: the export writes
+// through this, and so can anyone who wants the same rows. Fields are
+// RFC 4180, UTF-8 from the results file's Latin-1; a value column holds a
+// number in the engine's form or nothing; a text that a spreadsheet would
+// take for a formula starts with an apostrophe.
+class CsvRows
+{
+public:
+    explicit CsvRows(ExportShape shape) : m_shape(shape) {}
+
+    ExportShape shape() const { return m_shape; }
+    // The wide shape's period columns: every heading line of the sets to be
+    // written, before the header row. The long shape needs none.
+    void addHeadings(const QByteArray& headingLine);
+    // The header row; the wide shape names its label column after
+    // `labelHeading` (the first set's).
+    void appendHeader(std::string& csv, const QByteArray& labelHeading = {}) const;
+    // The rows of set `number`, whose lines are in `buffer` up to its
+    // effective-dose line in `edSlot`.
+    void appendSet(std::string& csv, int number, const SetBuffer& buffer, int edSlot);
+
+    // The header's column names.
+    QStringList header(const QByteArray& labelHeading = {}) const;
+
+private:
+    // Output column of each value column of a heading line: the n-th heading
+    // of the same text within a set gets the n-th column of that text; -1
+    // for one not met before unless `addNew`.
+    QList<int> columnsOf(const QByteArray& heading, bool addNew);
+
+    ExportShape m_shape;
+    QList<QByteArray> m_periods; // wide: output column names
+    QHash<QByteArray, int> m_periodColumns;
+    QByteArray m_lastHeading;
+    QList<qsizetype> m_at; // wide: where each output column starts in a row of the current set
+};
+
 enum class ExportStatus
 {
     Written,
@@ -33,18 +93,19 @@ enum class ExportStatus
 // and Cancelled.
 QString exportMessage(ExportStatus status, const QString& target);
 
-// Sets `first` to `last` of the results file as CSV (RFC 4180, UTF-8): one
-// row per set and table row with the columns Set, Title, Line 1, Line 2,
-// Line 3, the row label, then one column per distinct column heading in the
-// order the headings first appear. The target is replaced only when every set
-// was written; a results file that changes meanwhile ends the export.
+// Sets `first` to `last` of the results file as CSV in one of the shapes of
+// CsvRows. The wide shape's columns: Set, Title, Line 1, Line 2, Line 3, the
+// fields, the row label, one column per distinct column heading in the order
+// the headings first appear, and Source. Every set is taken, also past the
+// viewer's count. The target is replaced only when every set was written; a
+// results file that changes meanwhile ends the export.
 // `progress(done, total)` is called now and then; false cancels.
 class CsvExport
 {
 public:
     using Progress = std::function<bool(qint64 done, qint64 total)>;
 
-    CsvExport(QString resultsPath, QString target);
+    CsvExport(QString resultsPath, QString target, ExportShape shape = ExportShape::Wide);
 
     // The positions of the sets found by counting this file, if at hand.
     void useIndex(const SetIndex* index) { m_index = index; }
@@ -59,9 +120,16 @@ public:
 private:
     QString m_resultsPath;
     QString m_target;
+    ExportShape m_shape;
     const SetIndex* m_index = nullptr;
     qint64 m_bytesRead = 0;
     int m_setsWritten = 0;
 };
+
+// Sets `first` to `last` (-1: up to the last) of an open results file, found
+// through `index`, as CSV into `out`: the rows of CsvExport without its checks
+// of the results file and of the target, for callers that write elsewhere.
+ExportStatus writeCsv(QIODevice& results, const SetIndex& index, int first, int last, ExportShape shape,
+                      QIODevice& out);
 
 } // namespace kvor::results

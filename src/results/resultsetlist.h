@@ -1,10 +1,13 @@
 #pragma once
 
 #include "results/resultsfile.h"
+#include "results/setfields.h"
 
 #include <QAbstractTableModel>
+#include <QList>
 #include <QSortFilterProxyModel>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace kvor::results {
@@ -13,16 +16,23 @@ namespace kvor::results {
 struct SetSummary
 {
     int number = 0;
-    std::array<QString, 4> lines; // title and the three description lines
-    QString effectiveDose;        // of the last period column holding a value; empty: none does
+    std::array<QString, 4> lines;               // title and the three description lines
+    std::array<QString, kSetFieldCount> fields; // read from the four lines; empty when not written as pairs
+    QString effectiveDose;                      // of the last period column holding a value; empty: none does
     double effectiveDoseValue = 0;
     bool hasValue = false;
-    QString searchText; // every shown text in lower case, for the filter
+    QString searchText; // the four lines and the dose, blanks run together, lower case, for the filter
+
+    const QString& field(SetField f) const { return fields[static_cast<size_t>(f)]; }
 };
 
 // The value of the last period column of an effective-dose line that holds a
 // number ("n/a" and blanks hold none). False when no column does.
 bool lastEffectiveDose(const QByteArray& effectiveDoseLine, QString& text, double& value);
+
+// The summary of one set from its first four lines and its effective-dose line.
+SetSummary summarizeSet(int number, const std::array<QByteArray, 4>& lines,
+                        const QByteArray& effectiveDoseLine);
 
 enum class SetListOutcome
 {
@@ -34,7 +44,33 @@ enum class SetListOutcome
 // effective-dose line of each set.
 SetListOutcome readSetList(QIODevice& device, const SetIndex& index, std::vector<SetSummary>& out);
 
-// All the sets of the results file, one row each.
+// One part of what is typed into the filter: a word, a phrase in quotes, or
+// either after `name:` to look in one field only.
+struct FilterTerm
+{
+    enum Scope
+    {
+        AnyText,
+        OneField,
+        SetNumber
+    };
+    Scope scope = AnyText;
+    SetField field = SetField::Nuclide;
+    QString text; // lower case, blanks run together
+};
+
+// The terms of a filter text. Words and phrases are matched as whole words;
+// a `name:` that names no field stays part of a plain word.
+QList<FilterTerm> parseFilter(const QString& typed);
+
+// Whether `term` (lower case) stands in `text` (lower case) as whole words:
+// neither a letter or digit nor a decimal point inside a number continues it
+// on either side, so "1" is not found in "15", "f1" or "1.0".
+bool containsWholeWords(QStringView text, QStringView term);
+
+bool setMatches(const SetSummary& set, const QList<FilterTerm>& terms);
+
+// All the sets of the results file, one row each, one column per field.
 class ResultSetListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -42,15 +78,23 @@ public:
     enum Column
     {
         SetColumn,
-        TitleColumn,
-        Line1Column,
-        Line2Column,
-        Line3Column,
+        NuclideColumn,
+        SubjectColumn,
+        AgeColumn,
+        RouteColumn,
+        AmadColumn,
+        TypeColumn,
+        FormColumn,
+        F1Column,
+        UnitColumn,
         EffectiveDoseColumn,
         ColumnCount
     };
 
     using QAbstractTableModel::QAbstractTableModel;
+
+    // The field a column shows; none for the set number and the dose.
+    static std::optional<SetField> fieldOf(int column);
 
     void setSets(std::vector<SetSummary> sets);
     const std::vector<SetSummary>& sets() const { return m_sets; }
@@ -66,8 +110,8 @@ private:
     std::vector<SetSummary> m_sets;
 };
 
-// Narrows the list to the sets holding every word of the filter text (any
-// letter case, anywhere in the row) and sorts numbers as numbers.
+// Narrows the list to the sets holding every term of the filter text and
+// sorts numbers as numbers, sets without a value last whichever way.
 class ResultSetFilterModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -85,7 +129,8 @@ protected:
 
 private:
     const ResultSetListModel* list() const;
-    QStringList m_words;
+    QString m_typed;
+    QList<FilterTerm> m_terms;
 };
 
 } // namespace kvor::results

@@ -179,7 +179,7 @@ bool ItemScanner::finish(bool& isEffectiveDose)
     return true;
 }
 
-CountOutcome countSets(QIODevice& device, qint64 blockSize)
+CountOutcome countSets(QIODevice& device, qint64 blockSize, int limit)
 {
     CountOutcome out;
     QByteArray buffer(static_cast<qsizetype>(blockSize), Qt::Uninitialized);
@@ -200,7 +200,7 @@ CountOutcome countSets(QIODevice& device, qint64 blockSize)
             if (!ed) {
                 return false;
             }
-            if (out.count == kMaxSetCount) {
+            if (out.count == limit) {
                 tooMany = true;
                 return true;
             }
@@ -216,7 +216,7 @@ CountOutcome countSets(QIODevice& device, qint64 blockSize)
     }
     bool ed = false;
     if (scanner.finish(ed) && ed) {
-        if (out.count == kMaxSetCount) {
+        if (out.count == limit) {
             out.failed = true;
             return out;
         }

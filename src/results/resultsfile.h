@@ -122,8 +122,11 @@ struct CountOutcome
     SetIndex index;
 };
 
-// Counts the "Effective dose" items of the whole stream.
-CountOutcome countSets(QIODevice& device, qint64 blockSize);
+// Counts the "Effective dose" items of the whole stream; more than `limit`
+// fails the count (the viewer's 16-bit count), while the list of sets and the
+// export, which take every set, pass kNoSetLimit.
+inline constexpr int kNoSetLimit = 0x7fffffff;
+CountOutcome countSets(QIODevice& device, qint64 blockSize, int limit = kMaxSetCount);
 
 enum class ReadOutcome
 {

@@ -218,8 +218,20 @@ Status ResultViewerModel::loadSetList()
     QFile file(path);
     // Without an index of the file as it is now the numbers in the list would
     // not be the viewer's.
-    if (!index || !files::openForReading(file, QIODevice::Unbuffered) ||
-        readSetList(file, *index, sets) != SetListOutcome::Ok || !validIndex(path)) {
+    if (!index || !files::openForReading(file, QIODevice::Unbuffered)) {
+        return Status::failure(messages::kCannotRead);
+    }
+    // The viewer's count stops at its limit; the list takes every set.
+    SetIndex whole;
+    if (!index->complete) {
+        CountOutcome counted = countSets(file, m_blockSize, kNoSetLimit);
+        if (counted.failed) {
+            return Status::failure(messages::kCannotRead);
+        }
+        whole = std::move(counted.index);
+        index = &whole;
+    }
+    if (readSetList(file, *index, sets) != SetListOutcome::Ok || !validIndex(path)) {
         return Status::failure(messages::kCannotRead);
     }
     file.close();

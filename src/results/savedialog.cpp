@@ -1,6 +1,7 @@
 #include "results/savedialog.h"
 
 #include "common/files.h"
+#include "common/programfiles.h"
 #include "common/workingfiles.h"
 #include "results/resultsmessages.h"
 
@@ -127,6 +128,10 @@ Status SaveResultsModel::saveCopy() const
     const QString source = files::resolve(m_appDir, workingfiles::kResults);
     if (!FileExists(source)) {
         return Status::failure(resultsmessages::kCannotFind);
+    }
+    // A copy over the engine or its table breaks every later run.
+    if (const auto own = programfiles::ownFileAt(m_fileName, programfiles::folders(m_appDir))) {
+        return Status::failure(programfiles::refusalMessage(m_fileName, *own));
     }
     bool copied = false;
     QFile in(source);

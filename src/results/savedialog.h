@@ -54,8 +54,8 @@ public:
     // The user edits the file name.
     void setFileName(const QString& text) { m_fileName = text; }
 
-    // Copies the results file to the file name, replacing any file there;
-    // the reason when it could not.
+    // Copies the results file to the file name, replacing any file there but
+    // the program's own; the reason when it could not.
     Status saveCopy() const;
 
 private:

@@ -80,3 +80,52 @@ inline bool write(const QString& path, const QByteArray& bytes)
 }
 
 } // namespace fixtures
+
+namespace fixtures {
+
+// A set as the engine writes it: its request in `Name: value` pairs on lines
+// 1 to 4, its source on line 5, two organs and the effective dose over
+// `periods`. An empty `age` is the adult worker, an empty `amad` ingestion;
+// `values` (one per period) go into every row; `line4` replaces the quantity
+// and unit.
+struct EngineSet
+{
+    QByteArray nuclide = "Cs-137";
+    QByteArray age;
+    QByteArray amad;
+    QByteArray type = "F";
+    QByteArray f1 = "1.0";
+    QByteArrayList periods{"1 day", "50 years"};
+    QByteArrayList values{"1.0E-10", "2.0E-09"};
+    QByteArray line4 = "Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq";
+
+    QByteArrayList lines() const
+    {
+        const QByteArray who =
+            age.isEmpty() ? QByteArray("Subject: Adult Worker") : "Subject: Public   Age at intake: " + age;
+        const QByteArray route = amad.isEmpty() ? QByteArray("Route: Ingestion")
+                                                : "Route: Inhalation   AMAD: " + amad + " microns";
+        QByteArrayList out{"Nuclide: " + nuclide + "   Element: Caesium   Half-life: 30.0y",
+                           who + "   " + route,
+                           "Absorption type: " + type + "   Chemical form: -   Gut transfer factor f1: " + f1,
+                           line4,
+                           "Source: dose.csv 1234abcd",
+                           tableLine(" Organ / tissue", periods)};
+        out << tableLine(" Lungs", values) << tableLine(" Thyroid", values) << effectiveDose(values);
+        return out;
+    }
+};
+
+inline QByteArrayList engineSets(const QList<EngineSet>& sets)
+{
+    QByteArrayList lines;
+    for (const EngineSet& s : sets) {
+        if (!lines.isEmpty()) {
+            lines += gap();
+        }
+        lines += s.lines();
+    }
+    return lines;
+}
+
+} // namespace fixtures

@@ -602,7 +602,13 @@ private slots:
             menu << a->text();
         }
         QCOMPARE(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(menu, (QStringList{"&Copy", "Copy &Set", "&Export…"}));
+        QCOMPARE(menu, (QStringList{"&Copy", "Copy with set", "Copy &Set", "&Export…"}));
+        // With the set: its lines above the cells (these lines are no fields).
+        trigger(w, "mnuCopyWithSet");
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral(
+                     "TITLE LINE OF SET 1\nDESCRIPTION LINE 1\nDESCRIPTION LINE 2\nDESCRIPTION LINE 3\n"
+                     "LABEL HEADING\tHEAD 1\tHEAD 2\nROW LABEL 1\t\t2.00E-09\nEffective dose\t1.00E-09\t\n"));
         click(w, "Command4");
         trigger(w, "mnuCopySet");
         QCOMPARE(
@@ -614,31 +620,64 @@ private slots:
                            "Effective dose\t1.00E-09\t2.00E-09\t3.00E-09\n"));
     }
 
-    void exportsThroughTheFileDialog_data()
+    // Fills the Export dialog as a user would and presses Export.
+    static void exportAs(QWidget* w, const char* range, const char* shape, const QString& target)
     {
-        QTest::addColumn<int>("filter");
-        QTest::addColumn<QStringList>("sets"); // the Set column of the rows written
-        QTest::newRow("all sets") << 0 << QStringList{"1", "1", "1", "2", "2", "2", "3", "3", "3"};
-        QTest::newRow("current set") << 1 << QStringList{"2", "2", "2"};
+        auto* dialog = in<QDialog>(w, "frmExport");
+        QVERIFY(dialog && dialog->isVisible());
+        in<QAbstractButton>(dialog, range)->click();
+        in<QAbstractButton>(dialog, shape)->click();
+        in<QLineEdit>(dialog, "txtExportFile")->setText(target);
+        click(dialog, "cmdExport");
     }
-    void exportsThroughTheFileDialog()
+
+    void exportsThroughItsDialog_data()
     {
-        QFETCH(int, filter);
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<QByteArray>("shape");
+        QTest::addColumn<QStringList>("sets"); // the Set column of the rows written
+        QTest::addColumn<QByteArray>("header");
+        const QByteArray fields =
+            "Nuclide,Element,Half-life,Subject,Age at intake,Route,AMAD,Absorption type,"
+            "Chemical form,Gut transfer factor f1,Quantity,";
+        const QByteArray notes = "No values,n/a in part,Warning,";
+        QTest::newRow("all sets, a row per organ")
+            << QByteArray("optAllSets") << QByteArray("optOneRowPerOrgan")
+            << QStringList{"1", "1", "1", "2", "2", "2", "3", "3", "3"}
+            << "Set,Title,Line 1,Line 2,Line 3," + fields + "Unit," + notes +
+                   "LABEL HEADING,HEAD 1,HEAD 2,HEAD 3,Source";
+        QTest::newRow("current set, a value per row")
+            << QByteArray("optCurrentSet") << QByteArray("optOneValuePerRow") << QStringList(9, "2")
+            << "Set," + fields + notes + "Organ,Period,Value,Unit,Source";
+    }
+    void exportsThroughItsDialog()
+    {
+        QFETCH(QByteArray, range);
+        QFETCH(QByteArray, shape);
         QFETCH(QStringList, sets);
+        QFETCH(QByteArray, header);
         QWidget* w = load(crlf(fixtures::sets(3)));
         click(w, "Command4");
-        const QString target = m_dir.filePath("out/sets.csv");
-        const QStringList filters{"CSV, all sets (*.csv)", "CSV, current set (*.csv)"};
-        SaveFileDialog::scriptNext({true, target, filters[filter]});
         trigger(w, "mnuExport");
+        auto* dialog = in<QDialog>(w, "frmExport");
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Export"));
+        for (const char* name : {"optCurrentSet", "optAllSets", "optOneRowPerOrgan", "optOneValuePerRow"}) {
+            QVERIFY(in<QAbstractButton>(dialog, name)->isVisible());
+        }
+        // Browse goes through the file chooser, starting from the name shown.
+        const QString target = m_dir.filePath("out/sets");
+        SaveFileDialog::scriptNext({true, target, {}});
+        click(dialog, "cmdBrowse");
         QCOMPARE(SaveFileDialog::timesShown(), 1);
-        QCOMPARE(SaveFileDialog::lastFilters(), filters);
+        QCOMPARE(in<QLineEdit>(dialog, "txtExportFile")->text(), target);
+        exportAs(w, range.constData(), shape.constData(), target);
         QCOMPARE(messages(), QStringList{});
-        QFile file(target);
+        QVERIFY(!in<QWidget>(w, "frmExport") || !in<QWidget>(w, "frmExport")->isVisible());
+        QFile file(target + ".csv");
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> records = file.readAll().split('\n');
-        QCOMPARE(records.first(),
-                 QByteArray("Set,Title,Line 1,Line 2,Line 3,LABEL HEADING,HEAD 1,HEAD 2,HEAD 3\r"));
+        QCOMPARE(records.first(), header + "\r");
         QStringList written;
         for (const QByteArray& r : records.mid(1)) {
             if (!r.isEmpty()) {
@@ -647,15 +686,91 @@ private slots:
         }
         QCOMPARE(written, sets);
 
-        // Cancelled in the dialog: nothing; the results file gone: its message.
-        SaveFileDialog::scriptNext({false, target, {}});
+        // Over an existing file only when the user says so.
+        fixtures::write(target + ".csv", "mine");
         trigger(w, "mnuExport");
-        QCOMPARE(messages(), QStringList{});
+        MessageBox::queueAnswer(MessageBox::No);
+        exportAs(w, range.constData(), shape.constData(), target + ".csv");
+        QCOMPARE(messages().size(), 1);
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("mine"));
+        // Cancelled: nothing; the results file gone: its message.
+        click(in<QWidget>(w, "frmExport"), "cmdCancel");
         QFile::remove(resultsPath());
-        SaveFileDialog::scriptNext({true, m_dir.filePath("out/other.csv"), {}});
         trigger(w, "mnuExport");
+        exportAs(w, range.constData(), shape.constData(), m_dir.filePath("out/other.csv"));
         QCOMPARE(messages(), QStringList{"Cannot find Results file"});
         QVERIFY(!QFile::exists(m_dir.filePath("out/other.csv")));
+    }
+
+    // Export starts in the folder of the last export, kept across runs, or
+    // the documents folder; never in the application folder.
+    void exportStartsInTheLastExportFolder()
+    {
+        QWidget* w = load(crlf(fixtures::sets(2)));
+        trigger(w, "mnuExport");
+        const QString first = QFileInfo(in<QLineEdit>(w, "txtExportFile")->text()).absolutePath();
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY2(first == (QFileInfo(documents).isDir() ? documents : QDir::homePath()), qPrintable(first));
+        QCOMPARE(QFileInfo(in<QLineEdit>(w, "txtExportFile")->text()).fileName(),
+                 QStringLiteral("results.csv"));
+        exportAs(w, "optAllSets", "optOneRowPerOrgan", m_dir.filePath("out/a.csv"));
+        QCOMPARE(messages(), QStringList{});
+        w->close();
+        settle();
+
+        w = load(crlf(fixtures::sets(2)));
+        trigger(w, "mnuExport");
+        QCOMPARE(QFileInfo(in<QLineEdit>(w, "txtExportFile")->text()).absolutePath(), m_dir.filePath("out"));
+        click(in<QWidget>(w, "frmExport"), "cmdCancel");
+        w->close();
+        settle();
+
+        // A remembered folder that is the program's own is not used.
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName())
+            .setValue("frmResultTables/exportFolder", m_dir.path());
+        w = load(crlf(fixtures::sets(2)));
+        trigger(w, "mnuExport");
+        QCOMPARE(QFileInfo(in<QLineEdit>(w, "txtExportFile")->text()).absolutePath(), first);
+    }
+
+    // Export refuses the program's own files, in any letter case and through
+    // a link, with the file named, and changes nothing on disk.
+    void exportRefusesTheProgramsOwnFiles_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("the table") << "dose.csv" << false;
+        QTest::newRow("the table, other case") << "DOSE.CSV" << false;
+        QTest::newRow("the engine, no suffix") << "libreadcd.so" << false;
+        QTest::newRow("through a link") << "out/mine.csv" << true;
+    }
+    void exportRefusesTheProgramsOwnFiles()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, throughLink);
+        const QString own = m_dir.filePath(typed.startsWith("lib") ? "libreadcd.so" : "dose.csv");
+        fixtures::write(own, "program");
+        const QString target = m_dir.filePath(typed);
+        if (throughLink) {
+            QVERIFY(QFile::link(own, target));
+        }
+        QWidget* w = load(crlf(fixtures::sets(2)));
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        trigger(w, "mnuExport");
+        exportAs(w, "optAllSets", "optOneValuePerRow", target);
+        const QStringList told = messages();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(QDir::toNativeSeparators(target)) &&
+                     told[0].contains(QFileInfo(own).fileName()),
+                 qPrintable(told[0]));
+        QFile file(own);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("program"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+        // The dialog stays for another name.
+        QVERIFY(in<QWidget>(w, "frmExport")->isVisible());
     }
 
     void findsASet()
@@ -674,7 +789,7 @@ private slots:
         auto* filter = in<QLineEdit>(w, "txtFilterSets");
         QCOMPARE(list->model()->rowCount(), 3);
         QCOMPARE(list->model()->index(2, 1).data().toString(), QStringLiteral("TITLE LINE OF SET 3 caesium"));
-        QCOMPARE(list->model()->index(2, 5).data().toString(), QStringLiteral("3.00E-09"));
+        QCOMPARE(list->model()->index(2, 10).data().toString(), QStringLiteral("3.00E-09"));
         QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
 
         QTest::keyClicks(filter, "IODINE title");

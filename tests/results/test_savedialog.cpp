@@ -164,6 +164,61 @@ private slots:
         QFile::remove(m_dir.filePath("link.txt"));
     }
 
+    // The program's own files are never written over: not in another letter
+    // case, not through a link, and nothing on disk changes.
+    void refusesTheProgramsOwnFiles_data()
+    {
+        QTest::addColumn<QString>("name");  // the file of the program, in the application folder
+        QTest::addColumn<QString>("typed"); // what the user saves as, relative to the application folder
+        QTest::addColumn<bool>("throughLink");
+        QTest::newRow("the engine") << "libreadcd.so"
+                                    << "libreadcd.so" << false;
+        QTest::newRow("the table, other case") << "dose.csv"
+                                               << "DOSE.CSV" << false;
+        QTest::newRow("the data, missing yet") << "dosedata.txt"
+                                               << "DoseData.txt" << false;
+        QTest::newRow("the settings") << "KVORDOSE.INI"
+                                      << "kvordose.ini" << false;
+        QTest::newRow("the lock") << "KVORDOSE.LCK"
+                                  << "KVORDOSE.LCK" << false;
+        QTest::newRow("the results file itself") << "KVORDOSE.OUT"
+                                                 << "kvordose.out" << false;
+        QTest::newRow("a help document") << "BIO.chm"
+                                         << "bio.CHM" << false;
+        QTest::newRow("a link to the table") << "dose.csv"
+                                             << "out/mine.csv" << true;
+    }
+    void refusesTheProgramsOwnFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(bool, throughLink);
+        const QString own = m_dir.filePath(name);
+        if (name != "dosedata.txt" && !QFile::exists(own)) {
+            fixtures::write(own, "program");
+        }
+        const QString target = m_dir.filePath(typed);
+        if (throughLink) {
+            QVERIFY(QFile::link(own, target));
+        }
+        const QStringList before = QDir(app()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        const QByteArray ownBefore = contents(own);
+        SaveResultsModel model(app());
+        model.setFileName(target);
+        const Status saved = model.saveCopy();
+        QVERIFY(!saved);
+        QCOMPARE(saved.reasons().size(), 1);
+        QVERIFY2(saved.reasons()[0].contains(QDir::toNativeSeparators(target)),
+                 qPrintable(saved.reasons()[0]));
+        QVERIFY(saved.reasons()[0].contains(name, Qt::CaseInsensitive));
+        QCOMPARE(contents(own), ownBefore);
+        QCOMPARE(QDir(app()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+        if (throughLink) {
+            QVERIFY(QFileInfo(target).isSymLink());
+        }
+        QCOMPARE(texts(), QStringList{});
+    }
+
     void failuresAreReported_data()
     {
         QTest::addColumn<QString>("text1");

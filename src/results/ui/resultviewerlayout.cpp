@@ -119,6 +119,9 @@ QList<QAction*> ResultViewerWindow::buildMenus()
     mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
     mnuCopy->setShortcut(QKeySequence::Copy);
     mnuCopy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QAction* mnuCopyWithSet = mnuEdit->addAction(tr("Copy with set"));
+    mnuCopyWithSet->setObjectName(QStringLiteral("mnuCopyWithSet"));
+    mnuCopyWithSet->setToolTip(tr("Copy the chosen cells with the set's fields above them"));
     QAction* mnuCopySet = mnuEdit->addAction(QStringLiteral("Copy &Set"));
     mnuCopySet->setObjectName(QStringLiteral("mnuCopySet"));
     mnuCopySet->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
@@ -141,11 +144,12 @@ QList<QAction*> ResultViewerWindow::buildMenus()
     connect(mnuPrint, &QAction::triggered, this, &ResultViewerWindow::printResults);
     connect(mnuClose, &QAction::triggered, this, &ResultViewerWindow::closeViewer);
     connect(mnuCopy, &QAction::triggered, this, &ResultViewerWindow::copyCells);
+    connect(mnuCopyWithSet, &QAction::triggered, this, &ResultViewerWindow::copyCellsWithSet);
     connect(mnuCopySet, &QAction::triggered, this, &ResultViewerWindow::copySet);
     connect(mnuFindSet, &QAction::triggered, this, &ResultViewerWindow::findSet);
     connect(mnuHelp, &QAction::triggered, this, &ResultViewerWindow::printInstructionsRequested);
     connect(m_hideEmpty, &QAction::toggled, this, &ResultViewerWindow::applyHiding);
-    return {mnuCopy, mnuCopySet, mnuExport};
+    return {mnuCopy, mnuCopyWithSet, mnuCopySet, mnuExport};
 }
 
 void ResultViewerWindow::buildShortcuts()

@@ -9,6 +9,7 @@
 #include "results/resultexport.h"
 #include "results/resultsmessages.h"
 #include "results/setfields.h"
+#include "results/ui/exportdialog.h"
 #include "results/ui/jobprogress.h"
 #include "results/ui/resultprinting.h"
 #include "results/ui/setlistpane.h"
@@ -33,6 +34,7 @@ namespace {
 // would hang the window.
 constexpr qsizetype kMaxCaption = 4096;
 constexpr char kGeometryKey[] = "frmResultTables/geometry";
+constexpr char kExportFolderKey[] = "frmResultTables/exportFolder";
 
 // The window's caption names the unit of the set shown: an absorbed dose is
 // not in sieverts.
@@ -46,7 +48,7 @@ QString titleFor(const std::array<QString, 4>& captions)
 } // namespace
 
 ResultViewerWindow::ResultViewerWindow(const QString& appDir, QWidget* mainWindow)
-    : m_appDir(appDir), m_mainWindow(mainWindow), m_model(appDir)
+    : m_appDir(appDir), m_mainWindow(mainWindow), m_model(appDir), m_exportRequest(appDir)
 {
     setObjectName(QStringLiteral("frmResultTables"));
     setWindowTitle(QStringLiteral("Dose Coefficients (Sv/Bq) - Viewer"));
@@ -221,7 +223,7 @@ void ResultViewerWindow::refresh()
     emit currentSetChanged(m_model.currentSet());
 }
 
-void ResultViewerWindow::copyCells()
+QList<QPoint> ResultViewerWindow::chosenCells()
 {
     QList<QPoint> cells;
     const auto selected = m_grid->selectionModel()->selectedIndexes();
@@ -233,7 +235,21 @@ void ResultViewerWindow::copyCells()
         const QModelIndex index = m_grid->currentIndex();
         cells.append(QPoint(table.gridColumn(index.column()), table.gridRow(index.row())));
     }
-    const QString text = results::cellsAsText(table.grid(), cells);
+    return cells;
+}
+
+void ResultViewerWindow::copyCells()
+{
+    const QString text =
+        results::copiedText(m_model.captions(), m_model.table().grid(), chosenCells(), false);
+    if (!text.isEmpty()) {
+        QApplication::clipboard()->setText(text);
+    }
+}
+
+void ResultViewerWindow::copyCellsWithSet()
+{
+    const QString text = results::copiedText(m_model.captions(), m_model.table().grid(), chosenCells(), true);
     if (!text.isEmpty()) {
         QApplication::clipboard()->setText(text);
     }
@@ -248,25 +264,55 @@ void ResultViewerWindow::copySet()
 
 void ResultViewerWindow::exportSets()
 {
-    const QStringList filters{QStringLiteral("CSV, all sets (*.csv)"),
-                              QStringLiteral("CSV, current set (*.csv)")};
-    QString chosen;
-    QString target = SaveFileDialog::getFileName(this, QStringLiteral("Export"),
-                                                 QDir(m_appDir).filePath("results.csv"), filters, &chosen);
-    if (target.isEmpty()) {
+    if (m_exportDialog && m_exportDialog->isVisible()) {
+        m_exportDialog->raise();
+        m_exportDialog->activateWindow();
         return;
     }
-    if (QFileInfo(target).suffix().isEmpty()) {
-        target += QStringLiteral(".csv");
+    // One that closed a moment ago and is not yet gone goes now.
+    delete m_exportDialog.data();
+    const QString folder =
+        m_exportRequest.startFolder(settings().value(QLatin1String(kExportFolderKey)).toString());
+    const QString name = m_exportRequest.target().isEmpty() ? QStringLiteral("results.csv")
+                                                            : QFileInfo(m_exportRequest.target()).fileName();
+    m_exportDialog = new ExportDialog(m_exportRequest, QDir(folder).filePath(name), this);
+    m_exportDialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_exportDialog, &ExportDialog::exportRequested, this, [this] {
+        if (runExport()) {
+            m_exportDialog->accept();
+        }
+    });
+    m_exportDialog->open();
+}
+
+ExportDialog* ResultViewerWindow::exportDialog() const
+{
+    return m_exportDialog.data();
+}
+
+bool ResultViewerWindow::runExport()
+{
+    const QString target = m_exportRequest.target();
+    const Status allowed = m_exportRequest.checkTarget();
+    if (!allowed) {
+        tell(allowed);
+        return false;
     }
-    const bool currentOnly = chosen == filters[1];
-    results::CsvExport exporter(m_model.resultsPath(), target);
+    if (QFileInfo::exists(target) &&
+        MessageBox::show(tr("%1 already exists.").arg(QDir::toNativeSeparators(target)) +
+                             QLatin1String(kCrLf) + tr("Do you want to replace it?"),
+                         tr("Export"), MessageBox::Question, {MessageBox::Yes, MessageBox::No},
+                         MessageBox::No, this) != MessageBox::Yes) {
+        return false;
+    }
+    results::CsvExport exporter(m_model.resultsPath(), target, m_exportRequest.shape());
     exporter.useIndex(m_model.setIndex());
     results::ExportStatus status;
     {
-        JobProgress progress(this, QStringLiteral("Exporting…"));
+        JobProgress progress(this, tr("Exporting…"));
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        status = exporter.run(currentOnly ? m_model.currentSet() : 1, currentOnly ? m_model.currentSet() : -1,
+        const int current = m_model.currentSet();
+        status = exporter.run(m_exportRequest.firstSet(current), m_exportRequest.lastSet(current),
                               [&](qint64 done, qint64 total) { return progress.update(done, total); });
         QApplication::restoreOverrideCursor();
     }
@@ -274,6 +320,11 @@ void ResultViewerWindow::exportSets()
     if (!message.isEmpty()) {
         MessageBox::error(message, this);
     }
+    if (status != results::ExportStatus::Written) {
+        return false;
+    }
+    settings().setValue(QLatin1String(kExportFolderKey), m_exportRequest.targetFolder());
+    return true;
 }
 
 void ResultViewerWindow::printResults()

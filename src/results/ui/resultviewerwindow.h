@@ -1,5 +1,6 @@
 #pragma once
 
+#include "results/exportrequest.h"
 #include "results/resultviewer.h"
 
 #include "results/chartdata.h"
@@ -23,6 +24,7 @@ class QVBoxLayout;
 namespace kvor::ui {
 
 class ChartResults;
+class ExportDialog;
 class SetListPane;
 
 // The result-set viewer: shows one set of the results file at a time and
@@ -55,8 +57,13 @@ public:
     // cmdClose, mnuClose.
     void closeViewer();
     void copyCells();
+    // The chosen cells with the set's fields above them.
+    void copyCellsWithSet();
     void copySet();
+    // Opens the Export dialog (or brings it forward).
     void exportSets();
+    // The Export dialog, while it is open.
+    ExportDialog* exportDialog() const;
     void showSetList(bool show);
     // Ctrl+F: the list of sets, with the cursor in its filter.
     void findSet();
@@ -107,6 +114,9 @@ private:
     // The reasons of a failure of the model, each in its box over this window.
     void tell(const Status& failure);
     void goToListedSet(int number);
+    QList<QPoint> chosenCells();
+    // Writes what the Export dialog asks for; true when the file was written.
+    bool runExport();
     void refresh();
     void applyGrid();
     void applyMargins();
@@ -161,6 +171,8 @@ private:
     ChartResults* m_chart = nullptr;
     QToolButton* m_prev = nullptr;
     QToolButton* m_next = nullptr;
+    results::ExportRequest m_exportRequest;
+    QPointer<ExportDialog> m_exportDialog;
 };
 
 } // namespace kvor::ui

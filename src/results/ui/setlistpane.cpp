@@ -3,6 +3,7 @@
 #include "results/resultsetlist.h"
 #include "results/ui/resultviewerstyle.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -21,7 +22,7 @@ SetListPane::SetListPane(results::ResultSetFilterModel& sets, QWidget* parent) :
     layout->setSpacing(2);
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QStringLiteral("txtFilterSets"));
-    m_filter->setPlaceholderText(QStringLiteral("Find sets holding every word typed here"));
+    m_filter->setPlaceholderText(tr("Words, \"a phrase\" or field:value, such as age:1 year type:F"));
     m_filter->setClearButtonEnabled(true);
     layout->addWidget(m_filter);
     m_list = new QTableView(this);
@@ -38,13 +39,20 @@ SetListPane::SetListPane(results::ResultSetFilterModel& sets, QWidget* parent) :
     m_list->horizontalHeader()->setSectionsClickable(true);
     m_list->setSortingEnabled(true);
     m_list->sortByColumn(ResultSetListModel::SetColumn, Qt::AscendingOrder);
-    // The number and the dose keep their room; the four lines share the rest,
-    // so the dose stays in sight however narrow the window.
-    m_list->horizontalHeader()->setStretchLastSection(false);
-    m_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    for (const int c : {int(ResultSetListModel::SetColumn), int(ResultSetListModel::EffectiveDoseColumn)}) {
-        m_list->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Interactive);
-        m_list->setColumnWidth(c, c == ResultSetListModel::SetColumn ? 50 : 100);
+    // Each column as wide as what it usually holds, so that every field is in
+    // sight at the window's first size; the full lines are the rows' tool tip.
+    const QFontMetrics metrics(m_list->font());
+    const char* widest[ResultSetListModel::ColumnCount] = {"00000",      "Pu-239m", "Adult Worker", "3 month",
+                                                           "Inhalation", "10.0 um", "Type",         "Vapour",
+                                                           "0.001",      "Sv/Bq",   "1.23E-09"};
+    QHeaderView* header = m_list->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    for (int c = 0; c < ResultSetListModel::ColumnCount; ++c) {
+        const QString heading = m_sets.headerData(c, Qt::Horizontal).toString();
+        const int text = std::max(metrics.horizontalAdvance(QLatin1String(widest[c])),
+                                  metrics.horizontalAdvance(heading) + metrics.averageCharWidth() * 2);
+        m_list->setColumnWidth(c, text + metrics.averageCharWidth() * 2);
     }
     layout->addWidget(m_list, 1);
 

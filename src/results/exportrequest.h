@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/result.h"
+#include "results/resultexport.h"
+
+#include <QString>
+
+namespace kvor::results {
+
+// What the Export dialog asks before it writes: which sets, in which shape,
+// into which file, and the rules for them. The dialog shows this and writes
+// through CsvExport.
+class ExportRequest
+{
+public:
+    enum class Range
+    {
+        CurrentSet,
+        AllSets
+    };
+
+    // The program's files lie in `appDir` (and beside the program itself).
+    explicit ExportRequest(QString appDir);
+
+    Range range() const { return m_range; }
+    void setRange(Range range) { m_range = range; }
+    ExportShape shape() const { return m_shape; }
+    void setShape(ExportShape shape) { m_shape = shape; }
+    QString target() const { return m_target; }
+    // The name as typed; a name without a suffix gets ".csv".
+    void setTarget(const QString& path);
+
+    // Where the dialog starts: `remembered` (the folder of the last export)
+    // while it is there, otherwise the user's documents folder, otherwise the
+    // home folder; never one of the program's folders, hidden per-user one
+    // included, whose files nobody is to open by accident.
+    QString startFolder(const QString& remembered) const;
+
+    // The reason when the target must not be written: none given, a folder,
+    // or one of the program's own files (through a link or in any letter
+    // case too).
+    Status checkTarget() const;
+
+    // The sets to write, as CsvExport::run takes them.
+    int firstSet(int current) const { return m_range == Range::CurrentSet ? current : 1; }
+    int lastSet(int current) const { return m_range == Range::CurrentSet ? current : -1; }
+
+    // The folder to remember after an export into the target.
+    QString targetFolder() const;
+
+private:
+    QString m_appDir;
+    Range m_range = Range::AllSets;
+    ExportShape m_shape = ExportShape::Wide;
+    QString m_target;
+};
+
+} // namespace kvor::results
