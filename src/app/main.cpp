@@ -8,10 +8,14 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
+    // No display to start on is said, not dumped as a crash.
+    std::optional<kvor::startup::FatalMessagesEndTheStart> withoutDisplay(std::in_place);
     QApplication app(argc, argv);
+    withoutDisplay.reset();
     app.setApplicationName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     app.setWindowIcon(QIcon(kvor::ui::SplashWindow::logo()));
     // The main window's closing ends the program, not the splash's.

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <cstdio>
+#include <cstdlib>
 
 namespace kvor::startup {
 
@@ -40,6 +42,34 @@ bool exitFileSteps(const QString& appDir)
         return false;
     }
     return files::remove(appDir, workingfiles::kResults);
+}
+
+namespace {
+QtMessageHandler g_previousHandler = nullptr;
+
+void endTheStartOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (g_previousHandler) {
+        g_previousHandler(type, context, text);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    }
+    if (type == QtFatalMsg) {
+        // Nothing is held yet and nothing half-written: no clean-up to run.
+        std::_Exit(1);
+    }
+}
+} // namespace
+
+FatalMessagesEndTheStart::FatalMessagesEndTheStart()
+{
+    g_previousHandler = qInstallMessageHandler(endTheStartOnFatal);
+}
+
+FatalMessagesEndTheStart::~FatalMessagesEndTheStart()
+{
+    qInstallMessageHandler(g_previousHandler);
+    g_previousHandler = nullptr;
 }
 
 bool claimApplicationFolder(FolderLock& lock, const QString& appDir)

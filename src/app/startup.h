@@ -28,6 +28,20 @@ void removeStaleEngineOutput(const QString& appDir);
 // it could not be deleted, which ends the program at once.
 bool exitFileSteps(const QString& appDir);
 
+// While one lives, a fatal message from Qt (above all: no display to show the
+// windows on, none set or its server not there) ends the program with status 1
+// after the message, instead of an abort with a core dump: the cause lies
+// outside the program. Made before the application object, gone once it is
+// built, so that a fault of the program later still aborts.
+class FatalMessagesEndTheStart
+{
+public:
+    FatalMessagesEndTheStart();
+    ~FatalMessagesEndTheStart();
+    FatalMessagesEndTheStart(const FatalMessagesEndTheStart&) = delete;
+    FatalMessagesEndTheStart& operator=(const FatalMessagesEndTheStart&) = delete;
+};
+
 // Takes the application folder's lock for this copy of the program, before
 // any file is touched. False when another copy runs on the folder: that is said
 // (naming the folder) and this copy is to end without touching anything; so

@@ -42,13 +42,18 @@ template <class Fallback> QStringList uniqueLabels(QStringList labels, Fallback 
 {
     QSet<QString> used;
     used.reserve(labels.size());
+    // The next number to try for each label taken, so that a thousand equal
+    // labels are numbered in one pass rather than each counting from 2.
+    QHash<QString, int> next;
     for (int i = 0; i < labels.size(); ++i) {
         QString label = labels.at(i).isEmpty() ? fallback(i) : labels.at(i);
         if (used.contains(label)) {
-            for (int n = 2;; ++n) {
+            int& n = next[label];
+            for (n = std::max(n, 2);; ++n) {
                 const QString candidate = label + QStringLiteral(" (%1)").arg(n);
                 if (!used.contains(candidate)) {
                     label = candidate;
+                    ++n;
                     break;
                 }
             }
@@ -645,8 +650,9 @@ ChartSet ChartSet::fromLines(const QStringList& lines)
     if (lines.size() < 6) {
         return set;
     }
+    // No more rows or columns than the reader takes into a set.
     const QString& heading = lines.at(5);
-    const int columns = valueColumnCount(heading.size());
+    const int columns = std::min(valueColumnCount(heading.size()), kMaxValueColumns);
     // A row holds the cells it reaches; those past its end are empty
     // (cell()), so that a wide heading over many short rows costs nothing.
     auto cut = [columns](const QString& line, QString& label, QStringList& cells) {
@@ -658,7 +664,8 @@ ChartSet ChartSet::fromLines(const QStringList& lines)
     QStringList headings;
     cut(heading, set.labelHeading, headings);
     set.columnHeadings = headings;
-    for (int i = 6; i < lines.size(); ++i) {
+    const int last = std::min(int(lines.size()), kSetSlots - 1);
+    for (int i = 6; i < last; ++i) {
         QString label;
         QStringList cells;
         cut(lines.at(i), label, cells);

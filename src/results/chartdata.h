@@ -27,7 +27,8 @@ struct ChartSet
     // last row the effective-dose line. Short rows give empty cells.
     static ChartSet fromGrid(const std::array<QString, 4>& lines, const QList<QStringList>& grid);
     // The lines of one set as the file holds them (line 1 first, the
-    // effective-dose line last), cut at the fixed columns of the results file.
+    // effective-dose line last), cut at the fixed columns of the results file;
+    // no more lines and columns than the reader takes into a set.
     static ChartSet fromLines(const QStringList& lines);
 
     // The row whose label is the effective dose: the last row when its label

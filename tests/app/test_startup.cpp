@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -126,6 +127,38 @@ private slots:
         if (link) {
             QCOMPARE(readAll(elsewhere.filePath("kept.txt")), QByteArray("not the engine's"));
         }
+    }
+
+    // No display to show the windows on: the program says so and ends with a
+    // failure status, not with an abort and a core dump, and touches nothing.
+    void noDisplayEndsTheStartInWords()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir home;
+        const QString program = dir.filePath("KVORDOSE2");
+        QVERIFY(QFile::copy(QDir(KVOR_APP_DIR).filePath("KVORDOSE2"), program));
+        int display = 90;
+        while (QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(display))) {
+            ++display;
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", QString(":%1").arg(display));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.path());
+        QProcess copy;
+        copy.setProcessEnvironment(env);
+        copy.setWorkingDirectory(home.path());
+        copy.start(program, {});
+        QVERIFY(copy.waitForFinished(30000));
+        QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copy.exitCode(), 1);
+        const QByteArray said = copy.readAllStandardError();
+        QVERIFY2(said.contains("could not connect to display"), said.constData());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"KVORDOSE2"});
+        QVERIFY(!QFileInfo::exists(home.filePath("core")));
     }
 
     void unwritableFolderStillStarts()

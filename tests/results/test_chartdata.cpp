@@ -1,5 +1,6 @@
 #include "chartfixtures.h"
 #include "results/chartdata.h"
+#include "results/resultsfile.h"
 
 #include <QTest>
 #include <cmath>
@@ -83,6 +84,16 @@ private slots:
         QVERIFY(set.cells.at(1).isEmpty()); // no cells where the row has none
         QCOMPARE(set.cell(1, 2), QString());
         QCOMPARE(set.effectiveDoseRow(), 4);
+
+        // Beyond what the reader takes into a set, nothing is kept.
+        QByteArrayList huge = lines;
+        huge[5] = fixtures::tableLine(" Organ / tissue", QByteArrayList(kvor::results::kMaxValueColumns + 5, "P"));
+        for (int r = 0; r < 100; ++r) {
+            huge << fixtures::tableLine(" Organ", {"1.0E-09"});
+        }
+        const ChartSet capped = setOf(huge);
+        QCOMPARE(capped.columnHeadings.size(), kvor::results::kMaxValueColumns);
+        QCOMPARE(capped.rowLabels.size(), kvor::results::kSetSlots - 1 - 6);
 
         // The grid as the viewer holds it gives the same set.
         QList<QStringList> grid{QStringList{set.labelHeading} + set.columnHeadings};

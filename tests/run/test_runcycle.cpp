@@ -351,7 +351,7 @@ private slots:
     }
 
     // An engine that writes hundreds of megabytes to its error output: the
-    // program keeps its last lines and counts the rest, and stays small.
+    // program keeps its last lines and counts the rest, and stays under 100 MB.
     void errorOutputIsKeptOnlyAtItsEnd()
     {
         RunRig rig(ENGINE_NOISY);
@@ -361,7 +361,7 @@ private slots:
         const qint64 before = residentPeak();
         run.runBatch();
         QTRY_COMPARE_WITH_TIMEOUT(MessageBox::shown().size(), 1, 60000);
-        const qint64 grown = residentPeak() - before;
+        const qint64 peak = residentPeak();
 
         const qint64 written = 200LL * 1024 * 1024 + qstrlen("last words\n");
         QCOMPARE(run.engineErrorOutput().total(), written);
@@ -373,7 +373,12 @@ private slots:
                                "(%1 bytes of the engine's error output before these lines were not kept.)\r\n")
                                .arg(run.engineErrorOutput().dropped()) +
                            QStringList(4, cut).join("\r\n") + "\r\nlast words");
-        QVERIFY2(grown < 100LL * 1024 * 1024, qPrintable(QString("grew by %1 MB").arg(grown >> 20)));
+        qInfo("peak resident memory %lld MB, %lld MB before the run", peak >> 20, before >> 20);
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer keeps freed blocks resident on purpose (its quarantine).
+        QSKIP("memory is not measured under AddressSanitizer");
+#endif
+        QVERIFY2(peak < 100LL * 1024 * 1024, qPrintable(QString("peak %1 MB").arg(peak >> 20)));
     }
 
     void engineThatCannotBeLoaded_data()
