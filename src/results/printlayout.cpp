@@ -1,8 +1,50 @@
 #include "results/printlayout.h"
 
+#include "results/resultsfile.h"
+
+#include <QIODevice>
 #include <algorithm>
 
 namespace kvor::results {
+namespace {
+// The offset just after the line that holds the byte before `offset`: a set's
+// last item may end before its line does.
+bool endOfLine(QIODevice& file, qint64 offset, qint64& out)
+{
+    if (offset <= 0) {
+        out = 0;
+        return true;
+    }
+    char before = 0;
+    if (!file.seek(offset - 1) || !file.getChar(&before)) {
+        return false;
+    }
+    if (before != '\n') {
+        file.readLine();
+    }
+    out = file.pos();
+    return true;
+}
+} // namespace
+
+QList<ByteRange> setRanges(QIODevice& file, const SetIndex& index, const QList<int>& sets)
+{
+    QList<ByteRange> out;
+    const auto count = static_cast<qsizetype>(index.afterSetEnd.size());
+    for (const int k : sets) {
+        if (k < 1 || k > count) {
+            continue;
+        }
+        ByteRange range;
+        if (!endOfLine(file, k > 1 ? index.afterSetEnd[static_cast<size_t>(k - 2)] : 0, range.begin) ||
+            !endOfLine(file, index.afterSetEnd[static_cast<size_t>(k - 1)], range.end)) {
+            return {};
+        }
+        out.append(range);
+    }
+    return out;
+}
+
 namespace {
 bool isBlank(const QByteArray& line)
 {

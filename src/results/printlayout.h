@@ -2,9 +2,28 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QList>
 #include <functional>
 
+class QIODevice;
+
 namespace kvor::results {
+
+struct SetIndex;
+
+// Bytes of the results file, from `begin` up to `end`.
+struct ByteRange
+{
+    qint64 begin = 0;
+    qint64 end = 0;
+};
+
+// Where the sets numbered `sets` (from 1, in the order given) lie in `file`,
+// which `index` was made of: each from just after the line on which the set
+// before it ends (the blank lines between them included) to the end of the
+// line on which it ends. Numbers the index does not hold are left out; an
+// empty list when the file cannot be read.
+QList<ByteRange> setRanges(QIODevice& file, const SetIndex& index, const QList<int>& sets);
 
 // Lays the lines of the results file out on pages of a fixed number of lines.
 // Every line is printed, in order; a set (its lines from the title to the

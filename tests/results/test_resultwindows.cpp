@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -600,7 +603,7 @@ private slots:
             menu << a->text();
         }
         QCOMPARE(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(menu, (QStringList{"&Copy", "Copy with set", "Copy Set", "Export…"}));
+        QCOMPARE(menu, (QStringList{"&Copy", "Copy with set", "Copy &Set", "&Export…"}));
         // With the set: its lines above the cells (these lines are no fields).
         trigger(w, "mnuCopyWithSet");
         QCOMPARE(QApplication::clipboard()->text(),
@@ -823,6 +826,100 @@ private slots:
                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         click(w, "Command2");
         QCOMPARE(viewer->selectedSets(), QList<int>{1});
+        QCOMPARE(messages(), QStringList{});
+    }
+
+    // The caption names the unit of the set shown, as its line 4 gives it.
+    void titleNamesTheUnit()
+    {
+        QByteArrayList gray = chartedSet(2, "Adult");
+        gray[3] = "Quantity: Absorbed dose per unit intake   Unit: Gy/Bq";
+        QByteArrayList lines = chartedSet(1, "Adult");
+        lines += fixtures::gap();
+        lines += gray;
+        lines += fixtures::gap();
+        lines += fixtures::resultSet("TITLE LINE OF SET 3", 2);
+        QWidget* w = load(crlf(lines));
+        const QString sv = QStringLiteral("Dose Coefficients (Sv/Bq) - Viewer");
+        QCOMPARE(w->windowTitle(), sv);
+        click(w, "Command4");
+        QCOMPARE(w->windowTitle(), QStringLiteral("Dose Coefficients (Gy/Bq) - Viewer"));
+        click(w, "Command4");
+        QCOMPARE(w->windowTitle(), sv); // a set that names no unit
+        click(w, "Command2");
+        QCOMPARE(w->windowTitle(), sv);
+        QCOMPARE(messages(), QStringList{});
+    }
+
+    void ctrlFFindsASet()
+    {
+        QWidget* w = load(crlf(fixtures::sets(3)));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto* grid = in<QTableView>(w, "Grid1");
+        auto* filter = in<QLineEdit>(w, "txtFilterSets");
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(in<QWidget>(w, "paneSets")->isVisible());
+        QVERIFY(in<QPushButton>(w, "cmdFindSet")->isChecked());
+        QCOMPARE(QApplication::focusWidget(), filter);
+        QTest::keyClicks(filter, "SET 2");
+        QCOMPARE(filter->text(), QStringLiteral("SET 2"));
+
+        // Again from the grid: back to the filter, its words chosen so that
+        // typing replaces them.
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(in<QWidget>(w, "paneSets")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), filter);
+        QCOMPARE(filter->selectedText(), QStringLiteral("SET 2"));
+        QTest::keyClicks(filter, "SET 3");
+        QCOMPARE(filter->text(), QStringLiteral("SET 3"));
+    }
+
+    // Every key the viewer answers is shown beside a menu item, and the
+    // menu items reach what the toolbar does.
+    void menusShowTheirKeys()
+    {
+        QWidget* w = load(crlf(fixtures::sets(3)));
+        auto* bar = qobject_cast<QMainWindow*>(w)->menuBar();
+        QHash<QString, QString> shown; // key -> menu item
+        for (QAction* top : bar->actions()) {
+            if (!top->menu()) {
+                continue;
+            }
+            for (QAction* item : top->menu()->actions()) {
+                if (!item->shortcut().isEmpty()) {
+                    shown.insert(item->shortcut().toString(), item->objectName());
+                }
+            }
+        }
+        QStringList unshown;
+        for (QAction* a : w->findChildren<QAction*>()) {
+            const QString key = a->shortcut().toString();
+            // Escape and F1 are known to everyone; the menu bar's own Help has no room for a key.
+            if (!key.isEmpty() && key != "Esc" && key != "F1" && !shown.contains(key)) {
+                unshown << a->objectName() + ' ' + key;
+            }
+        }
+        QCOMPARE(unshown, QStringList{});
+        QCOMPARE(shown.value("Ctrl+F"), QStringLiteral("mnuFindSet"));
+        QCOMPARE(shown.value("Ctrl+P"), QStringLiteral("mnuPrint"));
+        QCOMPARE(shown.value("Ctrl+E"), QStringLiteral("mnuExport"));
+        QCOMPARE(shown.value("Ctrl+Shift+C"), QStringLiteral("mnuCopySet"));
+        QCOMPARE(shown.value("Alt+Right"), QStringLiteral("actionNextSet"));
+        QCOMPARE(in<QAction>(w, "mnuExport")->text(), QStringLiteral("&Export…"));
+
+        PrintDialog::scriptNext({false, 1, {}});
+        trigger(w, "mnuPrint");
+        QCOMPARE(PrintDialog::timesShown(), 1);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QApplication::clipboard()->text().startsWith("TITLE LINE OF SET 1\n"));
+        QTest::keyClick(w, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(text(w, "lblResultSetNumbers"), QStringLiteral("Result 2 of 3"));
         QCOMPARE(messages(), QStringList{});
     }
 
@@ -1093,6 +1190,64 @@ private slots:
         QCOMPARE(sets, 5);
         QVERIFY(pages >= 2);
         QVERIFY(pdfText(pdf, 1).contains(QStringLiteral("Page 1 of %1").arg(pages)));
+        QCOMPARE(messages(), QStringList{});
+    }
+
+    void printsTheSetsChosen_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QList<int>>("printed");
+        QTest::newRow("current set") << 0 << QList<int>{2};
+        QTest::newRow("sets chosen in the list") << 1 << QList<int>{1, 3};
+        QTest::newRow("all sets") << 2 << QList<int>{1, 2, 3};
+    }
+    void printsTheSetsChosen()
+    {
+        QFETCH(int, part);
+        QFETCH(QList<int>, printed);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+            QSKIP("pdftotext is not installed");
+        }
+        // The last set ends the file without a line end.
+        QByteArray file = crlf(fixtures::sets(3, 3));
+        file.chop(2);
+        QWidget* w = load(file);
+        click(w, "Command4");
+        const QString pdf = m_dir.filePath("out/sets.pdf");
+
+        // Nothing chosen in the list: that part cannot be chosen.
+        PrintDialog::scriptNext({false, 1, {}});
+        click(w, "Command1");
+        PrintDialog::Parts offered = PrintDialog::lastParts();
+        QCOMPARE(offered.captions, (QStringList{"Current set", "Sets chosen in the list", "All sets"}));
+        QCOMPARE(offered.enabled, (QList<bool>{true, false, true}));
+        QCOMPARE(offered.chosen, 2);
+
+        click(w, "cmdFindSet");
+        auto* list = in<QTableView>(w, "lstResultSets");
+        list->selectionModel()->select(list->model()->index(0, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list->selectionModel()->select(list->model()->index(2, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(text(w, "lblResultSetNumbers"), QStringLiteral("Result 2 of 3"));
+        PrintDialog::scriptNext({true, 1, pdf, part});
+        click(w, "Command1");
+        QCOMPARE(PrintDialog::lastParts().enabled, (QList<bool>{true, true, true}));
+        const QString text = pdfText(pdf);
+        QStringList lines = text.split('\n');
+        QList<int> titles;
+        for (const QString& line : lines) {
+            if (line.contains("TITLE LINE OF SET")) {
+                titles << line.simplified().section(' ', 4, 4).toInt();
+            }
+        }
+        QCOMPARE(titles, printed);
+        // Each set whole, and nothing else but the page's number.
+        QCOMPARE(int(text.count("ROW LABEL 3")), printed.size());
+        QCOMPARE(int(text.count("Effective dose")), printed.size());
+        QCOMPARE(int(text.count("DESCRIPTION LINE 1")), printed.size());
+        QVERIFY2(text.trimmed().startsWith("TITLE LINE OF SET"), qPrintable(text.left(80)));
+        QVERIFY(text.contains("Page 1 of 1"));
         QCOMPARE(messages(), QStringList{});
     }
 

@@ -3,11 +3,14 @@
 #include "common/messagebox.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QFileDialog>
 #include <QList>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace kvor::ui {
 namespace {
@@ -65,7 +68,28 @@ struct PrintState
 {
     QList<PrintDialog::Script> scripts;
     int shown = 0;
+    PrintDialog::Parts parts;
 };
+
+// The tab that offers the parts; its buttons' ids are the parts' indexes.
+QWidget* partsTab(const PrintDialog::Parts& parts, QButtonGroup*& group)
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tabPrintParts"));
+    tab->setWindowTitle(parts.title);
+    auto* layout = new QVBoxLayout(tab);
+    group = new QButtonGroup(tab);
+    for (int i = 0; i < parts.captions.size(); ++i) {
+        auto* option = new QRadioButton(parts.captions.at(i), tab);
+        option->setObjectName(QStringLiteral("optPrintPart%1").arg(i));
+        option->setEnabled(parts.enabled.value(i, true));
+        option->setChecked(i == parts.chosen);
+        group->addButton(option, i);
+        layout->addWidget(option);
+    }
+    layout->addStretch(1);
+    return tab;
+}
 
 PrintState& printState()
 {
@@ -109,14 +133,18 @@ void installMessageBoxPresenter()
     });
 }
 
-bool PrintDialog::exec(QPrinter& printer, int& copies, QWidget* parent)
+bool PrintDialog::exec(QPrinter& printer, int& copies, QWidget* parent, Parts* parts)
 {
     PrintState& s = printState();
     ++s.shown;
+    s.parts = parts ? *parts : Parts{};
     if (!s.scripts.isEmpty()) {
         const Script script = s.scripts.takeFirst();
         if (!script.accept) {
             return false;
+        }
+        if (parts && script.part >= 0) {
+            parts->chosen = script.part;
         }
         if (!script.pdfFile.isEmpty()) {
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -127,8 +155,15 @@ bool PrintDialog::exec(QPrinter& printer, int& copies, QWidget* parent)
     }
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
+    QButtonGroup* group = nullptr;
+    if (parts && !parts->captions.isEmpty()) {
+        dialog.setOptionTabs({partsTab(*parts, group)});
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return false;
+    }
+    if (group && group->checkedId() >= 0) {
+        parts->chosen = group->checkedId();
     }
     // The program prints each copy itself, one after the other.
     copies = printer.copyCount();
@@ -139,6 +174,11 @@ bool PrintDialog::exec(QPrinter& printer, int& copies, QWidget* parent)
 void PrintDialog::scriptNext(const Script& script)
 {
     printState().scripts.append(script);
+}
+
+PrintDialog::Parts PrintDialog::lastParts()
+{
+    return printState().parts;
 }
 
 int PrintDialog::timesShown()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,11 +23,26 @@ public:
         bool accept = true;
         int copies = 1;
         QString pdfFile; // empty: leave the printer as it is
+        int part = -1;   // the part chosen (see Parts); -1: the one offered first
+    };
+
+    // Which part of a document to print, offered as a choice on a tab of the
+    // dialog beside its page range: captions, whether each can be chosen,
+    // and the one chosen.
+    struct Parts
+    {
+        QString title;
+        QStringList captions;
+        QList<bool> enabled;
+        int chosen = 0;
     };
 
     // Shows the dialog (or plays the next script). True when the user accepted;
-    // the chosen number of copies is then in `copies`.
-    static bool exec(QPrinter& printer, int& copies, QWidget* parent);
+    // the chosen number of copies is then in `copies`, and the chosen part
+    // in `parts` when given.
+    static bool exec(QPrinter& printer, int& copies, QWidget* parent, Parts* parts = nullptr);
+    // The parts offered the last time it was shown.
+    static Parts lastParts();
 
     static void scriptNext(const Script& script);
     static int timesShown();

@@ -3,6 +3,7 @@
 #include "common/files.h"
 #include "common/ui/dialogs.h"
 #include "results/printlayout.h"
+#include "results/resultsfile.h"
 #include "results/ui/jobprogress.h"
 
 #include <QFile>
@@ -72,30 +73,37 @@ struct PageGeometry
     qsizetype charsAcross;
 };
 
-// Every line of the file, copy after copy, each copy from a new page. The
-// file is laid out once first, to count the pages each footer names.
+// Every line of the ranges of the file, copy after copy, each copy from a new
+// page. The lines are laid out once first, to count the pages each footer
+// names.
 class PrintJob
 {
 public:
-    PrintJob(QFile& file, QPrinter& printer, QPainter& painter, const PageGeometry& geometry,
-             JobProgress& progress)
-        : m_file(file), m_printer(printer), m_painter(painter), m_geometry(geometry), m_progress(progress)
+    PrintJob(QFile& file, QList<results::ByteRange> ranges, QPrinter& printer, QPainter& painter,
+             const PageGeometry& geometry, JobProgress& progress)
+        : m_file(file), m_ranges(std::move(ranges)), m_printer(printer), m_painter(painter),
+          m_geometry(geometry), m_progress(progress)
     {
+        for (const results::ByteRange& range : m_ranges) {
+            m_size += range.end - range.begin;
+        }
     }
+
+    // A printout of some sets begins with the first of them, not the blank
+    // lines before it.
+    void skipLeadingBlanks() { m_skipLeadingBlanks = true; }
 
     // False on cancel or a printer error.
     bool print(int copies)
     {
-        m_total = m_file.size() * (copies + 1);
+        m_total = m_size * (copies + 1);
         const int pages = flowFile([](int, int, const QByteArray&) { return true; });
-        m_done += m_file.size();
         bool ok = pages >= 0;
         for (int copy = 1; ok && copy <= copies; ++copy) {
             if (copy > 1 && !m_printer.newPage()) {
                 return false;
             }
             ok = printCopy(pages);
-            m_done += m_file.size();
         }
         return ok;
     }
@@ -131,35 +139,46 @@ private:
             Qt::AlignHCenter | Qt::AlignBottom, text);
     }
 
-    // The pages of the file, or -1 once the sink, the file or the user stops it.
+    // The pages of the ranges, or -1 once the sink, the file or the user stops it.
     int flowFile(const results::PageFlow::Sink& sink)
     {
-        if (!m_file.seek(0)) {
-            return -1;
-        }
         results::PageFlow flow(m_geometry.linesPerPage, sink);
-        while (!m_file.atEnd()) {
-            QByteArray line = m_file.readLine();
-            if (line.isEmpty() && m_file.error() != QFileDevice::NoError) {
+        bool started = !m_skipLeadingBlanks;
+        for (const results::ByteRange& range : m_ranges) {
+            if (!m_file.seek(range.begin)) {
                 return -1;
             }
-            if (line.endsWith('\n')) {
-                line.chop(1);
-            }
-            if (line.endsWith('\r')) {
-                line.chop(1);
-            }
-            if (!flow.addLine(line) || !tick()) {
-                return -1;
+            while (m_file.pos() < range.end && !m_file.atEnd()) {
+                QByteArray line = m_file.readLine();
+                if (line.isEmpty() && m_file.error() != QFileDevice::NoError) {
+                    return -1;
+                }
+                m_done += line.size();
+                if (line.endsWith('\n')) {
+                    line.chop(1);
+                }
+                if (line.endsWith('\r')) {
+                    line.chop(1);
+                }
+                started = started || !line.trimmed().isEmpty();
+                if (started && !flow.addLine(line)) {
+                    return -1;
+                }
+                if (!tick()) {
+                    return -1;
+                }
             }
         }
         return flow.finish() ? flow.pages() : -1;
     }
 
     // Now and then, so that the windows repaint and Cancel is seen.
-    bool tick() { return ++m_lines % 256 != 0 || m_progress.update(m_done + m_file.pos(), m_total); }
+    bool tick() { return ++m_lines % 256 != 0 || m_progress.update(m_done, m_total); }
 
     QFile& m_file;
+    QList<results::ByteRange> m_ranges;
+    qint64 m_size = 0;
+    bool m_skipLeadingBlanks = false;
     QPrinter& m_printer;
     QPainter& m_painter;
     const PageGeometry& m_geometry;
@@ -171,7 +190,7 @@ private:
 
 } // namespace
 
-void printResultsFile(const QString& path, QWidget* parent)
+void printResultsFile(const QString& path, QWidget* parent, const PrintableSets& sets)
 {
     if (!FileExists(path)) {
         return;
@@ -185,8 +204,30 @@ void printResultsFile(const QString& path, QWidget* parent)
     QPrinter printer(QPrinter::HighResolution);
     orientForLongestLine(printer, font, longest);
     int copies = 1;
-    if (!PrintDialog::exec(printer, copies, parent) || copies < 1) {
+    enum Part { CurrentSet, ChosenSets, AllSets };
+    PrintDialog::Parts parts;
+    parts.chosen = AllSets;
+    if (sets.current > 0) {
+        parts.title = QStringLiteral("Sets");
+        parts.captions = {QStringLiteral("Current set"), QStringLiteral("Sets chosen in the list"),
+                          QStringLiteral("All sets")};
+        parts.enabled = {true, !sets.chosen.isEmpty(), true};
+    }
+    if (!PrintDialog::exec(printer, copies, parent, sets.current > 0 ? &parts : nullptr) || copies < 1) {
         return;
+    }
+    QList<results::ByteRange> ranges{{0, file.size()}};
+    if (parts.chosen != AllSets) {
+        // Counted again: the file may have changed since the viewer counted it.
+        if (!file.seek(0)) {
+            return;
+        }
+        const results::CountOutcome counted = results::countSets(file, 1 << 20);
+        ranges = results::setRanges(file, counted.index,
+                                    parts.chosen == CurrentSet ? QList<int>{sets.current} : sets.chosen);
+        if (counted.failed || ranges.isEmpty()) {
+            return;
+        }
     }
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -195,7 +236,11 @@ void printResultsFile(const QString& path, QWidget* parent)
     painter.setFont(font);
     const PageGeometry geometry(printer, painter);
     JobProgress progress(parent, QStringLiteral("Printing…"));
-    if (!PrintJob(file, printer, painter, geometry, progress).print(copies)) {
+    PrintJob job(file, ranges, printer, painter, geometry, progress);
+    if (parts.chosen != AllSets) {
+        job.skipLeadingBlanks();
+    }
+    if (!job.print(copies)) {
         printer.abort();
         painter.end();
         // A cancelled job leaves no half-made document behind.

@@ -95,7 +95,8 @@ protected:
 };
 } // namespace
 
-// Returns the actions the grid's context menu repeats.
+// Returns the actions the grid's context menu repeats. Every key is shown
+// beside its menu item, so that the menus teach them.
 QList<QAction*> ResultViewerWindow::buildMenus()
 {
     auto* mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
@@ -103,8 +104,12 @@ QList<QAction*> ResultViewerWindow::buildMenus()
     QAction* mnuSave = mnuFile->addAction(QStringLiteral("&Save"));
     mnuSave->setObjectName(QStringLiteral("mnuSave"));
     mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    QAction* mnuExport = mnuFile->addAction(QStringLiteral("Export…"));
+    QAction* mnuExport = mnuFile->addAction(QStringLiteral("&Export\u2026"));
     mnuExport->setObjectName(QStringLiteral("mnuExport"));
+    mnuExport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    QAction* mnuPrint = mnuFile->addAction(QStringLiteral("&Print\u2026"));
+    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    mnuPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     mnuFile->addSeparator();
     QAction* mnuClose = mnuFile->addAction(QStringLiteral("&Close"));
     mnuClose->setObjectName(QStringLiteral("mnuClose"));
@@ -117,22 +122,31 @@ QList<QAction*> ResultViewerWindow::buildMenus()
     QAction* mnuCopyWithSet = mnuEdit->addAction(tr("Copy with set"));
     mnuCopyWithSet->setObjectName(QStringLiteral("mnuCopyWithSet"));
     mnuCopyWithSet->setToolTip(tr("Copy the chosen cells with the set's fields above them"));
-    QAction* mnuCopySet = mnuEdit->addAction(QStringLiteral("Copy Set"));
+    QAction* mnuCopySet = mnuEdit->addAction(QStringLiteral("Copy &Set"));
     mnuCopySet->setObjectName(QStringLiteral("mnuCopySet"));
+    mnuCopySet->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    mnuEdit->addSeparator();
+    QAction* mnuFindSet = mnuEdit->addAction(QStringLiteral("&Find Set\u2026"));
+    mnuFindSet->setObjectName(QStringLiteral("mnuFindSet"));
+    mnuFindSet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     auto* mnuView = menuBar()->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     m_hideEmpty = mnuView->addAction(QStringLiteral("&Hide Periods and Organs Without Values"));
     m_hideEmpty->setObjectName(QStringLiteral("mnuHideEmpty"));
     m_hideEmpty->setCheckable(true);
+    m_goMenu = menuBar()->addMenu(QStringLiteral("&Go"));
+    m_goMenu->setObjectName(QStringLiteral("mnuGo"));
     QAction* mnuHelp = menuBar()->addAction(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     mnuHelp->setShortcut(QKeySequence(Qt::Key_F1));
     connect(mnuSave, &QAction::triggered, this, &ResultViewerWindow::openSaveDialog);
     connect(mnuExport, &QAction::triggered, this, &ResultViewerWindow::exportSets);
+    connect(mnuPrint, &QAction::triggered, this, &ResultViewerWindow::printResults);
     connect(mnuClose, &QAction::triggered, this, &ResultViewerWindow::closeViewer);
     connect(mnuCopy, &QAction::triggered, this, &ResultViewerWindow::copyCells);
     connect(mnuCopyWithSet, &QAction::triggered, this, &ResultViewerWindow::copyCellsWithSet);
     connect(mnuCopySet, &QAction::triggered, this, &ResultViewerWindow::copySet);
+    connect(mnuFindSet, &QAction::triggered, this, &ResultViewerWindow::findSet);
     connect(mnuHelp, &QAction::triggered, this, &ResultViewerWindow::printInstructionsRequested);
     connect(m_hideEmpty, &QAction::toggled, this, &ResultViewerWindow::applyHiding);
     return {mnuCopy, mnuCopyWithSet, mnuCopySet, mnuExport};
@@ -141,17 +155,22 @@ QList<QAction*> ResultViewerWindow::buildMenus()
 void ResultViewerWindow::buildShortcuts()
 {
     // Moving among the sets takes Alt with the keys that move inside the grid,
-    // which the grid leaves alone.
-    connect(windowAction(this, "actionFirstSet", QKeySequence(Qt::ALT | Qt::Key_Home)), &QAction::triggered,
-            this, [this] { navigate(&results::ResultViewerModel::goFirst); });
-    connect(windowAction(this, "actionPreviousSet", QKeySequence(Qt::ALT | Qt::Key_Left)),
-            &QAction::triggered, this, [this] { navigate(&results::ResultViewerModel::goPrevious); });
-    connect(windowAction(this, "actionNextSet", QKeySequence(Qt::ALT | Qt::Key_Right)), &QAction::triggered,
-            this, [this] { navigate(&results::ResultViewerModel::goNext); });
-    connect(windowAction(this, "actionLastSet", QKeySequence(Qt::ALT | Qt::Key_End)), &QAction::triggered,
-            this, [this] { navigate(&results::ResultViewerModel::goLast); });
-    connect(windowAction(this, "actionPrint", QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
-            &ResultViewerWindow::printResults);
+    // which the grid leaves alone; the Go menu shows them.
+    const auto go = [this](const char* name, const QString& caption, const QKeySequence& keys,
+                           Operation operation) {
+        QAction* a = windowAction(this, name, keys);
+        a->setText(caption);
+        m_goMenu->addAction(a);
+        connect(a, &QAction::triggered, this, [this, operation] { navigate(operation); });
+    };
+    go("actionFirstSet", QStringLiteral("&First Set"), QKeySequence(Qt::ALT | Qt::Key_Home),
+       &results::ResultViewerModel::goFirst);
+    go("actionPreviousSet", QStringLiteral("&Previous Set"), QKeySequence(Qt::ALT | Qt::Key_Left),
+       &results::ResultViewerModel::goPrevious);
+    go("actionNextSet", QStringLiteral("&Next Set"), QKeySequence(Qt::ALT | Qt::Key_Right),
+       &results::ResultViewerModel::goNext);
+    go("actionLastSet", QStringLiteral("&Last Set"), QKeySequence(Qt::ALT | Qt::Key_End),
+       &results::ResultViewerModel::goLast);
     // Escape closes as the window's own close control does: the file stays.
     connect(windowAction(this, "actionCloseWindow", QKeySequence(Qt::Key_Escape)), &QAction::triggered, this,
             &QWidget::close);

@@ -8,6 +8,7 @@
 #include "common/workingfiles.h"
 #include "results/resultexport.h"
 #include "results/resultsmessages.h"
+#include "results/setfields.h"
 #include "results/ui/exportdialog.h"
 #include "results/ui/jobprogress.h"
 #include "results/ui/resultprinting.h"
@@ -34,6 +35,16 @@ namespace {
 constexpr qsizetype kMaxCaption = 4096;
 constexpr char kGeometryKey[] = "frmResultTables/geometry";
 constexpr char kExportFolderKey[] = "frmResultTables/exportFolder";
+
+// The window's caption names the unit of the set shown: an absorbed dose is
+// not in sieverts.
+QString titleFor(const std::array<QString, 4>& captions)
+{
+    const QString unit = results::parseSetFields(captions).value(results::SetField::Unit).trimmed();
+    return unit.compare(QLatin1String("Gy/Bq"), Qt::CaseInsensitive) == 0
+               ? QStringLiteral("Dose Coefficients (Gy/Bq) - Viewer")
+               : QStringLiteral("Dose Coefficients (Sv/Bq) - Viewer");
+}
 } // namespace
 
 ResultViewerWindow::ResultViewerWindow(const QString& appDir, QWidget* mainWindow)
@@ -178,6 +189,12 @@ void ResultViewerWindow::showSetList(bool show)
     }
 }
 
+void ResultViewerWindow::findSet()
+{
+    showSetList(true);
+    m_setList->focusFilter();
+}
+
 QList<int> ResultViewerWindow::selectedSets() const
 {
     return m_setList->selectedSets();
@@ -192,6 +209,7 @@ void ResultViewerWindow::refresh()
     const QString warning = m_model.tableWarning();
     m_tableWarning->setText(warning);
     m_tableWarning->setVisible(!warning.isEmpty());
+    setWindowTitle(titleFor(captions));
     m_numbers->setText(m_model.resultSetNumbers());
     m_prev->setEnabled(m_model.prevEnabled());
     m_next->setEnabled(m_model.nextEnabled());
@@ -314,7 +332,12 @@ bool ResultViewerWindow::runExport()
 
 void ResultViewerWindow::printResults()
 {
-    printResultsFile(m_model.resultsPath(), this);
+    PrintableSets sets;
+    if (m_model.setCount() > 0) {
+        sets.current = m_model.currentSet();
+        sets.chosen = m_setList->isVisible() ? selectedSets() : QList<int>{};
+    }
+    printResultsFile(m_model.resultsPath(), this, sets);
 }
 
 void ResultViewerWindow::openSaveDialog()

@@ -13,6 +13,7 @@
 class QAction;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSettings;
 class QSplitter;
@@ -64,6 +65,8 @@ public:
     // The Export dialog, while it is open.
     ExportDialog* exportDialog() const;
     void showSetList(bool show);
+    // Ctrl+F: the list of sets, with the cursor in its filter.
+    void findSet();
     // Shows or hides the chart pane beside the grid; the window widens to
     // make room for it as far as the screen allows, and narrows again.
     void showChart(bool show);
@@ -165,6 +168,7 @@ private:
     QPushButton* m_findSet = nullptr;
     QPushButton* m_chartButton = nullptr;
     QAction* m_hideEmpty = nullptr;
+    QMenu* m_goMenu = nullptr;
     ChartResults* m_chart = nullptr;
     QToolButton* m_prev = nullptr;
     QToolButton* m_next = nullptr;

@@ -106,7 +106,9 @@ void SetListPane::followSet(int number)
 
 void SetListPane::focusFilter()
 {
-    m_filter->setFocus();
+    // What was typed before is chosen, so that new words replace it.
+    m_filter->setFocus(Qt::ShortcutFocusReason);
+    m_filter->selectAll();
 }
 
 } // namespace kvor::ui
