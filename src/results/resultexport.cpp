@@ -45,10 +45,11 @@ constexpr std::array<unsigned char, 256> kByteKinds = [] {
     return kinds;
 }();
 
-// Whether [p, p + n) (blanks trimmed) is a number in the engine's form, as
-// parseCellValue reads a cell: a mantissa with digits, an optional exponent
-// with digits. The export asks this of every value, too often for a QString
-// each time; a test holds the two to the same answers.
+// Whether [p, p + n) (blanks trimmed) is a whole number in the engine's form,
+// as isWholeNumber decides for a cell: sign, digits, an optional fraction with
+// digits, then E, a sign and exactly two exponent digits. The export asks this
+// of every value, too often for a QString each time; a test holds the two to
+// the same answers.
 bool isCellNumber(const char* p, qsizetype n)
 {
     qsizetype i = 0;
@@ -63,29 +64,30 @@ bool isCellNumber(const char* p, qsizetype n)
         ++i;
     }
     qsizetype mantissa = digits();
-    if (i < n && p[i] == '.') {
-        ++i;
-        mantissa += digits();
-    }
     if (mantissa == 0) {
         return false;
     }
-    qsizetype exponent = 0;
-    if (i < n && (p[i] == 'E' || p[i] == 'e')) {
+    if (i < n && p[i] == '.') {
         ++i;
-        if (i < n && (p[i] == '+' || p[i] == '-')) {
-            ++i;
-        }
-        exponent = digits();
-        if (exponent == 0) {
+        const qsizetype fraction = digits();
+        if (fraction == 0) {
             return false;
         }
+        mantissa += fraction;
     }
-    if (i != n) {
+    if (i >= n || (p[i] != 'E' && p[i] != 'e')) {
         return false;
     }
-    // Only a long mantissa or exponent can go past what a double holds.
-    return (mantissa <= 20 && exponent <= 2) || parseCellValue(QString::fromLatin1(p, n)).has_value();
+    ++i;
+    if (i >= n || (p[i] != '+' && p[i] != '-')) {
+        return false;
+    }
+    ++i;
+    if (digits() != 2 || i != n) {
+        return false;
+    }
+    // Only a very long mantissa can go past what a double holds.
+    return mantissa <= 20 || parseCellValue(QString::fromLatin1(p, n)).has_value();
 }
 
 void trim(const char*& p, qsizetype& n)

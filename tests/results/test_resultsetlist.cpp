@@ -549,7 +549,8 @@ private slots:
         QTest::newRow("minus") << QByteArray("-A1") << "'-A1";
         QTest::newRow("at") << QByteArray("@SUM(A1)") << "'@SUM(A1)";
         QTest::newRow("a negative number") << QByteArray("-1.5E-09") << "-1.5E-09";
-        QTest::newRow("a signed number") << QByteArray("+2.0") << "+2.0";
+        QTest::newRow("a signed number") << QByteArray("+2.0E+00") << "+2.0E+00";
+        QTest::newRow("a signed number not in the engine's form") << QByteArray("+2.0") << "'+2.0";
         QTest::newRow("a cut number") << QByteArray("-1.2E") << "'-1.2E";
         QTest::newRow("plain text") << QByteArray("Lungs") << "Lungs";
     }

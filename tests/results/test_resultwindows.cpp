@@ -1248,7 +1248,8 @@ private slots:
         QCOMPARE(int(text.count("DESCRIPTION LINE 1")), printed.size());
         QVERIFY2(text.trimmed().startsWith("TITLE LINE OF SET"), qPrintable(text.left(80)));
         QVERIFY(text.contains("Page 1 of 1"));
-        QCOMPARE(messages(), QStringList{});
+        // A file without its last line end may have been cut: said once, when it opened.
+        QCOMPARE(messages(), QStringList{"The results file ends inside set 3; it may be incomplete."});
     }
 
     void printingCanBeCancelled()
