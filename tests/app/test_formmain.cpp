@@ -426,6 +426,29 @@ private slots:
         QVERIFY(!QFile::exists(m_dir.filePath("KVORDOSE.OUT")));
     }
 
+    // At its default size every aerosol size and at least 20 organs are in
+    // sight without scrolling (the offscreen screen is smaller: sized by hand).
+    void defaultSizeShowsEverySizeAnd20Organs()
+    {
+        m_form->resize(MainWindow::defaultSize());
+        QTest::qWait(50);
+        auto visibleRows = [](QListView* list) {
+            int rows = 0;
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QRect rect = list->visualRect(list->model()->index(row, 0));
+                rows += list->viewport()->rect().contains(rect) ? 1 : 0;
+            }
+            return rows;
+        };
+        auto* sizes = child<QListView>(m_form, "lstParticleSizes");
+        sizes->scrollToTop();
+        QCOMPARE(visibleRows(sizes), sizes->model()->rowCount());
+        auto* organs = child<QListView>(m_form, "lstOrgans");
+        organs->scrollToTop();
+        QVERIFY2(visibleRows(organs) >= 20, qPrintable(QString::number(visibleRows(organs))));
+        QVERIFY(MainWindow::defaultSize().width() <= 1280 && MainWindow::defaultSize().height() <= 1024 - 64);
+    }
+
     void fitsA800x600Screen()
     {
         QVERIFY(m_form->minimumSizeHint().width() <= 800);

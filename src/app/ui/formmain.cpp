@@ -113,7 +113,7 @@ MainWindow::MainWindow(const QString& appDir, QWidget* parent) : QMainWindow(par
     grid->setRowStretch(0, 3);
     grid->setRowStretch(1, 1);
     setCentralWidget(central);
-    resize(1000, 720);
+    resize(defaultSize());
     fitOnScreen(this, false);
     restorePlace();
     addShortcuts();
@@ -157,6 +157,13 @@ MainWindow::~MainWindow()
     }
     // The views go before the request model whose item and selection models they show.
     delete takeCentralWidget();
+}
+
+QSize MainWindow::defaultSize()
+{
+    // Tall enough on a 1280 x 1024 screen for every aerosol size and 20 organs
+    // without scrolling; a smaller screen shrinks it to fit (fitOnScreen).
+    return {1100, 960};
 }
 
 void MainWindow::buildMenus()
@@ -349,8 +356,9 @@ QWidget* MainWindow::buildOutput()
         option("radUnitsGrays", tr("Gray (Gy)"), QString(), m_unitGroup, int(Selection::Unit::Gy), units));
     ul->addStretch(1);
 
-    layout->addWidget(times, 2);
-    layout->addWidget(organs, 3);
+    // The organs list is the long one: 35 rows against 10 periods.
+    layout->addWidget(times, 1);
+    layout->addWidget(organs, 2);
     layout->addWidget(units, 0);
 
     connect(m_timeGroup, &QButtonGroup::idClicked, this, [this](int id) {

@@ -24,6 +24,8 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
+    // The size the window opens at before it is fitted to the screen.
+    static QSize defaultSize();
     explicit MainWindow(const QString& appDir, QWidget* parent = nullptr);
     ~MainWindow() override;
 
