@@ -1,5 +1,7 @@
 #include "results/doseunits.h"
 
+#include "results/cellvalue.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <array>
@@ -356,6 +358,10 @@ std::optional<DoseQuantity> quantityOfUnitField(QStringView unitField)
 
 QString convertCoefficient(const QString& cell, CoefficientScale scale)
 {
+    // A cut value ("1.", "1.2E") is shown as it stands, never as a number.
+    if (!isWholeNumber(cell)) {
+        return cell;
+    }
     const auto value = parseDecimal(cell);
     if (!value || scale == CoefficientScale::PerBq) {
         return cell;
@@ -457,7 +463,7 @@ QString intakeText(const Intake& intake)
 QString doseFromIntake(const QString& coefficientCell, const Intake& intake, DoseUnit unit)
 {
     const auto coefficient = parseDecimal(coefficientCell);
-    if (!coefficient) {
+    if (!coefficient || !isWholeNumber(coefficientCell)) {
         return coefficientCell;
     }
     const Factor a = kActivityFactors[at(intake.unit)];
@@ -473,7 +479,8 @@ std::optional<AnnualLimit> annualLimit(const QString& e50Cell, const QString& li
 {
     const auto e50 = parseDecimal(e50Cell);
     const auto limit = parseDecimal(limitSv);
-    if (!e50 || !limit || e50->digits == 0 || e50->negative || limit->digits == 0 || limit->negative) {
+    if (!e50 || !isWholeNumber(e50Cell) || !limit || e50->digits == 0 || e50->negative ||
+        limit->digits == 0 || limit->negative) {
         return std::nullopt;
     }
     const int s = e50->significant;

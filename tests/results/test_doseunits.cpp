@@ -28,7 +28,11 @@ private slots:
         QTest::newRow("Gy/Bq as held") << "1.2E-10" << "Gy/Bq" << "1.2E-10";
         QTest::newRow("mGy/MBq") << "1.2E-10" << "mGy/MBq" << "1.2E-01";
         QTest::newRow("rad/uCi") << "1.0E-09" << "rad/µCi" << "3.7E-03";
-        QTest::newRow("plain decimal of the source") << "0.00012" << "mSv/MBq" << "1.2E+05";
+        // Only a whole number in the engine's form is a value; the rest stands as written.
+        QTest::newRow("no exponent") << "0.00012" << "mSv/MBq" << "0.00012";
+        QTest::newRow("cut after a point") << "        1." << "mSv/MBq" << "        1.";
+        QTest::newRow("cut at the exponent") << "      1.2E" << "rem/uCi" << "      1.2E";
+        QTest::newRow("cut inside the exponent") << "    1.2E-0" << "mSv/MBq" << "    1.2E-0";
         QTest::newRow("n/a stays") << "       n/a" << "mSv/MBq" << "       n/a";
         QTest::newRow("empty stays") << "" << "rem/uCi" << "";
         QTest::newRow("wider than the cell") << "1.0E-09" << "rem/uCi" << "3.7E-03";
@@ -84,6 +88,7 @@ private slots:
         QTest::newRow("exponent in the amount") << "1.3E-08" << "2E3 Bq" << "uSv" << "2.6E+01";
         QTest::newRow("cell width kept") << "   1.3E-08" << "1 Bq" << "Sv" << "   1.3E-08";
         QTest::newRow("n/a stays") << "       n/a" << "10 kBq" << "mSv" << "       n/a";
+        QTest::newRow("cut value stays") << "      6.7E" << "10 kBq" << "mSv" << "      6.7E";
     }
     void doseFromAnIntake()
     {
@@ -157,6 +162,7 @@ private slots:
     void noLimitWithoutACoefficient()
     {
         QVERIFY(!annualLimit(QStringLiteral("       n/a"), QStringLiteral("0.02")));
+        QVERIFY(!annualLimit(QStringLiteral("      6.7E"), QStringLiteral("0.02")));
         QVERIFY(!annualLimit(QStringLiteral("0.0E+00"), QStringLiteral("0.02")));
         QVERIFY(!annualLimit(QStringLiteral("6.7E-09"), QStringLiteral("0")));
         QCOMPARE(annualLimitOrDefault(QStringLiteral("-1")), QStringLiteral("0.02"));
