@@ -591,12 +591,12 @@ QString exportMessage(ExportStatus status, const QString& target)
 {
     switch (status) {
     case ExportStatus::NoResultsFile:
-        return resultsmessages::kCannotFind;
+        return resultsmessages::cannotFind();
     case ExportStatus::NoSets:
     case ExportStatus::ParseError:
-        return resultsmessages::kCannotParse;
+        return resultsmessages::cannotParse();
     case ExportStatus::ResultsChanged:
-        return resultsmessages::kChangedDuringExport;
+        return resultsmessages::changedDuringExport();
     case ExportStatus::WriteError:
         return resultsmessages::cannotSave(target);
     case ExportStatus::Written:
