@@ -167,7 +167,7 @@ void ResultViewerWindow::applyIntake()
 
 void ResultViewerWindow::followDisplay()
 {
-    if (m_gridRevisionShown > 0) {
+    if (m_model.grid()) {
         applyGrid();
         applyHiding();
     }

@@ -157,7 +157,8 @@ private:
     results::ResultViewerModel m_model;
     results::ValueDisplay m_display;
     results::ShownTableModel m_shown;
-    int m_gridRevisionShown = 0;
+    // A new grid came since the last refresh.
+    bool m_gridPending = false;
     // Whether the last attempt to show a set succeeded; the chart draws
     // nothing after one that failed.
     bool m_setShown = false;
