@@ -12,6 +12,7 @@ class AboutText
 {
     Q_DECLARE_TR_FUNCTIONS(AboutText)
 };
+
 namespace {
 // The Help-menu texts put an empty line between items but none after the last.
 QStringList itemsWithGaps(const QStringList& items)
