@@ -81,6 +81,18 @@ QStringList printSaveInstructionLines()
     });
 }
 
+QStringList viewerKeyLines()
+{
+    return {
+        QStringLiteral("Keys of the viewer:"),
+        QStringLiteral("   Alt+Home, Alt+Left, Alt+Right, Alt+End: first, previous, next, last set"),
+        QStringLiteral("   Ctrl+F: Find Set, the cursor in the list's filter"),
+        QStringLiteral("   Ctrl+C: copy the chosen cells;  Ctrl+Shift+C: copy the whole set"),
+        QStringLiteral("   Ctrl+E: Export;  Ctrl+P: Print;  Ctrl+S: Save"),
+        QStringLiteral("   F1: help on the pane in use;  Esc: close the viewer (the results stay)"),
+    };
+}
+
 QString joinLines(const QStringList& lines)
 {
     QString text;
