@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,12 @@
 #include <system_error>
 
 namespace kvor::appfolder {
+
+// The context of this file's texts for translators.
+class AppFolderText
+{
+    Q_DECLARE_TR_FUNCTIONS(AppFolderText)
+};
 namespace {
 // An entry of the folder by that name, whatever its letter case, also a link
 // that points nowhere (which QFileInfo::exists does not see).
@@ -32,7 +39,7 @@ QString entryIn(const QString& folder, const QString& name)
 
 QString linkProblem(const QString& link, const QString& target, const QString& reason)
 {
-    return QStringLiteral("The link %1 to %2 could not be made: %3.")
+    return AppFolderText::tr("The link %1 to %2 could not be made: %3.")
         .arg(QDir::toNativeSeparators(link), QDir::toNativeSeparators(target), reason);
 }
 } // namespace
@@ -63,7 +70,7 @@ bool isWritable(const QString& folder, QString* reason)
 {
     if (!QFileInfo(folder).isDir()) {
         if (reason) {
-            *reason = QStringLiteral("it is not a folder");
+            *reason = AppFolderText::tr("it is not a folder");
         }
         return false;
     }
@@ -84,8 +91,8 @@ QStringList prepare(const QString& programDir, const QString& userDir)
     std::filesystem::create_directories(std::filesystem::path(userDir.toStdString()), error);
     if (error || !QFileInfo(userDir).isDir()) {
         const QString reason = error ? QString::fromLocal8Bit(error.message().c_str())
-                                     : QStringLiteral("a file of that name is in the way");
-        problems << QStringLiteral("The folder %1 could not be created: %2.")
+                                     : AppFolderText::tr("a file of that name is in the way");
+        problems << AppFolderText::tr("The folder %1 could not be created: %2.")
                         .arg(QDir::toNativeSeparators(userDir), reason);
         return problems;
     }
@@ -104,7 +111,7 @@ QStringList prepare(const QString& programDir, const QString& userDir)
         if (!present.isEmpty()) {
             QFile old(present);
             if (!old.remove()) {
-                problems << QStringLiteral("The link %1 could not be renewed: %2.")
+                problems << AppFolderText::tr("The link %1 could not be renewed: %2.")
                                 .arg(QDir::toNativeSeparators(present), old.errorString());
                 continue;
             }
@@ -112,7 +119,7 @@ QStringList prepare(const QString& programDir, const QString& userDir)
         if (!sourceThere) {
             // The program's folder lacks it too; a copy there would do without it as well.
             if (!present.isEmpty()) {
-                problems << QStringLiteral("The link %1 pointed to %2, which does not exist.")
+                problems << AppFolderText::tr("The link %1 pointed to %2, which does not exist.")
                                 .arg(QDir::toNativeSeparators(present),
                                      QDir::toNativeSeparators(presentInfo.symLinkTarget()));
             }
@@ -143,11 +150,11 @@ Choice choose(const QString& programDir, const QString& dataHome)
         return choice;
     }
     if (QFileInfo(userDir).isDir()) {
-        choice.problems << QStringLiteral("The folder %1 cannot be written: %2.")
+        choice.problems << AppFolderText::tr("The folder %1 cannot be written: %2.")
                                .arg(QDir::toNativeSeparators(userDir), reason);
     }
-    choice.problems << QStringLiteral("KVORDOSE works in its own folder %1, which cannot be written: "
-                                      "batches cannot be stored and runs cannot be made.")
+    choice.problems << AppFolderText::tr("KVORDOSE works in its own folder %1, which cannot be written: "
+                                         "batches cannot be stored and runs cannot be made.")
                            .arg(QDir::toNativeSeparators(programDir));
     choice.folder = programDir;
     return choice;

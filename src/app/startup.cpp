@@ -13,6 +13,12 @@
 
 namespace kvor::startup {
 
+// The context of this file's texts for translators.
+class StartupText
+{
+    Q_DECLARE_TR_FUNCTIONS(StartupText)
+};
+
 bool ensureSettingsFile(const QString& appDir)
 {
     // A rewrite of the file killed before its commit leaves its new file
@@ -83,7 +89,7 @@ Status loadTranslation(QTranslator& translator, const QString& folder)
     if (translator.load(QLocale(), name, QStringLiteral("_"), folder) || translator.load(name, folder)) {
         return {};
     }
-    return Status::failure(ErrorKind::NotFound, QStringLiteral("No translation in ") + folder);
+    return Status::failure(ErrorKind::NotFound, StartupText::tr("No translation in ") + folder);
 }
 
 Status claimApplicationFolder(FolderLock& lock, const QString& appDir)
@@ -93,7 +99,7 @@ Status claimApplicationFolder(FolderLock& lock, const QString& appDir)
     case FolderLock::Result::Unavailable:
         return {};
     case FolderLock::Result::HeldElsewhere:
-        return Status::failure(ErrorKind::InUse, QStringLiteral("KVORDOSE is already running in ") +
+        return Status::failure(ErrorKind::InUse, StartupText::tr("KVORDOSE is already running in ") +
                                                      QDir::toNativeSeparators(appDir) + QStringLiteral("."));
     case FolderLock::Result::Damaged:
         // No copy holds it, yet it stays: only the user can clear it.

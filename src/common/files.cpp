@@ -1,5 +1,6 @@
 #include "common/files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,6 +14,12 @@
 #include <unistd.h>
 
 namespace kvor::files {
+
+// The context of this file's texts for translators.
+class FilesText
+{
+    Q_DECLARE_TR_FUNCTIONS(FilesText)
+};
 namespace {
 QStringList variants(const QString& folder, const QString& name)
 {
@@ -156,9 +163,9 @@ int ReplacingFile::removeLeftovers(const QString& path)
     const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".");
     // A 32-bit number in base 36 takes one to seven digits or small letters.
     auto isSuffix = [](QStringView suffix) {
-        return !suffix.isEmpty() && suffix.size() <= 7 && std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
-            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z');
-        });
+        return !suffix.isEmpty() && suffix.size() <= 7 &&
+               std::all_of(suffix.begin(), suffix.end(),
+                           [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'); });
     };
     int removed = 0;
     QDirIterator it(info.path(), QDir::Files | QDir::Hidden | QDir::System);
@@ -203,7 +210,7 @@ bool replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay
         ok = false;
         why = out.file().error() != QFileDevice::NoError
                   ? out.file().errorString()
-                  : QStringLiteral("the file was not written completely");
+                  : FilesText::tr("the file was not written completely");
     } else if (!(ok = out.commit())) {
         why = out.errorString();
     }

@@ -3,11 +3,18 @@
 #include "common/files.h"
 #include "kvor/version.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace kvor::help {
+
+// The context of this file's texts for translators.
+class EngineDataText
+{
+    Q_DECLARE_TR_FUNCTIONS(EngineDataText)
+};
 namespace {
 // A description is a handful of short lines; anything much larger is not one.
 constexpr qint64 kLargestDescription = 64 * 1024;
@@ -31,7 +38,8 @@ EngineDataDescription readEngineDataDescription(const QString& appDir)
     const QString shown = QDir::toNativeSeparators(d.path);
     const QFileInfo info(d.path);
     if (!info.exists()) {
-        d.problem = QStringLiteral("No description of the engine and its data: %1 is missing.").arg(shown);
+        d.problem =
+            EngineDataText::tr("No description of the engine and its data: %1 is missing.").arg(shown);
         return d;
     }
     // Opened as every working file is: a FIFO or a device under this name would
@@ -39,19 +47,20 @@ EngineDataDescription readEngineDataDescription(const QString& appDir)
     QFile file(d.path);
     if (!files::openForReading(file)) {
         // The system's words come from a plain open, tried only where it cannot block.
-        QString reason = QStringLiteral("it is not a regular file");
+        QString reason = EngineDataText::tr("it is not a regular file");
         QFile plain(d.path);
         if ((info.isFile() || info.isDir()) && !plain.open(QIODevice::ReadOnly)) {
             reason = plain.errorString();
         }
-        d.problem = QStringLiteral("The description of the engine and its data, %1, could not be read: %2.")
-                        .arg(shown, reason);
+        d.problem =
+            EngineDataText::tr("The description of the engine and its data, %1, could not be read: %2.")
+                .arg(shown, reason);
         return d;
     }
     if (file.size() > kLargestDescription) {
         d.problem =
-            QStringLiteral("The description of the engine and its data, %1, is not one: it is %2 bytes "
-                           "long.")
+            EngineDataText::tr("The description of the engine and its data, %1, is not one: it is %2 bytes "
+                               "long.")
                 .arg(shown)
                 .arg(file.size());
         return d;
@@ -69,8 +78,8 @@ EngineDataDescription readEngineDataDescription(const QString& appDir)
         const qsizetype equals = line.indexOf('=');
         if (!isPrintableAscii(line) || equals <= 0) {
             d.problem =
-                QStringLiteral("The description of the engine and its data, %1, is garbled: line %2 is "
-                               "not a plain key=value line.")
+                EngineDataText::tr("The description of the engine and its data, %1, is garbled: line %2 is "
+                                   "not a plain key=value line.")
                     .arg(shown)
                     .arg(number);
             d.fields.clear();
@@ -89,19 +98,19 @@ QStringList engineDataLines(const EngineDataDescription& d)
     }
     const auto field = [&d](const char* key) {
         const QString value = d.fields.value(QString::fromLatin1(key));
-        return value.isEmpty() ? QStringLiteral("not stated") : value;
+        return value.isEmpty() ? EngineDataText::tr("not stated") : value;
     };
-    QStringList lines = {QStringLiteral("Engine: ") + field("Engine"),
-                         QStringLiteral("Data: ") + field("Table") + QStringLiteral(", ") + field("Rows") +
-                             QStringLiteral(" rows"),
+    QStringList lines = {EngineDataText::tr("Engine: ") + field("Engine"),
+                         EngineDataText::tr("Data: ") + field("Table") + QStringLiteral(", ") +
+                             field("Rows") + EngineDataText::tr(" rows"),
                          QStringLiteral("SHA-256: ") + field("SHA-256"),
-                         QStringLiteral("Source: ") + field("Source")};
+                         EngineDataText::tr("Source: ") + field("Source")};
     // The marks that absorbed doses follow from; a description written before them has none.
     if (d.fields.contains(QStringLiteral("Chains"))) {
-        lines << QStringLiteral("Decay chain marks: ") + field("Chains") + QStringLiteral(", ") +
-                     field("ChainRows") + QStringLiteral(" rows")
+        lines << EngineDataText::tr("Decay chain marks: ") + field("Chains") + QStringLiteral(", ") +
+                     field("ChainRows") + EngineDataText::tr(" rows")
               << QStringLiteral("SHA-256: ") + field("ChainSHA-256")
-              << QStringLiteral("Source: ") + field("ChainSource");
+              << EngineDataText::tr("Source: ") + field("ChainSource");
     }
     return lines;
 }

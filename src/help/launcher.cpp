@@ -2,9 +2,16 @@
 
 #include "common/files.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 
 namespace kvor::help {
+
+// The context of this file's texts for translators.
+class LauncherText
+{
+    Q_DECLARE_TR_FUNCTIONS(LauncherText)
+};
 namespace {
 QString& viewerProgram()
 {
@@ -74,7 +81,7 @@ Status HelpLauncher::open(const QString& appDir, const QString& documentName, co
     if (viewerProcess.startDetached()) {
         return {};
     }
-    return Status::failure(ErrorKind::CannotStart, QStringLiteral("Error opening help file."),
+    return Status::failure(ErrorKind::CannotStart, LauncherText::tr("Error opening help file."),
                            viewerProcess.errorString());
 }
 

@@ -3,7 +3,15 @@
 #include "common/files.h"
 #include "kvor/version.h"
 
+#include <QCoreApplication>
+
 namespace kvor::help {
+
+// The context of this file's texts for translators.
+class AboutText
+{
+    Q_DECLARE_TR_FUNCTIONS(AboutText)
+};
 namespace {
 // The Help-menu texts put an empty line between items but none after the last.
 QStringList itemsWithGaps(const QStringList& items)
@@ -125,17 +133,17 @@ QString makerName()
 
 QString programTitle()
 {
-    return QStringLiteral("KVOR Database of Dose Coefficients: Workers and Members of the Public");
+    return AboutText::tr("KVOR Database of Dose Coefficients: Workers and Members of the Public");
 }
 
 QString versionText()
 {
-    return QStringLiteral("Version ") + QLatin1String(kVersion);
+    return AboutText::tr("Version ") + QLatin1String(kVersion);
 }
 
 QString rightsNotice()
 {
-    return QStringLiteral("Copyright (c) KVOR Dosimetry Group. All rights reserved.");
+    return AboutText::tr("Copyright (c) KVOR Dosimetry Group. All rights reserved.");
 }
 
 QStringList licenceLines()

@@ -20,18 +20,18 @@ Result<QByteArray> runEngine(const QStringList& commandLines, const QString& eng
     using namespace workingfiles;
     QTemporaryDir work;
     if (!work.isValid()) {
-        return Status::failure(runmessages::withDetail(runmessages::kInputNotWritten, work.errorString()));
+        return Status::failure(runmessages::withDetail(runmessages::inputNotWritten(), work.errorString()));
     }
     QString reason;
     const QString input = files::resolve(work.path(), kEngineInput);
     if (!files::writeLines(input, commandLines, &reason)) {
         return Status::failure(
-            runmessages::withDetail(runmessages::kInputNotWritten, files::problemLine(input, reason)));
+            runmessages::withDetail(runmessages::inputNotWritten(), files::problemLine(input, reason)));
     }
     const QString library = DoseEngine::libraryPath(engineFolder);
     if (!QFileInfo(library).isFile()) {
         return Status::failure(runmessages::withDetail(
-            runmessages::kEngineNotLoaded, files::problemLine(library, files::systemReason(ENOENT))));
+            runmessages::engineNotLoaded(), files::problemLine(library, files::systemReason(ENOENT))));
     }
     QProcess engine;
     DoseEngine::prepare(engine, hostPath, engineFolder, work.path());
@@ -41,7 +41,7 @@ Result<QByteArray> runEngine(const QStringList& commandLines, const QString& eng
     engine.start();
     if (!engine.waitForStarted(-1)) {
         return Status::failure(
-            runmessages::withDetail(runmessages::kEngineNotLoaded, files::problemLine(hostPath, engine.errorString())));
+            runmessages::withDetail(runmessages::engineNotLoaded(), files::problemLine(hostPath, engine.errorString())));
     }
     // What the engine started ends with its run, as in the window's run.
     const qint64 group = engine.processId();
@@ -52,7 +52,7 @@ Result<QByteArray> runEngine(const QStringList& commandLines, const QString& eng
         return Status::failure(runmessages::engineCrashed(engine.exitCode()));
     }
     if (engine.exitCode() == enginehost::kExitCannotLoad) {
-        return Status::failure(runmessages::withDetail(runmessages::kEngineNotLoaded, hostSays));
+        return Status::failure(runmessages::withDetail(runmessages::engineNotLoaded(), hostSays));
     }
     if (engine.exitCode() != 0) {
         return Status::failure(runmessages::engineFailed(engine.exitCode()));

@@ -6,12 +6,18 @@
 
 namespace kvor::results {
 
-bool isWholeNumber(QStringView text)
+namespace {
+
+// One rule for both kinds of text: the cells the grid holds and the raw bytes
+// the export streams, so that the two can never answer differently.
+template <typename Text>
+bool wholeNumberIn(Text text)
 {
-    const QStringView t = text.trimmed();
+    const Text t = text.trimmed();
     const qsizetype n = t.size();
     qsizetype i = 0;
-    auto isDigit = [&](qsizetype at) { return at < n && t.at(at) >= u'0' && t.at(at) <= u'9'; };
+    auto at = [&](qsizetype k) { return k < n ? t.at(k).unicode() : char16_t(0); };
+    auto isDigit = [&](qsizetype k) { return at(k) >= u'0' && at(k) <= u'9'; };
     auto digits = [&]() {
         const qsizetype start = i;
         while (isDigit(i)) {
@@ -19,29 +25,41 @@ bool isWholeNumber(QStringView text)
         }
         return i - start;
     };
-    if (i < n && (t.at(i) == u'+' || t.at(i) == u'-')) {
+    if (at(i) == u'+' || at(i) == u'-') {
         ++i;
     }
     if (digits() == 0) {
         return false;
     }
     // A point with nothing after it is where a cut number stops, not a number.
-    if (i < n && t.at(i) == u'.') {
+    if (at(i) == u'.') {
         ++i;
         if (digits() == 0) {
             return false;
         }
     }
-    if (i >= n || (t.at(i) != u'E' && t.at(i) != u'e')) {
+    if (at(i) != u'E' && at(i) != u'e') {
         return false;
     }
     ++i;
-    if (i >= n || (t.at(i) != u'+' && t.at(i) != u'-')) {
+    if (at(i) != u'+' && at(i) != u'-') {
         return false;
     }
     ++i;
     // Exactly two exponent digits: "1.2E-0" is "1.2E-09" cut, not 1.2.
     return isDigit(i) && isDigit(i + 1) && i + 2 == n;
+}
+
+} // namespace
+
+bool isWholeNumber(QStringView text)
+{
+    return wholeNumberIn(text);
+}
+
+bool isWholeNumber(QLatin1String text)
+{
+    return wholeNumberIn(text);
 }
 
 bool isDamagedValue(QStringView text)

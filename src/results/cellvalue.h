@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -15,6 +16,7 @@ namespace kvor::results {
 // cell. The grid, the list of sets, the charts and the exports decide by this
 // one rule, so that no part of the program reads a cut cell as a value.
 bool isWholeNumber(QStringView text);
+bool isWholeNumber(QLatin1String text);
 
 // True for a value cell that holds neither a whole number nor what the
 // engine writes where it has none (blanks, "n/a"): a cut or garbled value,

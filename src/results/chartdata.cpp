@@ -3,6 +3,7 @@
 #include "results/resultsfile.h"
 #include "results/setfields.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -11,6 +12,12 @@
 #include <cstdlib>
 
 namespace kvor::results {
+
+// The context of the charts' texts for translators.
+class ChartText
+{
+    Q_DECLARE_TR_FUNCTIONS(ChartText)
+};
 namespace {
 
 // Beyond these a value is taken for a fault of the file, not a dose: the
@@ -113,7 +120,7 @@ QString quantityOf(const ChartSet& set, const QString& unit)
         line = line.simplified();
     }
     if (line.isEmpty() || line.contains(QLatin1Char(':'))) {
-        return QStringLiteral("Dose coefficient");
+        return ChartText::tr("Dose coefficient");
     }
     return line;
 }
@@ -190,12 +197,12 @@ struct Drawn
     {
         QStringList parts;
         if (nonPositive > 0) {
-            parts << QStringLiteral("%1 zero or negative %2 cannot be shown on the logarithmic axis.")
+            parts << ChartText::tr("%1 zero or negative %2 cannot be shown on the logarithmic axis.")
                          .arg(nonPositive)
                          .arg(nonPositive == 1 ? QStringLiteral("value") : QStringLiteral("values"));
         }
         if (outOfRange > 0) {
-            parts << QStringLiteral("%1 %2 beyond 1E-300 to 1E+300 left out.")
+            parts << ChartText::tr("%1 %2 beyond 1E-300 to 1E+300 left out.")
                          .arg(outOfRange)
                          .arg(outOfRange == 1 ? QStringLiteral("value") : QStringLiteral("values"));
         }
@@ -237,7 +244,7 @@ QString cellCaption(const QString& label, const QString& cellText)
 {
     const QString value = cellText.trimmed();
     return elided(label, kMaxCategoryChars - 12) + QStringLiteral("  ") +
-           (value.isEmpty() ? QStringLiteral("no value") : elided(value, 10));
+           (value.isEmpty() ? ChartText::tr("no value") : elided(value, 10));
 }
 
 int lastColumnWithValue(const ChartSet& set, int row)
@@ -253,7 +260,7 @@ int lastColumnWithValue(const ChartSet& set, int row)
 QString headingOf(const ChartSet& set, int column)
 {
     const QString h = set.columnHeadings.value(column).trimmed();
-    return h.isEmpty() ? QStringLiteral("Column %1").arg(column + 1) : h;
+    return h.isEmpty() ? ChartText::tr("Column %1").arg(column + 1) : h;
 }
 
 // ---- organs ----
@@ -402,8 +409,7 @@ QStringList valuesUnderKeys(const QList<QStringList>& distinct, const QStringLis
 void addSetNumbers(QStringList& labels, const QList<ChartSet>& sets)
 {
     for (int i = 0; i < sets.size(); ++i) {
-        const QString number =
-            QStringLiteral("Set %1").arg(sets.at(i).number > 0 ? sets.at(i).number : i + 1);
+        const QString number = ChartText::tr("Set %1").arg(sets.at(i).number > 0 ? sets.at(i).number : i + 1);
         labels[i] =
             labels.at(i).isEmpty() ? number : labels.at(i) + QStringLiteral(" (") + number + QLatin1Char(')');
     }
@@ -411,10 +417,9 @@ void addSetNumbers(QStringList& labels, const QList<ChartSet>& sets)
 
 // The order of a label's parts: what was taken in and how, then by whom.
 // What follows from those (the form, f1) comes last.
-constexpr SetField kLabelOrder[] = {SetField::Nuclide, SetField::Route,        SetField::Amad,
-                                    SetField::AbsorptionType, SetField::Subject, SetField::Age,
-                                    SetField::ChemicalForm,   SetField::F1,      SetField::Quantity,
-                                    SetField::Unit};
+constexpr SetField kLabelOrder[] = {
+    SetField::Nuclide, SetField::Route,        SetField::Amad, SetField::AbsorptionType, SetField::Subject,
+    SetField::Age,     SetField::ChemicalForm, SetField::F1,   SetField::Quantity,       SetField::Unit};
 
 // A field's value as a label shows it: the bare value where it speaks for
 // itself ("1 year old", "Ingestion"), named where it does not ("Type F").
@@ -422,9 +427,9 @@ QString labelWords(SetField field, const QString& value)
 {
     switch (field) {
     case SetField::Amad:
-        return QStringLiteral("AMAD ") + value;
+        return ChartText::tr("AMAD ") + value;
     case SetField::AbsorptionType:
-        return QStringLiteral("Type ") + value;
+        return ChartText::tr("Type ") + value;
     case SetField::F1:
         return QStringLiteral("f1 ") + value;
     default:
@@ -448,7 +453,8 @@ std::optional<QStringList> fieldLabels(const QList<ChartSet>& sets, QStringList&
     QList<SetField> differing;
     for (const SetField f : kLabelOrder) {
         const QString& first = fields.first().value(f);
-        if (std::any_of(fields.begin(), fields.end(), [&](const SetFields& x) { return x.value(f) != first; })) {
+        if (std::any_of(fields.begin(), fields.end(),
+                        [&](const SetFields& x) { return x.value(f) != first; })) {
             differing << f;
             names << fieldName(f);
         }
@@ -487,7 +493,9 @@ QString setNumbers(const QList<int>& numbers)
         return QStringLiteral("set ") + named.first();
     }
     if (numbers.size() > kNamed) {
-        return QStringLiteral("sets %1 and %2 more").arg(named.join(QStringLiteral(", "))).arg(numbers.size() - kNamed);
+        return QStringLiteral("sets %1 and %2 more")
+            .arg(named.join(QStringLiteral(", ")))
+            .arg(numbers.size() - kNamed);
     }
     const QString last = named.takeLast();
     return QStringLiteral("sets %1 and %2").arg(named.join(QStringLiteral(", ")), last);
@@ -512,12 +520,12 @@ QString comparedNotice(const QList<ChartSet>& sets, int leftOut)
     }
     QStringList lines;
     for (int i = 0; i < notices.size(); ++i) {
-        lines << (concerned.at(i).size() == sets.size()
-                      ? notices.at(i)
-                      : notices.at(i) + QStringLiteral(" (") + setNumbers(concerned.at(i)) + QLatin1Char(')'));
+        lines << (concerned.at(i).size() == sets.size() ? notices.at(i)
+                                                        : notices.at(i) + QStringLiteral(" (") +
+                                                              setNumbers(concerned.at(i)) + QLatin1Char(')'));
     }
     if (leftOut > 0) {
-        lines << QStringLiteral("The first %1 of the %2 chosen sets are drawn; %3 are left out.")
+        lines << ChartText::tr("The first %1 of the %2 chosen sets are drawn; %3 are left out.")
                      .arg(sets.size())
                      .arg(sets.size() + leftOut)
                      .arg(leftOut);
@@ -703,13 +711,13 @@ ChartData organsChart(const ChartSet& set, int column, OrganOrder order)
     d.categoryAxisTitle = elided(set.labelHeading.trimmed(), kMaxTitleChars);
     const int columns = int(set.columnHeadings.size());
     if (columns == 0) {
-        setMessage(d, QStringLiteral("This set has no value columns, so there is nothing to draw."));
+        setMessage(d, ChartText::tr("This set has no value columns, so there is nothing to draw."));
         return d;
     }
     if (column < 0 || column >= columns) {
         column = lastColumnWithAnyValue(set);
         if (column < 0) {
-            setMessage(d, QStringLiteral("This set holds no values, so there is nothing to draw."));
+            setMessage(d, ChartText::tr("This set holds no values, so there is nothing to draw."));
             return d;
         }
     }
@@ -727,18 +735,18 @@ ChartData organsChart(const ChartSet& set, int column, OrganOrder order)
     if (edRow >= 0) {
         shown.prepend(edRow);
     }
-    ChartSeries organs{QStringLiteral("Organs and tissues"), {}};
+    ChartSeries organs{ChartText::tr("Organs and tissues"), {}};
     ChartSeries effective{edRow >= 0 ? set.rowLabels.at(edRow).trimmed() : QString(), {}, true};
     QStringList labels;
     for (const int r : shown) {
         labels << cellCaption(set.rowLabels.at(r).trimmed(), set.cell(r, column));
         d.toolTips << set.rowLabels.at(r).trimmed() + QStringLiteral(", ") + heading + QStringLiteral(": ") +
-                          (set.cell(r, column).trimmed().isEmpty() ? QStringLiteral("no value")
+                          (set.cell(r, column).trimmed().isEmpty() ? ChartText::tr("no value")
                                                                    : set.cell(r, column).trimmed());
         organs.values << (r == edRow ? std::nullopt : values.at(r));
         effective.values << (r == edRow ? values.at(r) : std::nullopt);
     }
-    d.categories = uniqueLabels(labels, [&](int i) { return QStringLiteral("Row %1").arg(shown.at(i) + 1); });
+    d.categories = uniqueLabels(labels, [&](int i) { return ChartText::tr("Row %1").arg(shown.at(i) + 1); });
     if (!organRows.isEmpty()) {
         d.series << organs;
     }
@@ -746,9 +754,10 @@ ChartData organsChart(const ChartSet& set, int column, OrganOrder order)
         d.series << effective;
     }
     if (!drawn.any) {
-        setMessage(d, QStringLiteral("The column \"%1\" holds no value that can be drawn. Choose another column "
-                                     "in the table.")
-                          .arg(heading));
+        setMessage(d,
+                   ChartText::tr("The column \"%1\" holds no value that can be drawn. Choose another column "
+                                 "in the table.")
+                       .arg(heading));
         return d;
     }
     d.range = axisRange(drawn.min, drawn.max);
@@ -761,23 +770,23 @@ ChartData timeChart(const ChartSet& set, const QList<int>& rows)
     ChartData d;
     d.kind = ChartKind::Time;
     setTitles(d, set);
-    d.categoryAxisTitle = QStringLiteral("Integration period");
+    d.categoryAxisTitle = ChartText::tr("Integration period");
     d.valueAxisTitle = valueAxisTitle(quantityOf(set, d.unit), {}, d.unit);
     const int columns = int(set.columnHeadings.size());
     if (columns == 0) {
-        setMessage(d, QStringLiteral("This set has no value columns, so there is nothing to draw."));
+        setMessage(d, ChartText::tr("This set has no value columns, so there is nothing to draw."));
         return d;
     }
     const QList<int> chosen = timeChartRows(set, rows);
     if (chosen.isEmpty()) {
-        setMessage(d, QStringLiteral("This set has no rows, so there is nothing to draw."));
+        setMessage(d, ChartText::tr("This set has no rows, so there is nothing to draw."));
         return d;
     }
     QStringList headings;
     for (int c = 0; c < columns; ++c) {
         headings << elided(headingOf(set, c), kMaxCategoryChars);
     }
-    d.categories = uniqueLabels(headings, [](int i) { return QStringLiteral("Column %1").arg(i + 1); });
+    d.categories = uniqueLabels(headings, [](int i) { return ChartText::tr("Column %1").arg(i + 1); });
 
     Drawn drawn;
     QStringList names;
@@ -789,24 +798,24 @@ ChartData timeChart(const ChartSet& set, const QList<int>& rows)
         names << elided(set.rowLabels.at(r).trimmed(), kMaxCategoryChars);
         d.series << s;
     }
-    names = uniqueLabels(names, [&](int i) { return QStringLiteral("Row %1").arg(chosen.at(i) + 1); });
+    names = uniqueLabels(names, [&](int i) { return ChartText::tr("Row %1").arg(chosen.at(i) + 1); });
     for (int i = 0; i < d.series.size(); ++i) {
         d.series[i].name = names.at(i);
     }
     if (!drawn.any) {
-        setMessage(d,
-            chosen.size() == 1
-                ? QStringLiteral(
-                      "The row \"%1\" holds no value that can be drawn. Choose other rows in the table.")
-                      .arg(names.first())
-                : QStringLiteral(
-                      "The chosen rows hold no value that can be drawn. Choose other rows in the table."));
+        setMessage(
+            d, chosen.size() == 1
+                   ? QStringLiteral(
+                         "The row \"%1\" holds no value that can be drawn. Choose other rows in the table.")
+                         .arg(names.first())
+                   : QStringLiteral(
+                         "The chosen rows hold no value that can be drawn. Choose other rows in the table."));
         return d;
     }
     d.range = axisRange(drawn.min, drawn.max);
     d.note = drawn.note();
     if (hasGaps(d.series)) {
-        d.note = (d.note + QStringLiteral(" Periods without a value are left as gaps.")).trimmed();
+        d.note = (d.note + ChartText::tr(" Periods without a value are left as gaps.")).trimmed();
     }
     return d;
 }
@@ -829,7 +838,7 @@ QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey
             for (QString& l : labels) {
                 l = elided(l, kMaxCategoryChars);
             }
-            return uniqueLabels(labels, [](int i) { return QStringLiteral("Set %1").arg(i + 1); });
+            return uniqueLabels(labels, [](int i) { return ChartText::tr("Set %1").arg(i + 1); });
         }
     }
     QList<QStringList> distinct;
@@ -855,7 +864,7 @@ QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey
     for (QString& l : labels) {
         l = elided(l, kMaxCategoryChars);
     }
-    return uniqueLabels(labels, [](int i) { return QStringLiteral("Set %1").arg(i + 1); });
+    return uniqueLabels(labels, [](int i) { return ChartText::tr("Set %1").arg(i + 1); });
 }
 
 QStringList setNotices(const ChartSet& set)
@@ -889,7 +898,7 @@ ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, con
     ChartData d;
     d.kind = ChartKind::Compare;
     if (sets.size() < 2) {
-        d.message = QStringLiteral("Choose two or more sets in the list of sets to compare them.");
+        d.message = ChartText::tr("Choose two or more sets in the list of sets to compare them.");
         return d;
     }
     const QString wantedRow = rowLabel.simplified();
@@ -898,7 +907,7 @@ ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, con
 
     QString key;
     const QStringList labels = distinguishingLabels(sets, &key);
-    d.categoryAxisTitle = key.isEmpty() ? QStringLiteral("Set") : key;
+    d.categoryAxisTitle = key.isEmpty() ? ChartText::tr("Set") : key;
 
     // The row of each set, and the one period all sets are compared at: the
     // chosen one, or else the last period holding a value of that row in
@@ -925,25 +934,27 @@ ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, con
                 tip << line.simplified();
             }
         }
-        tip << QStringLiteral("Set %1: %2").arg(shownNumber(s, i)).arg(text.trimmed().isEmpty() ? QStringLiteral("no value") : text.trimmed());
+        tip << ChartText::tr("Set %1: %2")
+                   .arg(shownNumber(s, i))
+                   .arg(text.trimmed().isEmpty() ? ChartText::tr("no value") : text.trimmed());
         d.toolTips << tip.join(QLatin1Char('\n'));
     }
     if (rowName.isEmpty()) {
         rowName = wantedRow.isEmpty() ? QStringLiteral("Effective dose") : wantedRow;
     }
     series.name = elided(rowName, kMaxCategoryChars);
-    d.categories = uniqueLabels(captions, [](int i) { return QStringLiteral("Set %1").arg(i + 1); });
+    d.categories = uniqueLabels(captions, [](int i) { return ChartText::tr("Set %1").arg(i + 1); });
     d.series << series;
     const QStringList units = unitsNamed(sets);
     d.unit = units.size() == 1 ? units.first() : QString();
     d.valueAxisTitle = valueAxisTitle(quantityOf(sets.first(), d.unit), {rowName, period}, d.unit);
     QStringList notes;
     if (units.size() > 1) {
-        notes << QStringLiteral("The sets name different units: %1.").arg(units.join(QStringLiteral(", ")));
+        notes << ChartText::tr("The sets name different units: %1.").arg(units.join(QStringLiteral(", ")));
     }
     if (!drawn.any) {
         d.message =
-            QStringLiteral("None of the chosen sets holds a value of \"%1\" that can be drawn.").arg(rowName);
+            ChartText::tr("None of the chosen sets holds a value of \"%1\" that can be drawn.").arg(rowName);
         if (!d.notice.isEmpty()) {
             d.message += QLatin1Char('\n') + d.notice;
         }

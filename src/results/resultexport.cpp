@@ -45,49 +45,12 @@ constexpr std::array<unsigned char, 256> kByteKinds = [] {
     return kinds;
 }();
 
-// Whether [p, p + n) (blanks trimmed) is a whole number in the engine's form,
-// as isWholeNumber decides for a cell: sign, digits, an optional fraction with
-// digits, then E, a sign and exactly two exponent digits. The export asks this
-// of every value, too often for a QString each time; a test holds the two to
-// the same answers.
+// Whether [p, p + n) is a whole number in the engine's form, by the cells' own
+// rule. Only a very long mantissa can go past what a double holds.
 bool isCellNumber(const char* p, qsizetype n)
 {
-    qsizetype i = 0;
-    const auto digits = [&]() {
-        const qsizetype from = i;
-        while (i < n && p[i] >= '0' && p[i] <= '9') {
-            ++i;
-        }
-        return i - from;
-    };
-    if (i < n && (p[i] == '+' || p[i] == '-')) {
-        ++i;
-    }
-    qsizetype mantissa = digits();
-    if (mantissa == 0) {
-        return false;
-    }
-    if (i < n && p[i] == '.') {
-        ++i;
-        const qsizetype fraction = digits();
-        if (fraction == 0) {
-            return false;
-        }
-        mantissa += fraction;
-    }
-    if (i >= n || (p[i] != 'E' && p[i] != 'e')) {
-        return false;
-    }
-    ++i;
-    if (i >= n || (p[i] != '+' && p[i] != '-')) {
-        return false;
-    }
-    ++i;
-    if (digits() != 2 || i != n) {
-        return false;
-    }
-    // Only a very long mantissa can go past what a double holds.
-    return mantissa <= 20 || parseCellValue(QString::fromLatin1(p, n)).has_value();
+    return isWholeNumber(QLatin1String(p, n)) &&
+           (n <= 24 || parseCellValue(QString::fromLatin1(p, n)).has_value());
 }
 
 void trim(const char*& p, qsizetype& n)
@@ -628,12 +591,12 @@ QString exportMessage(ExportStatus status, const QString& target)
 {
     switch (status) {
     case ExportStatus::NoResultsFile:
-        return resultsmessages::kCannotFind;
+        return resultsmessages::cannotFind();
     case ExportStatus::NoSets:
     case ExportStatus::ParseError:
-        return resultsmessages::kCannotParse;
+        return resultsmessages::cannotParse();
     case ExportStatus::ResultsChanged:
-        return resultsmessages::kChangedDuringExport;
+        return resultsmessages::changedDuringExport();
     case ExportStatus::WriteError:
         return resultsmessages::cannotSave(target);
     case ExportStatus::Written:

@@ -18,8 +18,8 @@ qint64 modifiedMs(const QFileInfo& info)
 }
 } // namespace
 
-ResultViewerModel::ResultViewerModel(QString appDir)
-    : m_appDir(std::move(appDir)), m_table(std::make_unique<ResultTableModel>()),
+ResultViewerModel::ResultViewerModel(QString appDir, QObject* parent)
+    : QObject(parent), m_appDir(std::move(appDir)), m_table(std::make_unique<ResultTableModel>()),
       m_setList(std::make_unique<ResultSetListModel>()), m_setFilter(std::make_unique<ResultSetFilterModel>())
 {
     m_setFilter->setSourceModel(m_setList.get());
@@ -37,7 +37,7 @@ QString ResultViewerModel::resultSetNumbers() const
 
 QString ResultViewerModel::tableWarning() const
 {
-    return m_grid && m_tableDamaged ? messages::kTableDamaged : QString();
+    return m_grid && m_tableDamaged ? messages::tableDamaged() : QString();
 }
 
 Status ResultViewerModel::countResultSets()
@@ -50,12 +50,12 @@ Status ResultViewerModel::countResultSets()
     m_setListLoaded = false;
     const QString path = resultsPath();
     if (!FileExists(path)) {
-        return Status::failure(messages::kCannotFind);
+        return Status::failure(messages::cannotFind());
     }
     QFile file(path);
     const QFileInfo before(path);
     if (!files::openForReading(file, QIODevice::Unbuffered)) {
-        return Status::failure(messages::kCannotRead);
+        return Status::failure(messages::cannotRead());
     }
     CountOutcome counted = countSets(file, m_blockSize);
     file.close();
@@ -63,7 +63,7 @@ Status ResultViewerModel::countResultSets()
     m_setsInFile = counted.count;
     Status status;
     if (counted.failed) {
-        status = Status::failure(messages::kCannotRead);
+        status = Status::failure(messages::cannotRead());
     } else if (counted.count > kMaxSetCount) {
         status = Status::failure(messages::setsPastViewer(counted.count, kMaxSetCount));
     }
@@ -100,7 +100,7 @@ Status ResultViewerModel::readResultSet()
     const QString path = resultsPath();
     if (!FileExists(path)) {
         // Counted a moment ago, so it has gone since.
-        return Status::failure(ErrorKind::Vanished, messages::kNoResultsFile);
+        return Status::failure(ErrorKind::Vanished, messages::noResultsFile());
     }
     QFile file(path);
     ReadOutcome outcome = ReadOutcome::ParseError;
@@ -109,7 +109,7 @@ Status ResultViewerModel::readResultSet()
         file.close();
     }
     if (outcome != ReadOutcome::Ok) {
-        return Status::failure(messages::kCannotParse);
+        return Status::failure(messages::cannotParse());
     }
     return {};
 }
@@ -121,12 +121,12 @@ Status ResultViewerModel::showResultSet()
     if (!shown.grid) {
         m_prevEnabled = false;
         m_nextEnabled = false;
-        return Status::failure(messages::kNoData);
+        return Status::failure(messages::noData());
     }
     m_grid = std::move(shown.grid);
     m_tableDamaged = hasDamagedValue(*m_grid) || (m_cutSet > 0 && m_current == m_cutSet);
     m_table->setGrid(*m_grid);
-    ++m_gridRevision;
+    emit gridChanged();
     return {};
 }
 
@@ -136,12 +136,16 @@ Status ResultViewerModel::showCurrent()
     // captions, the grid left as it was): both reasons are told.
     Status status = readResultSet();
     const Status shown = showResultSet();
+    emit setShown(m_current);
     return status.append(shown);
 }
 
 ResultViewerModel::Step ResultViewerModel::beginLoading()
 {
     Status status = countResultSets();
+    if (m_setCount == 0) {
+        emit setShown(m_current);
+    }
     return {m_setCount == 0, std::move(status)};
 }
 
@@ -228,7 +232,7 @@ Status ResultViewerModel::loadSetList()
     }
     const QString path = resultsPath();
     if (!FileExists(path)) {
-        return Status::failure(messages::kCannotFind);
+        return Status::failure(messages::cannotFind());
     }
     std::vector<SetSummary> sets;
     const SetIndex* index = validIndex(path);
@@ -236,20 +240,20 @@ Status ResultViewerModel::loadSetList()
     // Without an index of the file as it is now the numbers in the list would
     // not be the viewer's.
     if (!index || !files::openForReading(file, QIODevice::Unbuffered)) {
-        return Status::failure(messages::kCannotRead);
+        return Status::failure(messages::cannotRead());
     }
     // The viewer's count stops at its limit; the list takes every set.
     SetIndex whole;
     if (!index->complete) {
         CountOutcome counted = countSets(file, m_blockSize, kNoSetLimit);
         if (counted.failed) {
-            return Status::failure(messages::kCannotRead);
+            return Status::failure(messages::cannotRead());
         }
         whole = std::move(counted.index);
         index = &whole;
     }
     if (readSetList(file, *index, sets) != SetListOutcome::Ok || !validIndex(path)) {
-        return Status::failure(messages::kCannotRead);
+        return Status::failure(messages::cannotRead());
     }
     file.close();
     m_setList->setSets(std::move(sets));

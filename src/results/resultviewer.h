@@ -5,6 +5,7 @@
 #include "results/resultsfile.h"
 #include "results/resulttablemodel.h"
 
+#include <QObject>
 #include <QString>
 #include <memory>
 
@@ -12,11 +13,13 @@ namespace kvor::results {
 
 // The state of the result-set viewer frmResultTables: reading the results file
 // of the application folder, the set shown and the navigation among sets. The
-// window only shows what this holds.
-class ResultViewerModel
+// window only shows what this holds, and follows its signals.
+class ResultViewerModel : public QObject
 {
+    Q_OBJECT
+
 public:
-    explicit ResultViewerModel(QString appDir);
+    explicit ResultViewerModel(QString appDir, QObject* parent = nullptr);
 
     // What a step among the sets did: `moved` when a set was read and is to
     // be shown (a failed read moves too: numbers and buttons change), and
@@ -69,8 +72,6 @@ public:
     // that succeeded (none before the first).
     const std::array<QString, 4>& captions() const { return m_captions; }
     const std::optional<GridData>& grid() const { return m_grid; }
-    // Goes up by one at every showResultSet that set the grid.
-    int gridRevision() const { return m_gridRevision; }
     // The grid of the last showResultSet that succeeded, as an item model.
     ResultTableModel& table() { return *m_table; }
 
@@ -91,6 +92,14 @@ public:
     void setBlockSize(qint64 bytes) { m_blockSize = bytes; }
     void setUseIndex(bool use) { m_useIndex = use; }
 
+signals:
+    // A showResultSet set a new grid (the table model holds it by then).
+    void gridChanged();
+    // A step moved: the current set, its captions, the numbers and the
+    // navigation flags may all have changed; gridChanged came first if the
+    // set could be shown.
+    void setShown(int number);
+
 private:
     Status showCurrent();
     const SetIndex* validIndex(const QString& path) const;
@@ -106,7 +115,6 @@ private:
     SetBuffer m_buffer;
     std::array<QString, 4> m_captions;
     std::optional<GridData> m_grid;
-    int m_gridRevision = 0;
     std::optional<SetIndex> m_index;
     std::unique_ptr<ResultTableModel> m_table;
     std::unique_ptr<ResultSetListModel> m_setList;

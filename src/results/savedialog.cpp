@@ -127,7 +127,7 @@ Status SaveResultsModel::saveCopy() const
 {
     const QString source = files::resolve(m_appDir, workingfiles::kResults);
     if (!FileExists(source)) {
-        return Status::failure(resultsmessages::kCannotFind);
+        return Status::failure(resultsmessages::cannotFind());
     }
     // A copy over the engine or its table breaks every later run.
     if (const auto own = programfiles::ownFileAt(m_fileName, programfiles::folders(m_appDir))) {

@@ -50,8 +50,9 @@ QString lastLines(const QString& text, int count)
     for (qsizetype i = lines.size() - 1; i >= 0 && last.size() < count; --i) {
         const QString trimmed = lines[i].trimmed();
         if (!trimmed.isEmpty()) {
-            last.prepend(trimmed.size() > kErrorLineLength ? trimmed.left(kErrorLineLength) + QStringLiteral("...")
-                                                           : trimmed);
+            last.prepend(trimmed.size() > kErrorLineLength
+                             ? trimmed.left(kErrorLineLength) + QStringLiteral("...")
+                             : trimmed);
         }
     }
     return last.join(QLatin1String(kCrLf));
@@ -136,16 +137,16 @@ void RunCycle::makeFolderCurrent()
 void RunCycle::runBatch()
 {
     if (m_batch.viewerLines().isEmpty()) {
-        emit runFailed(runmessages::kBatchEmpty);
+        emit runFailed(runmessages::batchEmpty());
         return;
     }
     if (m_engine) {
         // The window takes no input while the engine runs; nothing may change under it.
         return;
     }
-    emit viewerMustClose();
-    setStatus(QStringLiteral("Idle"));
-    emit repaintNeeded();
+    emit runStarting();
+    setStatus(RunCycle::tr("Idle"));
+    emit runStarted();
     makeFolderCurrent();
     if (files::exists(m_appDir, kResults)) {
         files::remove(m_appDir, kResults);
@@ -160,9 +161,9 @@ void RunCycle::runBatch()
         // An earlier poll still ticking would wait for results that never come.
         setInterval(m_pollTimer, 0);
         emit runFailed(
-            runmessages::withDetail(runmessages::kInputNotWritten,
+            runmessages::withDetail(runmessages::inputNotWritten(),
                                     files::problemLine(files::resolve(m_appDir, kEngineInput), reason)));
-        setStatus(QStringLiteral("Idle"));
+        setStatus(RunCycle::tr("Idle"));
         setPointer(Pointer::Arrow);
         return;
     }
@@ -190,7 +191,7 @@ void RunCycle::startEngine()
     const QString library = DoseEngine::libraryPath(m_appDir);
     if (!QFileInfo(library).isFile()) {
         abandonRun(runmessages::withDetail(
-            runmessages::kEngineNotLoaded,
+            runmessages::engineNotLoaded(),
             files::problemLine(library, QFileInfo::exists(library)
                                             ? QString::fromLatin1(files::kNotRegularFile)
                                             : files::systemReason(ENOENT))));
@@ -206,7 +207,7 @@ void RunCycle::startEngine()
             const QString reason = files::problemLine(m_hostPath, m_engine->errorString());
             m_engineGroup = 0;
             releaseEngine();
-            abandonRun(runmessages::withDetail(runmessages::kEngineNotLoaded, reason));
+            abandonRun(runmessages::withDetail(runmessages::engineNotLoaded(), reason));
         }
     });
     m_cancelled = false;
@@ -272,11 +273,11 @@ void RunCycle::engineEnded(int exitCode, QProcess::ExitStatus exitStatus)
     const QString engineSays = this->engineSays();
     QString failure;
     if (cancelled) {
-        failure = runmessages::kEngineCancelled;
+        failure = runmessages::engineCancelled();
     } else if (exitStatus == QProcess::CrashExit) {
         failure = runmessages::withDetail(runmessages::engineCrashed(exitCode), engineSays);
     } else if (exitCode == enginehost::kExitCannotLoad) {
-        failure = runmessages::withDetail(runmessages::kEngineNotLoaded, engineSays);
+        failure = runmessages::withDetail(runmessages::engineNotLoaded(), engineSays);
     } else if (exitCode != 0) {
         failure = runmessages::withDetail(runmessages::engineFailed(exitCode), engineSays);
     } else if (!files::exists(m_appDir, kResults)) {
@@ -327,7 +328,7 @@ QString RunCycle::engineErrorLines() const
 void RunCycle::abandonRun(const QString& message)
 {
     setInterval(m_pollTimer, 0);
-    setStatus(QStringLiteral("Idle"));
+    setStatus(RunCycle::tr("Idle"));
     setPointer(Pointer::Arrow);
     emit runFailed(message);
 }
@@ -337,11 +338,11 @@ void RunCycle::pollResults()
     if (files::exists(m_appDir, kResults)) {
         emit resultsReady();
         files::remove(m_appDir, kEngineInput);
-        setStatus(QStringLiteral("Finished"));
+        setStatus(RunCycle::tr("Finished"));
         setPointer(Pointer::Arrow);
         setInterval(m_pollTimer, 0);
     } else {
-        setStatus(QStringLiteral("Running"));
+        setStatus(RunCycle::tr("Running"));
     }
 }
 

@@ -65,12 +65,12 @@ public:
     void pollResults();
 
 signals:
-    // A run begins: a result-set viewer still open shows the last run's
-    // results and must close, before the status goes back to "Idle".
-    void viewerMustClose();
-    // The status is "Idle" again at the start of a run: the main window shows
-    // it at once, with the focus on it.
-    void repaintNeeded();
+    // A run begins, before anything of the last run is touched (a result-set
+    // viewer still open shows the last run's results).
+    void runStarting();
+    // The status has gone back to "Idle" at the start of a run, before the
+    // input file is written.
+    void runStarted();
     // The results file is there; the cycle removes the input file and says
     // "Finished" once this has been handled.
     void resultsReady();

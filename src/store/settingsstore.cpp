@@ -331,7 +331,7 @@ Status SettingsStore::readSettingsFile()
     }
     // Until a read has come to its end, a rewrite could lose what it did not reach.
     m_recordsUnread = true;
-    auto fail = [] { return Status::failure(storemessages::kCannotRead); };
+    auto fail = [] { return Status::failure(storemessages::cannotRead()); };
     QFile file(path);
     if (!files::openForReading(file)) {
         return fail();
@@ -344,7 +344,8 @@ Status SettingsStore::readSettingsFile()
     // Text files hold no zero byte; a binary file would otherwise read as a
     // header with no stored batches and show an empty list.
     if (bytes.contains('\0')) {
-        return Status::failure(storemessages::because(storemessages::kCannotRead, storemessages::kBinarySettingsFile));
+        return Status::failure(
+            storemessages::because(storemessages::cannotRead(), storemessages::binarySettingsFile()));
     }
 
     Reader in(bytes);
@@ -354,7 +355,8 @@ Status SettingsStore::readSettingsFile()
     case HeaderRead::Failed:
         return fail();
     case HeaderRead::NoCountLine:
-        return Status::failure(storemessages::because(storemessages::kCannotRead, storemessages::kNoCountLine));
+        return Status::failure(
+            storemessages::because(storemessages::cannotRead(), storemessages::noCountLine()));
     }
     m_rows = QVector<StoredBatch>(m_count);
     for (int n = 0; n < m_count; ++n) {
@@ -445,7 +447,7 @@ Status SettingsStore::replaceFile(const QByteArray& text) const
     // lock is shared. Anything else writing the folder's files holds it too.
     FolderLock lock(m_appDir);
     if (lock.tryLock(200) == FolderLock::Result::HeldElsewhere) {
-        return Status::failure(storemessages::kCannotOverwrite);
+        return Status::failure(storemessages::cannotOverwrite());
     }
     const QString path = settingsPath();
     const QFileInfo old(path);
@@ -453,15 +455,17 @@ Status SettingsStore::replaceFile(const QByteArray& text) const
         const QString why = old.isDir()     ? files::systemReason(EISDIR)
                             : !old.isFile() ? QString::fromLatin1(files::kNotRegularFile)
                                             : files::systemReason(EACCES);
-        return Status::failure(storemessages::because(storemessages::kCannotOverwrite, files::problemLine(path, why)));
+        return Status::failure(
+            storemessages::because(storemessages::cannotOverwrite(), files::problemLine(path, why)));
     }
     bool oldInTheWay = false;
     QString why;
     if (!files::replaceFile(path, text, &oldInTheWay, &why)) {
-        const QString& message = oldInTheWay ? storemessages::kCannotOverwrite : storemessages::kCannotCreate;
+        const QString& message =
+            oldInTheWay ? storemessages::cannotOverwrite() : storemessages::cannotCreate();
         // The system's words (a full disk, a folder that cannot be written) on a line of their own.
-        return Status::failure(why.isEmpty() ? message
-                                             : storemessages::because(message, files::problemLine(path, why)));
+        return Status::failure(
+            why.isEmpty() ? message : storemessages::because(message, files::problemLine(path, why)));
     }
     return {};
 }
@@ -498,7 +502,7 @@ Status SettingsStore::checkNewBatch(const QString& comment, const BatchModel& ba
 {
     // The comment as typed, blanks and all.
     if (comment.isEmpty()) {
-        return Status::failure(storemessages::kCommentMissing);
+        return Status::failure(storemessages::commentMissing());
     }
     if (const QString unstorable = unstorableCharacters(comment); !unstorable.isEmpty()) {
         return Status::failure(storemessages::commentUnstorable(unstorable));
@@ -509,19 +513,20 @@ Status SettingsStore::checkNewBatch(const QString& comment, const BatchModel& ba
     if (batch.viewerLines().isEmpty()) {
         // A record without a single pair cannot be read back and would make
         // every stored batch unreachable.
-        return Status::failure(storemessages::kBatchEmpty);
+        return Status::failure(storemessages::batchEmpty());
     }
     return {};
 }
 
-QString SettingsStore::whyUnstorable(const QString& comment, const BatchModel& batch, const StoredBatch& kept) const
+QString SettingsStore::whyUnstorable(const QString& comment, const BatchModel& batch,
+                                     const StoredBatch& kept) const
 {
     if (m_count >= kMaxCount) {
         return storemessages::tooManyBatches(kMaxCount);
     }
     // The reader takes the comment up to the first CR.
     if (comment.contains(u'\r') || comment.contains(u'\n')) {
-        return storemessages::kCommentWithLineBreak;
+        return storemessages::commentWithLineBreak();
     }
     // "#" separates the lines of a block and, at the start of a line, ends
     // the record; a CR or LF inside a line would end it early.
@@ -536,10 +541,12 @@ QString SettingsStore::whyUnstorable(const QString& comment, const BatchModel& b
     }
     // The same limit the reader and loadStoredBatch hold a block to.
     if (kept.commands.size() > kMaxBlockLength) {
-        return storemessages::blockTooLong(QStringLiteral("command lines"), kept.commands.size(), kMaxBlockLength);
+        return storemessages::blockTooLong(storemessages::StoreText::tr("command lines"),
+                                           kept.commands.size(), kMaxBlockLength);
     }
     if (kept.viewers.size() > kMaxBlockLength) {
-        return storemessages::blockTooLong(QStringLiteral("viewer lines"), kept.viewers.size(), kMaxBlockLength);
+        return storemessages::blockTooLong(storemessages::StoreText::tr("viewer lines"), kept.viewers.size(),
+                                           kMaxBlockLength);
     }
     qsizetype lines = viewers.size();
     for (int n = 1; n <= m_count && n <= m_rows.size(); ++n) {
@@ -565,7 +572,7 @@ QString SettingsStore::whyNotBuilt() const
 Status SettingsStore::saveCurrentBatch(const QString& comment, const BatchModel& batch)
 {
     const QString failed =
-        m_recordsUnread ? storemessages::savingFailedWithUnreadRecords() : storemessages::kSavingFailed;
+        m_recordsUnread ? storemessages::savingFailedWithUnreadRecords() : storemessages::savingFailed();
     // As "?" two different comments could come back as one.
     if (!unstorableCharacters(comment).isEmpty()) {
         return Status::failure(failed);
@@ -586,7 +593,7 @@ Status SettingsStore::saveCurrentBatch(const QString& comment, const BatchModel&
     record.body += u'#' + crLf;
 
     if (const QString why = whyUnstorable(comment, batch, kept); !why.isEmpty()) {
-        return Status::failure(storemessages::because(storemessages::kSavingFailed, why));
+        return Status::failure(storemessages::because(storemessages::savingFailed(), why));
     }
     QByteArray text;
     if (m_recordsUnread) {
@@ -635,7 +642,7 @@ Status SettingsStore::deleteStoredBatch(int n)
     }
     Status written = replaceFile(text);
     if (!written) {
-        return written.addReason(storemessages::kSavingFailed);
+        return written.addReason(storemessages::savingFailed());
     }
     m_rows = rows;
     m_count = static_cast<int>(rows.size());

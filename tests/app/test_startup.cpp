@@ -36,16 +36,36 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 private slots:
-    // The translation made by the build holds the window's texts, and with it
-    // loaded every caption is as before: the English texts are the program's own.
+    // The texts the models return as reasons are the user's as much as the
+    // windows' captions: one of each subsystem is gathered for translation.
+    void everySubsystemsTextsAreGathered_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("main window") << "INTAKE";
+        QTest::newRow("unit choice") << "Sievert(Sv)";
+        QTest::newRow("about") << "KVOR Database of Dose Coefficients: Workers and Members of the Public";
+        QTest::newRow("batch tool tip") << "adult worker";
+        QTest::newRow("run cycle") << "The Batch File is Empty !";
+        QTest::newRow("run status") << "Running";
+        QTest::newRow("results reader") << "Cannot find Results file";
+        QTest::newRow("charts") << "Choose two or more sets in the list of sets to compare them.";
+        QTest::newRow("stored batches") << "Could not read the KVORDOSE.INI file";
+        QTest::newRow("help") << "Error opening help file.";
+        QTest::newRow("engine data") << "No description of the engine and its data: %1 is missing.";
+        QTest::newRow("application folder") << "The folder %1 could not be created: %2.";
+        QTest::newRow("files") << "the file was not written completely";
+    }
+    void everySubsystemsTextsAreGathered()
+    {
+        QFETCH(QString, text);
+        const QByteArray source = "<source>" + text.toUtf8() + "</source>";
+        QVERIFY2(readAll(KVOR_TRANSLATION_SOURCE).contains(source), source.constData());
+    }
+
+    // With the translation made by the build loaded every caption is as
+    // before: the English texts are the program's own.
     void startsWithItsTranslationLoaded()
     {
-        const QByteArray gathered = readAll(KVOR_TRANSLATION_SOURCE);
-        for (const char* text : {"<source>INTAKE</source>", "<source>Sievert(Sv)</source>",
-                                 "<source>KVOR Database of Dose Coefficients: Workers and Members of the "
-                                 "Public</source>"}) {
-            QVERIFY2(gathered.contains(text), text);
-        }
         QTranslator translator;
         QVERIFY(startup::loadTranslation(translator, KVOR_APP_DIR).ok());
         QVERIFY(!translator.isEmpty());

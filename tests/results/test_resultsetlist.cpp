@@ -109,7 +109,7 @@ private slots:
 
     void listShowsEverySet()
     {
-        ResultViewerModel model = loaded(crlf(mixedSets()));
+        ResultViewerModel& model = loaded(crlf(mixedSets()));
         QVERIFY(model.loadSetList());
         QCOMPARE(told().size(), 0);
         const ResultSetListModel& list = model.setList();
@@ -148,7 +148,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, sets);
-        ResultViewerModel model = loaded(crlf(mixedSets()));
+        ResultViewerModel& model = loaded(crlf(mixedSets()));
         QVERIFY(model.loadSetList());
         model.setFilter().setFilterWords(typed);
         QCOMPARE(column(model.setFilter(), ResultSetListModel::SetColumn), sets);
@@ -156,7 +156,7 @@ private slots:
 
     void sortsNumbersAsNumbers()
     {
-        ResultViewerModel model = loaded(crlf(mixedSets()));
+        ResultViewerModel& model = loaded(crlf(mixedSets()));
         QVERIFY(model.loadSetList());
         ResultSetFilterModel& f = model.setFilter();
         f.sort(ResultSetListModel::EffectiveDoseColumn, Qt::AscendingOrder);
@@ -208,7 +208,7 @@ private slots:
 
     void fieldsInColumns()
     {
-        ResultViewerModel model = loaded(agesFile());
+        ResultViewerModel& model = loaded(agesFile());
         QVERIFY(model.loadSetList());
         const ResultSetListModel& list = model.setList();
         QCOMPARE(column(list, ResultSetListModel::AgeColumn),
@@ -258,7 +258,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, sets);
-        ResultViewerModel model = loaded(agesFile());
+        ResultViewerModel& model = loaded(agesFile());
         QVERIFY(model.loadSetList());
         model.setFilter().setFilterWords(typed);
         QCOMPARE(column(model.setFilter(), ResultSetListModel::SetColumn), sets);
@@ -287,7 +287,7 @@ private slots:
         QFETCH(int, sortColumn);
         QFETCH(QStringList, up);
         QFETCH(QStringList, down);
-        ResultViewerModel model = loaded(agesFile());
+        ResultViewerModel& model = loaded(agesFile());
         QVERIFY(model.loadSetList());
         ResultSetFilterModel& f = model.setFilter();
         f.sort(sortColumn, Qt::AscendingOrder);
@@ -310,7 +310,7 @@ private slots:
         QFETCH(int, number);
         QFETCH(bool, prev);
         QFETCH(bool, next);
-        ResultViewerModel model = loaded(crlf(mixedSets()));
+        ResultViewerModel& model = loaded(crlf(mixedSets()));
         note(model.goLast());
         QVERIFY(model.goToSet(number).moved);
         QCOMPARE(model.resultSetNumbers(), QStringLiteral("Result %1 of 4").arg(number));
@@ -351,7 +351,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(int, listed);
         QFETCH(int, exportStatus);
-        ResultViewerModel model = loaded(file);
+        ResultViewerModel& model = loaded(file);
         told();
         note(model.loadSetList());
         QCOMPARE(model.setList().rowCount(), listed);
@@ -374,7 +374,7 @@ private slots:
         for (int i = 0; i <= kMaxSetCount; ++i) {
             file += one;
         }
-        ResultViewerModel model = loaded(file);
+        ResultViewerModel& model = loaded(file);
         QCOMPARE(told().size(), 1); // "Error reading the results file" and how many are past the viewer
         QVERIFY(model.loadSetList());
         QCOMPARE(model.setList().rowCount(), kMaxSetCount + 1);
@@ -383,7 +383,7 @@ private slots:
 
     void listWithoutTheFile()
     {
-        ResultViewerModel model = loaded(crlf(fixtures::sets(2)));
+        ResultViewerModel& model = loaded(crlf(fixtures::sets(2)));
         QFile::remove(resultsPath());
         const Status listed = model.loadSetList();
         QVERIFY(!listed);
@@ -416,7 +416,7 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, source);
-        ResultViewerModel model = loaded(file);
+        ResultViewerModel& model = loaded(file);
         const QString target = m_dir.filePath("all.csv");
         CsvExport exporter(resultsPath(), target);
         QCOMPARE(exporter.run(1, -1), ExportStatus::Written);
@@ -470,7 +470,7 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, source);
-        ResultViewerModel model = loaded(file);
+        ResultViewerModel& model = loaded(file);
         const QString target = m_dir.filePath("long.csv");
         QCOMPARE(CsvExport(resultsPath(), target, ExportShape::Long).run(1, -1), ExportStatus::Written);
         const QList<QStringList> records = parseCsv(QString::fromUtf8(readAll(target)));
@@ -504,7 +504,7 @@ private slots:
     // columns of every shape, and in every copied text.
     void warningsTravel()
     {
-        ResultViewerModel model = loaded(agesFile());
+        ResultViewerModel& model = loaded(agesFile());
         QVERIFY(model.goToSet(9).moved);
         const QString warning = QStringLiteral("dose.csv changed or damaged");
         const QString reason = QStringLiteral("dose.csv line 12: not a number");
@@ -627,7 +627,7 @@ private slots:
         for (int i = 0; i < count; ++i) {
             file += one;
         }
-        ResultViewerModel model = loaded(file);
+        ResultViewerModel& model = loaded(file);
         told();
         for (const ExportShape shape : {ExportShape::Wide, ExportShape::Long}) {
             const QString target = m_dir.filePath("all.csv");
@@ -714,7 +714,7 @@ private slots:
 
     void copiedCells()
     {
-        ResultViewerModel model = loaded(crlf(mixedSets()));
+        ResultViewerModel& model = loaded(crlf(mixedSets()));
         model.goToSet(2);
         const GridData& grid = *model.grid();
         // Two cells in different rows and columns: their headings and row

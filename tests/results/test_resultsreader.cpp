@@ -5,6 +5,7 @@
 #include "viewermodelrig.h"
 
 #include <QBuffer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -48,7 +49,7 @@ private slots:
                   " Effective dose               7.00E-09  8.00E-09  9.00E-09", "", "", "", "",
                   "TITLE LINE OF SET 2"});
         // Written in another letter case than the reader asks for.
-        ResultViewerModel model = loaded(file, "kvordose.out");
+        ResultViewerModel& model = loaded(file, "kvordose.out");
         // Its last line is the title of a set that never ended.
         QCOMPARE(told(), QStringList{"The results file ends inside set 2; it may be incomplete."});
         QCOMPARE(model.setCount(), 1);
@@ -147,7 +148,7 @@ private slots:
         QFETCH(QPoint, cell);
         QFETCH(QString, text);
 
-        ResultViewerModel model = loaded(file);
+        ResultViewerModel& model = loaded(file);
         for (int i = 1; i < setNumber; ++i) {
             note(model.goNext());
         }
@@ -335,7 +336,7 @@ private slots:
         using namespace fixtures;
         QByteArrayList first = resultSet("TITLE LINE OF SET 1", 2);
         first[7] = tableLine("ROW LABEL 2", {"1.00E-09", cell, "3.00E-09"});
-        ResultViewerModel model = loaded(crlf(first + gap() + resultSet("TITLE LINE OF SET 2", 2)));
+        ResultViewerModel& model = loaded(crlf(first + gap() + resultSet("TITLE LINE OF SET 2", 2)));
         QCOMPARE(told(), QStringList{});
         QCOMPARE(model.grid()->cells[2][2].trimmed(), QString::fromLatin1(cell));
         QCOMPARE(model.tableWarning(),
@@ -419,7 +420,7 @@ private slots:
 
     void aFileWithoutEffectiveDose()
     {
-        ResultViewerModel model = loaded(crlf({"A", "B", "C", "D", "E", "F", "G", "H"}));
+        ResultViewerModel& model = loaded(crlf({"A", "B", "C", "D", "E", "F", "G", "H"}));
         QCOMPARE(told(),
                  (QStringList{"The results file ends inside set 1; it may be incomplete.", kParse, kNoData}));
         QCOMPARE(model.setCount(), 0);
@@ -433,7 +434,7 @@ private slots:
 
     void aFileThatDisappearsOrChanges()
     {
-        ResultViewerModel model = loaded(crlf(fixtures::sets(3)));
+        ResultViewerModel& model = loaded(crlf(fixtures::sets(3)));
         QCOMPARE(model.setCount(), 3);
         fixtures::write(m_dir.filePath("KVORDOSE.OUT"),
                         crlf(fixtures::resultSet("NEW FIRST", 5) + fixtures::gap() +
@@ -471,7 +472,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, keys);
         QFETCH(QStringList, states);
-        ResultViewerModel model = loaded(file);
+        ResultViewerModel& model = loaded(file);
         auto state = [&] {
             return model.resultSetNumbers() + ' ' + QString::number(model.prevEnabled()) +
                    QString::number(model.nextEnabled());
@@ -498,13 +499,34 @@ private slots:
 
     void guardsKeepTheSetShown()
     {
-        ResultViewerModel model = loaded(crlf(fixtures::sets(1)));
-        const int revision = model.gridRevision();
+        ResultViewerModel& model = loaded(crlf(fixtures::sets(1)));
+        QSignalSpy grids(&model, &ResultViewerModel::gridChanged);
+        QSignalSpy shown(&model, &ResultViewerModel::setShown);
         QVERIFY(!model.goPrevious().moved);
         QVERIFY(!model.goNext().moved);
-        QCOMPARE(model.gridRevision(), revision);
+        QCOMPARE(grids.size(), 0);
+        QCOMPARE(shown.size(), 0);
         QVERIFY(model.goLast().moved);
-        QCOMPARE(model.gridRevision(), revision + 1);
+        QCOMPARE(grids.size(), 1);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().first().toInt(), 1);
+    }
+
+    // The window follows these two signals alone: a set that cannot be read
+    // still moves the numbers, but leaves the grid as it was.
+    void stepsSignalWhatChanged()
+    {
+        ResultViewerModel& model = loaded(crlf(fixtures::sets(3)));
+        QSignalSpy grids(&model, &ResultViewerModel::gridChanged);
+        QSignalSpy shown(&model, &ResultViewerModel::setShown);
+        note(model.goToSet(3));
+        QCOMPARE(grids.size(), 1);
+        QCOMPARE(shown.takeFirst().first().toInt(), 3);
+        QVERIFY(QFile::remove(m_dir.filePath("KVORDOSE.OUT")));
+        note(model.goPrevious());
+        QCOMPARE(told(), (QStringList{"No Results file", kNoData}));
+        QCOMPARE(grids.size(), 1);
+        QCOMPARE(shown.takeFirst().first().toInt(), 2);
     }
 };
 

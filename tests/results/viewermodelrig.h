@@ -25,6 +25,7 @@ protected:
     // Every item model of every viewer model loaded here is checked against
     // the rules of item models for as long as the test runs.
     std::vector<std::unique_ptr<QAbstractItemModelTester>> m_testers;
+    std::vector<std::unique_ptr<kvor::results::ResultViewerModel>> m_models;
 
     QString resultsPath() const { return m_dir.filePath("KVORDOSE.OUT"); }
 
@@ -32,12 +33,14 @@ protected:
     void note(const kvor::results::ResultViewerModel::Step& step) { note(step.status); }
     QStringList told() { return std::exchange(m_told, {}); }
 
-    // A model that has loaded `bytes` as the folder's results file.
-    kvor::results::ResultViewerModel loaded(const QByteArray& bytes, const QString& name = "KVORDOSE.OUT")
+    // A model that has loaded `bytes` as the folder's results file; the rig
+    // keeps it until the next test.
+    kvor::results::ResultViewerModel& loaded(const QByteArray& bytes, const QString& name = "KVORDOSE.OUT")
     {
         QFile::remove(m_dir.filePath(name));
         write(m_dir.filePath(name), bytes);
-        kvor::results::ResultViewerModel model(m_dir.path());
+        kvor::results::ResultViewerModel& model =
+            *m_models.emplace_back(std::make_unique<kvor::results::ResultViewerModel>(m_dir.path()));
         for (QAbstractItemModel* itemModel : std::initializer_list<QAbstractItemModel*>{
                  &model.table(), &model.setList(), &model.setFilter()}) {
             m_testers.push_back(std::make_unique<QAbstractItemModelTester>(
@@ -54,6 +57,7 @@ protected:
         kvor::MessageBox::reset();
         m_told.clear();
         m_testers.clear();
+        m_models.clear();
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
     }

@@ -182,7 +182,7 @@ private slots:
             ++viewerLoads;
             QVERIFY(QFile::exists(QDir(dir.path()).filePath("KVORDOSE.OUT")));
         });
-        connect(&run, &RunCycle::viewerMustClose, this, [&] { ++viewerCloses; });
+        connect(&run, &RunCycle::runStarting, this, [&] { ++viewerCloses; });
         QSignalSpy statuses(&run, &RunCycle::statusChanged);
         run.runBatch();
         QCOMPARE(viewerCloses, 1);

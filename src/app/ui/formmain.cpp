@@ -42,7 +42,7 @@ QGroupBox* frame(const char* name, const QString& caption, QWidget* parent)
 
 // Scrolls the first selected entry into view: a selection the program made
 // must not hide below the list's edge, or the list looks empty.
-void revealFirstSelected(QListView* view)
+void scrollToFirstSelected(QListView* view)
 {
     QModelIndexList selected = view->selectionModel()->selectedIndexes();
     if (selected.isEmpty()) {
@@ -66,7 +66,7 @@ QListView* selectionList(const char* name, const QString& tip, SelectionListMode
     list->setEnabled(model->isEnabled());
     QObject::connect(model, &SelectionListModel::enabledChanged, list, &QWidget::setEnabled);
     QObject::connect(model, &SelectionListModel::entriesSelected, list,
-                     [list] { revealFirstSelected(list); });
+                     [list] { scrollToFirstSelected(list); });
     return list;
 }
 
@@ -141,7 +141,7 @@ MainWindow::MainWindow(const QString& appDir, QWidget* parent) : QMainWindow(par
     connect(m_run, &RunCycle::statusChanged, m_status, &QLabel::setText);
     connect(m_run, &RunCycle::pointerChanged, this, &MainWindow::showPointer);
     new EngineRunningDialog(*m_run, this);
-    connect(m_run, &RunCycle::repaintNeeded, this, [this] {
+    connect(m_run, &RunCycle::runStarted, this, [this] {
         activateWindow();
         repaint();
     });
@@ -190,10 +190,11 @@ void MainWindow::buildMenus()
     connect(m_clearAction, &QAction::triggered, this, &MainWindow::confirmClearBatch);
     file->addSeparator();
     QAction* exit = action(file, "mnuExit", tr("E&xit"));
-    const QAction* stored[] = {m_loadAction, m_saveAction, m_deleteAction};
-    for (int which = 0; which < 3; ++which) {
-        connect(stored[which], &QAction::triggered, this,
-                [this, which] { emit storedBatchDialogRequested(which); });
+    const std::pair<const QAction*, StoredBatchDialog> stored[] = {{m_loadAction, StoredBatchDialog::Select},
+                                                                    {m_saveAction, StoredBatchDialog::Save},
+                                                                    {m_deleteAction, StoredBatchDialog::Delete}};
+    for (const auto& [action, which] : stored) {
+        connect(action, &QAction::triggered, this, [this, which] { emit storedBatchDialogRequested(which); });
     }
     connect(exit, &QAction::triggered, this, &MainWindow::exitProgram);
 
@@ -481,7 +482,7 @@ void MainWindow::load()
     prepare();
     emit startupTipRequested();
     // Once the window is shown and the lists have their final sizes.
-    QTimer::singleShot(0, this, &MainWindow::revealSelections);
+    QTimer::singleShot(0, this, &MainWindow::scrollSelectionsIntoView);
     if (m_model.batch().viewerLines().isEmpty()) {
         m_model.batch().setSaveEnabled(false);
     }
@@ -510,13 +511,13 @@ void MainWindow::runInterlock(const std::function<void()>& click)
     click();
     // What an interlock selects is brought into view, even when it was
     // selected before; a toggle of the user's own is where the user looks.
-    revealSelections();
+    scrollSelectionsIntoView();
 }
 
-void MainWindow::revealSelections()
+void MainWindow::scrollSelectionsIntoView()
 {
     for (QListView* list : {m_ages, m_sizes, m_times, m_organs}) {
-        revealFirstSelected(list);
+        scrollToFirstSelected(list);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "request/requestmodel.h"
 #include "run/runcycle.h"
+#include "store/ui/storedialogs.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -48,7 +49,7 @@ signals:
     // The windows of the other subsystems, asked for so that this window does
     // not depend on them.
     void startupTipRequested();
-    void storedBatchDialogRequested(int which); // 0 load, 1 save, 2 delete
+    void storedBatchDialogRequested(kvor::ui::StoredBatchDialog which);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -69,7 +70,7 @@ private:
     void confirmClearBatch();
     void showPointer(RunCycle::Pointer pointer);
     void runInterlock(const std::function<void()>& click);
-    void revealSelections();
+    void scrollSelectionsIntoView();
     void showNameHint();
     void addShortcuts();
     void restorePlace();

@@ -15,7 +15,7 @@ Shell::Shell(MainWindow& main) : QObject(&main), m_main(&main)
 {
     connect(&main, &MainWindow::startupTipRequested, this, [this] { showStartupTip(m_main); });
     connect(&main, &MainWindow::storedBatchDialogRequested, this, &Shell::openStoredBatchDialog);
-    connect(&main.runCycle(), &RunCycle::viewerMustClose, &m_results, &ResultWindows::unloadViewer);
+    connect(&main.runCycle(), &RunCycle::runStarting, &m_results, &ResultWindows::unloadViewer);
     connect(&main.runCycle(), &RunCycle::resultsReady, this,
             [this] { m_results.loadViewer(m_main->appDir(), m_main); });
     connect(&m_results, &ResultWindows::printInstructionsRequested, this,
@@ -64,10 +64,10 @@ SplashWindow* startWindows(const QString& appDir, const QString& problems,
     return splash;
 }
 
-void Shell::openStoredBatchDialog(int which)
+void Shell::openStoredBatchDialog(StoredBatchDialog which)
 {
-    ui::openStoredBatchDialog(StoredBatchDialog(which), m_main->appDir(), m_main->model().batch(), m_main,
-                              &m_storedBatchDialogs[which]);
+    ui::openStoredBatchDialog(which, m_main->appDir(), m_main->model().batch(), m_main,
+                              &m_storedBatchDialogs[static_cast<int>(which)]);
 }
 
 } // namespace kvor::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results/ui/resultwindows.h"
+#include "store/ui/storedialogs.h"
 
 #include <QDialog>
 #include <QObject>
@@ -31,7 +32,7 @@ public:
     explicit Shell(MainWindow& main);
 
 private:
-    void openStoredBatchDialog(int which);
+    void openStoredBatchDialog(kvor::ui::StoredBatchDialog which);
 
     QPointer<MainWindow> m_main;
     ResultWindows m_results;

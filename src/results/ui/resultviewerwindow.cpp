@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 namespace kvor::ui {
 namespace {
@@ -62,6 +63,13 @@ ResultViewerWindow::ResultViewerWindow(const QString& appDir, QWidget* mainWindo
     buildBody(column, gridActions);
     buildToolbar(column);
     fixSizes();
+
+    connect(&m_model, &results::ResultViewerModel::gridChanged, this, [this] {
+        applyGrid();
+        applyHiding();
+        m_gridPending = true;
+    });
+    connect(&m_model, &results::ResultViewerModel::setShown, this, &ResultViewerWindow::refresh);
 }
 
 void ResultViewerWindow::setProgressDelay(int ms)
@@ -81,11 +89,9 @@ void ResultViewerWindow::load()
     const results::ResultViewerModel::Step counted = m_model.beginLoading();
     tell(counted.status);
     if (counted.moved) {
-        refresh();
         show();
     }
     tell(m_model.finishLoading());
-    refresh();
     show();
 }
 
@@ -151,9 +157,6 @@ void ResultViewerWindow::navigate(Operation operation)
     const results::ResultViewerModel::Step step = (m_model.*operation)();
     QApplication::restoreOverrideCursor();
     tell(step.status);
-    if (step.moved) {
-        refresh();
-    }
     repaint();
 }
 
@@ -166,9 +169,6 @@ void ResultViewerWindow::goToListedSet(int number)
     const results::ResultViewerModel::Step step = m_model.goToSet(number);
     QApplication::restoreOverrideCursor();
     tell(step.status);
-    if (step.moved) {
-        refresh();
-    }
 }
 
 void ResultViewerWindow::showSetList(bool show)
@@ -240,13 +240,8 @@ void ResultViewerWindow::refresh()
     m_prev->setEnabled(m_model.prevEnabled());
     m_next->setEnabled(m_model.nextEnabled());
     // Every refresh follows an attempt to show a set; only one that
-    // succeeded sets a new grid.
-    m_setShown = m_model.gridRevision() != m_gridRevisionShown;
-    if (m_setShown) {
-        applyGrid();
-        applyHiding();
-        m_gridRevisionShown = m_model.gridRevision();
-    }
+    // succeeded set a new grid.
+    m_setShown = std::exchange(m_gridPending, false);
     chartCurrentSet();
     m_setList->followSet(m_model.currentSet());
     emit currentSetChanged(m_model.currentSet());

@@ -156,7 +156,8 @@ private:
     QString m_appDir;
     QPointer<QWidget> m_mainWindow;
     results::ResultViewerModel m_model;
-    int m_gridRevisionShown = 0;
+    // A new grid came since the last refresh.
+    bool m_gridPending = false;
     // Whether the last attempt to show a set succeeded; the chart draws
     // nothing after one that failed.
     bool m_setShown = false;

@@ -74,7 +74,7 @@ bool StoredBatchDialogBase::load()
 {
     m_list->clear();
     if (const Status read = m_store.readSettingsFile(); !read) {
-        showFailure(read, storemessages::kBatchesUnreadable);
+        showFailure(read, storemessages::batchesUnreadable());
         return false;
     }
     m_list->addItems(m_store.comments());
@@ -125,7 +125,7 @@ void SelectBatchFileDialog::loadChosenBatch()
         return;
     }
     if (const Status loaded = m_store.loadStoredBatch(row + 1, m_batch); !loaded) {
-        showFailure(loaded, storemessages::kBatchesUnreadable);
+        showFailure(loaded, storemessages::batchesUnreadable());
         return;
     }
     accept();
@@ -194,14 +194,14 @@ void DelBatchFileDialog::deleteChosenBatch()
         return;
     }
     const auto answer =
-        MessageBox::show(storemessages::kConfirmDeletion, storemessages::kConfirmDeletionTitle,
+        MessageBox::show(storemessages::confirmDeletion(), storemessages::confirmDeletionTitle(),
                          MessageBox::Question, {MessageBox::Yes, MessageBox::No}, MessageBox::No, this);
     if (answer != MessageBox::Yes) {
         reject();
         return;
     }
     if (const Status deleted = m_store.deleteStoredBatch(row + 1); !deleted) {
-        showFailure(deleted, storemessages::kDeletionFailed);
+        showFailure(deleted, storemessages::deletionFailed());
         return;
     }
     accept();
