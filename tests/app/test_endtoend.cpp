@@ -92,6 +92,8 @@ private slots:
             QTemporaryDir record;
             StandInViewer help(record.path());
             kvor::help::HelpLauncher::setViewer(help.program());
+            viewer->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(viewer));
             grid->setFocus();
             QTest::keyClick(grid, Qt::Key_F1);
             QTRY_VERIFY_WITH_TIMEOUT(help.called(), 10000);
