@@ -89,8 +89,8 @@ double hostRun(kvor::RunCycle& run, const QString& folder)
     bool failed = false;
     QObject::connect(&run, &kvor::RunCycle::resultsReady, &loop, &QEventLoop::quit);
     QObject::connect(&run, &kvor::RunCycle::engineRunningChanged, &loop, [&](bool running) {
-        if (!running && run.status() == QStringLiteral("Idle") &&
-            run.pointer() == kvor::RunCycle::Pointer::Arrow) {
+        if (!running && run.state() == kvor::RunCycle::State::Idle &&
+            !run.busy()) {
             failed = true;
             loop.quit();
         }

@@ -112,7 +112,7 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         const auto sets = kvor::query::readSets(results);
-        const kvor::query::Answer a = kvor::query::answer(sets.value(), csv);
+        const kvor::query::Answer a = kvor::query::answer(sets.value(), csv, results);
         csvMs.append(double(clock.nsecsElapsed()) / 1e6);
         csvBytes = a.text.size();
     }

@@ -153,7 +153,11 @@ int main(int argc, char** argv)
         say(sets.reasons().value(0));
         return kEngineFailed;
     }
-    const query::Answer answer = query::answer(sets.value(), request);
+    const query::Answer answer = query::answer(sets.value(), request, results.value());
+    if (answer.failed) {
+        say(QStringLiteral("the results could not be read."));
+        return kEngineFailed;
+    }
     if (!write(answer.text)) {
         say(QStringLiteral("the answer could not be written to standard output."));
         return kEngineFailed;

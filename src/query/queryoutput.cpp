@@ -1,5 +1,6 @@
 #include "query/queryoutput.h"
 
+#include "results/resultexport.h"
 #include "results/resultsfile.h"
 
 #include <QBuffer>
@@ -20,14 +21,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("kvor::query", text);
 }
 
-constexpr std::array<SetField, 11> kCsvFields{
-    SetField::Nuclide, SetField::Element,        SetField::HalfLife,     SetField::Subject,
-    SetField::Age,     SetField::Route,          SetField::Amad,         SetField::AbsorptionType,
-    SetField::ChemicalForm, SetField::F1,        SetField::Quantity,
-};
-
-const QByteArray kRowEnd("\r\n");
-
 QString lineText(const QByteArray& line)
 {
     QByteArray l = line;
@@ -35,23 +28,6 @@ QString lineText(const QByteArray& line)
         l.chop(1);
     }
     return QString::fromLatin1(l);
-}
-
-// RFC 4180: a field with a comma, a quote or a line break is quoted, its
-// quotes doubled.
-QByteArray csvField(const QString& text)
-{
-    QByteArray utf8 = text.toUtf8();
-    if (utf8.contains(',') || utf8.contains('"') || utf8.contains('\n') || utf8.contains('\r')) {
-        utf8.replace("\"", "\"\"");
-        return '"' + utf8 + '"';
-    }
-    return utf8;
-}
-
-bool isNotAvailable(const QString& cell)
-{
-    return !units::parseDecimal(cell);
 }
 
 // What a set is about, in a few words, for a warning.
@@ -160,56 +136,41 @@ bool kept(const QuerySet& set, const QueryRequest& r)
 
 // ---- CSV, one value per row ----
 
-void writeCsv(QByteArray& out, const QList<const QuerySet*>& sets, const QueryRequest& r)
+// The long CSV of the viewer's export, in the request's unit, with its
+// intake's doses and every set's ALI and DAC columns. Read anew from the
+// results: the export writes from the engine's lines, not from the parsed sets.
+bool writeCsv(QByteArray& out, const QByteArray& resultsText, const QList<const QuerySet*>& sets,
+              const QueryRequest& r)
 {
-    QList<QByteArray> header;
-    for (const QString& c : csvColumns(r)) {
-        header.append(csvField(c));
+    QByteArray text = resultsText;
+    QBuffer device(&text);
+    device.open(QIODevice::ReadOnly);
+    const results::CountOutcome counted = results::countSets(device, 1 << 20, results::kNoSetLimit);
+    if (counted.failed) {
+        return false;
     }
-    out += header.join(',') + kRowEnd;
+    results::ValueForm form;
+    form.scale = r.scale;
+    form.intake = r.intake;
+    form.doseUnit = r.doseUnit;
+    form.limitSv = limitOf(r);
+    results::CsvRows rows(results::ExportShape::Long, form);
+    std::string csv;
+    rows.appendHeader(csv);
+    results::SetReader reader(device, counted.index, 1 << 20);
+    results::SetBuffer buffer;
     for (const QuerySet* set : sets) {
-        const units::DoseQuantity q = quantityOf(*set, r);
-        QByteArray prefix = QByteArray::number(set->number);
-        for (SetField f : kCsvFields) {
-            prefix += ',' + csvField(set->fields.value(f));
+        if (reader.read(set->number, buffer) != results::ReadOutcome::Ok) {
+            return false;
         }
-        prefix += ',';
-        QByteArray suffix = ',' + csvField(units::coefficientUnitName(r.scale, q));
-        QByteArray doseSuffix;
-        if (r.intake) {
-            doseSuffix = ',' + csvField(units::intakeText(*r.intake)) + ',';
-            suffix += doseSuffix;
+        const int edSlot = results::effectiveDoseSlot(buffer);
+        if (edSlot == results::kSetSlots) {
+            return false;
         }
-        const auto ali = annualLimitOf(*set, r);
-        QByteArray tail = r.intake ? ',' + csvField(units::doseUnitName(r.doseUnit, q)) : QByteArray();
-        tail += ',' + (ali ? ali->aliBq.toLatin1() + ',' + ali->aliMicroCurie.toLatin1() + ',' +
-                                 ali->dacBqPerM3.toLatin1()
-                           : QByteArray(",,"));
-        tail += ',' + csvField(set->source) + kRowEnd;
-        QList<QByteArray> periods;
-        for (const QString& h : set->headings) {
-            periods.append(',' + csvField(h) + ',');
-        }
-        for (int row = 0; row < set->labels.size(); ++row) {
-            const QByteArray organ = csvField(set->labels[row]);
-            const QStringList& cells = set->cells[row];
-            for (int c = 0; c < periods.size(); ++c) {
-                const QString& cell = cells.value(c);
-                out += prefix;
-                out += organ;
-                out += periods[c];
-                const bool value = !isNotAvailable(cell);
-                if (value) {
-                    out += shownValue(cell, r).toLatin1();
-                }
-                out += suffix;
-                if (r.intake && value) {
-                    out += doseValue(cell, r).toLatin1();
-                }
-                out += tail;
-            }
-        }
+        rows.appendSet(csv, set->number, buffer, edSlot);
     }
+    out = QByteArray(csv.data(), qsizetype(csv.size()));
+    return true;
 }
 
 // ---- JSON, one object per set ----
@@ -394,20 +355,15 @@ Result<QList<QuerySet>> readSets(const QByteArray& resultsText)
 
 QStringList csvColumns(const QueryRequest& r)
 {
-    QStringList out{QStringLiteral("Set")};
-    for (SetField f : kCsvFields) {
-        out.append(results::fieldName(f));
-    }
-    out += {QStringLiteral("Organ"), QStringLiteral("Period"), QStringLiteral("Value"), QStringLiteral("Unit")};
-    if (r.intake) {
-        out += {QStringLiteral("Intake"), QStringLiteral("Dose"), QStringLiteral("Dose unit")};
-    }
-    out += {QStringLiteral("ALI (Bq)"), QStringLiteral("ALI (µCi)"), QStringLiteral("DAC (Bq/m³)"),
-            QStringLiteral("Source")};
-    return out;
+    results::ValueForm form;
+    form.scale = r.scale;
+    form.intake = r.intake;
+    form.doseUnit = r.doseUnit;
+    form.limitSv = limitOf(r);
+    return results::CsvRows(results::ExportShape::Long, form).header();
 }
 
-Answer answer(const QList<QuerySet>& sets, const QueryRequest& r)
+Answer answer(const QList<QuerySet>& sets, const QueryRequest& r, const QByteArray& resultsText)
 {
     Answer a;
     QList<const QuerySet*> shown;
@@ -435,7 +391,9 @@ Answer answer(const QList<QuerySet>& sets, const QueryRequest& r)
     a.setsShown = int(shown.size());
     switch (r.format) {
     case Format::Csv:
-        writeCsv(a.text, shown, r);
+        if (!writeCsv(a.text, resultsText, shown, r)) {
+            a.failed = true;
+        }
         break;
     case Format::Json:
         a.text = json(shown, a.warnings, r);

@@ -35,15 +35,17 @@ struct Answer
     QByteArray text;
     QStringList warnings;
     int setsShown = 0;
+    bool failed = false; // the results could not be read again for the CSV
 };
 
 // The sets the request's filters keep, written in its format: the long CSV
 // (one value per row), JSON (one object per set) or a table for a terminal.
 // Sets without values, values "n/a" in part, the engine's warnings and
-// command lines it could not read become warnings.
-Answer answer(const QList<QuerySet>& sets, const QueryRequest& request);
+// command lines it could not read become warnings. The CSV is the viewer's
+// long export, written from `resultsText`, the results the sets were read from.
+Answer answer(const QList<QuerySet>& sets, const QueryRequest& request, const QByteArray& resultsText);
 
-// The header of the long CSV.
+// The header of the long CSV, as the viewer's export names its columns.
 QStringList csvColumns(const QueryRequest& request);
 
 } // namespace kvor::query

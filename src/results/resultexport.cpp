@@ -121,16 +121,6 @@ void appendField(std::string& out, const QString& text)
     appendField(out, text.toLatin1());
 }
 
-// A value cell: the number as written, or nothing ("n/a", blanks, a cut
-// number); never text in a column of numbers.
-void appendValue(std::string& out, const char* p, qsizetype n)
-{
-    trim(p, n);
-    if (isCellNumber(p, n)) {
-        out.append(p, static_cast<size_t>(n));
-    }
-}
-
 // Characters [from, from + n) of a line; nothing past its end.
 QByteArray slice(const QByteArray& line, qsizetype from, qsizetype n)
 {
@@ -282,10 +272,10 @@ std::optional<ExportStatus> writeSets(const ExportedSets& sets, CsvRows& rows, C
 }
 
 // Both passes over sets `first` to `last` into `out`.
-std::optional<ExportStatus> writeBoth(const ExportedSets& sets, ExportShape shape, QIODevice& out,
-                                      ExportWatch& watch, qint64& bytesRead, int& setsWritten)
+std::optional<ExportStatus> writeBoth(const ExportedSets& sets, ExportShape shape, const ValueForm& form,
+                                      QIODevice& out, ExportWatch& watch, qint64& bytesRead, int& setsWritten)
 {
-    CsvRows rows(shape);
+    CsvRows rows(shape, form);
     QByteArray labelHeading;
     if (shape == ExportShape::Wide) {
         if (const auto stop = readHeadings(sets, watch, rows, labelHeading, bytesRead)) {
@@ -333,7 +323,71 @@ QByteArray sourceOf(const QByteArray& line5)
     return line5.trimmed();
 }
 
+// The unit a set's values are written in: the set's own unless converted.
+QString shownUnit(const SetFields& fields, units::CoefficientScale scale, units::DoseQuantity quantity)
+{
+    return scale == units::CoefficientScale::PerBq ? fields.value(SetField::Unit)
+                                                   : units::coefficientUnitName(scale, quantity);
+}
+
+units::DoseQuantity quantityOf(const SetFields& fields)
+{
+    return units::quantityOfUnitField(fields.value(SetField::Unit)).value_or(units::DoseQuantity::Sievert);
+}
+
+// ALI and DAC of a worker's set from the effective dose line's committed
+// value; none for any other set, as the viewer shows them.
+std::optional<units::AnnualLimit> annualLimitOf(const SetFields& fields, const SetBuffer& buffer, int edSlot,
+                                                const QString& limitSv)
+{
+    if (fields.value(SetField::Subject).compare(QLatin1String("Adult Worker"), Qt::CaseInsensitive) != 0 ||
+        quantityOf(fields) != units::DoseQuantity::Sievert || edSlot < 7) {
+        return std::nullopt;
+    }
+    const QByteArray& line = buffer[static_cast<size_t>(edSlot)];
+    const int committed = committedValueColumn(buffer[6]);
+    if (committed < 1 || !line.trimmed().startsWith("Effective dose")) {
+        return std::nullopt;
+    }
+    return units::annualLimit(QString::fromLatin1(slice(line, valueColumnStart(committed), kValueChars)),
+                              limitSv);
+}
+
 } // namespace
+
+int committedValueColumn(const QByteArray& headingLine)
+{
+    const int columns = valueColumnCount(headingLine.size());
+    for (int c = 1; c <= columns; ++c) {
+        if (slice(headingLine, valueColumnStart(c), kValueChars).trimmed().toLower().startsWith("to age 70")) {
+            return c;
+        }
+    }
+    return columns;
+}
+
+void CsvRows::appendShownValue(std::string& csv, const char* p, qsizetype n) const
+{
+    trim(p, n);
+    if (!isCellNumber(p, n)) {
+        return;
+    }
+    if (m_form.scale == units::CoefficientScale::PerBq) {
+        csv.append(p, static_cast<size_t>(n));
+        return;
+    }
+    csv += units::convertCoefficient(QString::fromLatin1(p, n), m_form.scale).trimmed().toStdString();
+}
+
+void CsvRows::appendDose(std::string& csv, const char* p, qsizetype n) const
+{
+    trim(p, n);
+    if (m_form.intake && isCellNumber(p, n)) {
+        csv += units::doseFromIntake(QString::fromLatin1(p, n), *m_form.intake, m_form.doseUnit)
+                   .trimmed()
+                   .toStdString();
+    }
+}
 
 void CsvRows::addHeadings(const QByteArray& headingLine)
 {
@@ -382,9 +436,18 @@ QStringList CsvRows::header(const QByteArray& labelHeading) const
         for (const QByteArray& period : m_periods) {
             names << QString::fromLatin1(period);
         }
+        if (m_form.intake) {
+            names << QStringLiteral("Intake") << QStringLiteral("Committed dose") << QStringLiteral("Dose unit");
+        }
     } else {
         names << QStringLiteral("Organ") << QStringLiteral("Period") << QStringLiteral("Value")
               << QStringLiteral("Unit");
+        if (m_form.intake) {
+            names << QStringLiteral("Intake") << QStringLiteral("Dose") << QStringLiteral("Dose unit");
+        }
+    }
+    if (!m_form.limitSv.isEmpty()) {
+        names << QStringLiteral("ALI (Bq)") << QStringLiteral("ALI (µCi)") << QStringLiteral("DAC (Bq/m³)");
     }
     names << QStringLiteral("Source");
     return names;
@@ -397,6 +460,7 @@ void CsvRows::appendHeader(std::string& csv, const QByteArray& labelHeading) con
         if (i > 0) {
             csv += ',';
         }
+        // Latin-1 holds the µ and ³ of the ALI and DAC columns' names.
         appendField(csv, names[i]);
     }
     csv += "\r\n";
@@ -405,7 +469,10 @@ void CsvRows::appendHeader(std::string& csv, const QByteArray& labelHeading) con
 void CsvRows::appendSet(std::string& csv, int number, const SetBuffer& buffer, int edSlot)
 {
     const SetFields fields = fieldsOf(buffer);
-    // What every row of the set begins with, and ends with.
+    const units::DoseQuantity quantity = quantityOf(fields);
+    const QString unit = shownUnit(fields, m_form.scale, quantity);
+    // What every row of the set begins with, and ends with: around the dose
+    // of an intake when there is one.
     std::string head = std::to_string(number);
     if (m_shape == ExportShape::Wide) {
         for (int i = 1; i <= 4; ++i) {
@@ -415,16 +482,38 @@ void CsvRows::appendSet(std::string& csv, int number, const SetBuffer& buffer, i
     }
     for (const SetField f : exportedFields(m_shape)) {
         head += ',';
-        appendField(head, fields.value(f));
+        appendField(head, f == SetField::Unit ? unit : fields.value(f));
+    }
+    std::string beforeDose;
+    if (m_shape == ExportShape::Long) {
+        beforeDose += ',';
+        appendField(beforeDose, unit);
     }
     std::string end;
-    if (m_shape == ExportShape::Long) {
+    if (m_form.intake) {
+        beforeDose += ',';
+        appendField(beforeDose, units::intakeText(*m_form.intake));
+        beforeDose += ',';
         end += ',';
-        appendField(end, fields.value(SetField::Unit));
+        appendField(end, units::doseUnitName(m_form.doseUnit, quantity));
+    }
+    if (!m_form.limitSv.isEmpty()) {
+        end += ',';
+        if (const auto ali = annualLimitOf(fields, buffer, edSlot, m_form.limitSv)) {
+            end += ali->aliBq.toStdString() + ',' + ali->aliMicroCurie.toStdString() + ',' +
+                   ali->dacBqPerM3.toStdString();
+        } else {
+            end += ",,";
+        }
     }
     end += ',';
     appendField(end, sourceOf(buffer[5]));
     end += "\r\n";
+    if (!m_form.intake) {
+        end.insert(0, beforeDose);
+        beforeDose.clear();
+    }
+    const bool withDose = m_form.intake.has_value();
 
     const QByteArray& heading = buffer[6];
     if (m_shape == ExportShape::Wide) {
@@ -439,6 +528,7 @@ void CsvRows::appendSet(std::string& csv, int number, const SetBuffer& buffer, i
                 }
             }
         }
+        const int committed = withDose ? committedValueColumn(heading) : 0;
         for (int slot = 7; slot <= edSlot; ++slot) {
             const QByteArray& line = buffer[static_cast<size_t>(slot)];
             csv += head;
@@ -447,8 +537,15 @@ void CsvRows::appendSet(std::string& csv, int number, const SetBuffer& buffer, i
             for (const qsizetype start : std::as_const(m_at)) {
                 csv.push_back(',');
                 if (start >= 0 && start < line.size()) {
-                    appendValue(csv, line.constData() + start,
-                                std::min<qsizetype>(kValueChars, line.size() - start));
+                    appendShownValue(csv, line.constData() + start,
+                                     std::min<qsizetype>(kValueChars, line.size() - start));
+                }
+            }
+            if (withDose) {
+                csv += beforeDose;
+                const qsizetype start = valueColumnStart(committed);
+                if (committed > 0 && start < line.size()) {
+                    appendDose(csv, line.constData() + start, std::min<qsizetype>(kValueChars, line.size() - start));
                 }
             }
             csv += end;
@@ -465,6 +562,7 @@ void CsvRows::appendSet(std::string& csv, int number, const SetBuffer& buffer, i
     if (columns == 0) {
         csv += head;
         csv += ",,,";
+        csv += beforeDose;
         csv += end;
         return;
     }
@@ -481,9 +579,12 @@ void CsvRows::appendSet(std::string& csv, int number, const SetBuffer& buffer, i
             csv += periods[static_cast<size_t>(c - 1)];
             csv += ',';
             const qsizetype start = valueColumnStart(c);
-            if (start < line.size()) {
-                appendValue(csv, line.constData() + start,
-                            std::min<qsizetype>(kValueChars, line.size() - start));
+            const qsizetype n = start < line.size() ? std::min<qsizetype>(kValueChars, line.size() - start) : 0;
+            const char* value = n > 0 ? line.constData() + start : line.constData();
+            appendShownValue(csv, value, n);
+            if (withDose) {
+                csv += beforeDose;
+                appendDose(csv, value, n);
             }
             csv += end;
         }
@@ -644,7 +745,7 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
     if (!out.open(QIODevice::WriteOnly)) {
         return ExportStatus::WriteError;
     }
-    if (const auto stop = writeBoth(sets, m_shape, out, watch, m_bytesRead, m_setsWritten)) {
+    if (const auto stop = writeBoth(sets, m_shape, m_form, out, watch, m_bytesRead, m_setsWritten)) {
         return *stop;
     }
     file.close();
@@ -658,7 +759,7 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
 }
 
 ExportStatus writeCsv(QIODevice& results, const SetIndex& index, int first, int last, ExportShape shape,
-                      QIODevice& out)
+                      QIODevice& out, const ValueForm& form)
 {
     const int count = static_cast<int>(index.afterSetEnd.size());
     if (last < 0 || last > count) {
@@ -671,7 +772,8 @@ ExportStatus writeCsv(QIODevice& results, const SetIndex& index, int first, int 
     ExportWatch watch(QString(), FileStamp(), 0, {});
     qint64 bytesRead = 0;
     int setsWritten = 0;
-    const auto stop = writeBoth({results, index, first, last}, shape, out, watch, bytesRead, setsWritten);
+    const auto stop =
+        writeBoth({results, index, first, last}, shape, form, out, watch, bytesRead, setsWritten);
     return stop.value_or(ExportStatus::Written);
 }
 

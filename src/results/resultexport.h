@@ -1,5 +1,6 @@
 #pragma once
 
+#include "results/doseunits.h"
 #include "results/resultsfile.h"
 #include "results/setfields.h"
 
@@ -35,6 +36,27 @@ QString notesAsText(const std::array<QString, 4>& captions);
 QString copiedText(const std::array<QString, 4>& captions, const GridData& grid, const QList<QPoint>& cells,
                    bool withSet);
 
+// What the values of an export are written as: the coefficients in a unit
+// of the user's, the committed doses of an intake beside them, the ALI and
+// DAC of a worker's set. The default writes the file's values as they stand,
+// in the columns an export always had.
+struct ValueForm
+{
+    units::CoefficientScale scale = units::CoefficientScale::PerBq;
+    std::optional<units::Intake> intake; // Intake, Dose and Dose unit columns
+    units::DoseUnit doseUnit = units::DoseUnit::Sv;
+    QString limitSv; // not empty: ALI and DAC columns, from this limit in Sv
+
+    bool isPlain() const
+    {
+        return scale == units::CoefficientScale::PerBq && !intake && limitSv.isEmpty();
+    }
+};
+
+// The column of the committed dose in a set's heading line (1-based value
+// column): the one headed "To age 70", else the last; 0 when there is none.
+int committedValueColumn(const QByteArray& headingLine);
+
 enum class ExportShape
 {
     Wide, // one row per organ: the set's fields, the row label, a column per period, its source
@@ -49,9 +71,10 @@ enum class ExportShape
 class CsvRows
 {
 public:
-    explicit CsvRows(ExportShape shape) : m_shape(shape) {}
+    explicit CsvRows(ExportShape shape, ValueForm form = {}) : m_shape(shape), m_form(std::move(form)) {}
 
     ExportShape shape() const { return m_shape; }
+    const ValueForm& form() const { return m_form; }
     // The wide shape's period columns: every heading line of the sets to be
     // written, before the header row. The long shape needs none.
     void addHeadings(const QByteArray& headingLine);
@@ -71,7 +94,13 @@ private:
     // for one not met before unless `addNew`.
     QList<int> columnsOf(const QByteArray& heading, bool addNew);
 
+    // The value of [p, p + n) in the form's unit, or nothing.
+    void appendShownValue(std::string& csv, const char* p, qsizetype n) const;
+    // The intake's dose of the value [p, p + n) (nothing for none).
+    void appendDose(std::string& csv, const char* p, qsizetype n) const;
+
     ExportShape m_shape;
+    ValueForm m_form;
     QList<QByteArray> m_periods; // wide: output column names
     QHash<QByteArray, int> m_periodColumns;
     QByteArray m_lastHeading;
@@ -107,6 +136,9 @@ public:
 
     CsvExport(QString resultsPath, QString target, ExportShape shape = ExportShape::Wide);
 
+    // The unit, intake and limit the values are written in; plain by default.
+    void setForm(const ValueForm& form) { m_form = form; }
+
     // The positions of the sets found by counting this file, if at hand.
     void useIndex(const SetIndex* index) { m_index = index; }
 
@@ -121,6 +153,7 @@ private:
     QString m_resultsPath;
     QString m_target;
     ExportShape m_shape;
+    ValueForm m_form;
     const SetIndex* m_index = nullptr;
     qint64 m_bytesRead = 0;
     int m_setsWritten = 0;
@@ -130,6 +163,6 @@ private:
 // through `index`, as CSV into `out`: the rows of CsvExport without its checks
 // of the results file and of the target, for callers that write elsewhere.
 ExportStatus writeCsv(QIODevice& results, const SetIndex& index, int first, int last, ExportShape shape,
-                      QIODevice& out);
+                      QIODevice& out, const ValueForm& form = {});
 
 } // namespace kvor::results

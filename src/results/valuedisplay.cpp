@@ -2,6 +2,7 @@
 
 #include "results/setfields.h"
 
+#include <QRegularExpression>
 
 namespace kvor::results {
 
@@ -67,18 +68,24 @@ int ValueDisplay::committedColumn(const GridData& grid)
     return grid.cols - 1;
 }
 
-GridData ValueDisplay::shownGrid(const GridData& grid, units::DoseQuantity quantity) const
+GridData ValueDisplay::convertedGrid(const GridData& grid) const
 {
     GridData shown = grid;
-    if (grid.rows < 1) {
-        return shown;
-    }
     if (m_scale != units::CoefficientScale::PerBq) {
         for (int r = grid.fixedRows; r < grid.rows; ++r) {
-            for (int c = std::max(1, grid.fixedCols); c < grid.cols; ++c) {
+            for (int c = std::max(1, grid.fixedCols); c < std::min<int>(grid.cols, grid.cells[r].size()); ++c) {
                 shown.cells[r][c] = units::convertCoefficient(grid.cells[r][c], m_scale);
             }
         }
+    }
+    return shown;
+}
+
+GridData ValueDisplay::shownGrid(const GridData& grid, units::DoseQuantity quantity) const
+{
+    GridData shown = convertedGrid(grid);
+    if (grid.rows < 1) {
+        return shown;
     }
     const int committed = committedColumn(grid);
     if (m_intake && committed > 0) {
@@ -88,24 +95,34 @@ GridData ValueDisplay::shownGrid(const GridData& grid, units::DoseQuantity quant
             const QString cell =
                 r < grid.fixedRows ? tr("Dose (%1)").arg(doseUnit)
                                    : units::doseFromIntake(grid.cells[r][committed], *m_intake, m_doseUnit);
+            // A short row (a cut file) still gets its dose in the last column.
+            while (shown.cells[r].size() < grid.cols) {
+                shown.cells[r].append(QString());
+            }
             shown.cells[r].append(cell.rightJustified(kValueChars));
         }
     }
     return shown;
 }
 
-QString ValueDisplay::annualLimitText(const std::array<QString, 4>& captions, const GridData& grid) const
+std::optional<units::AnnualLimit> ValueDisplay::annualLimit(const std::array<QString, 4>& captions,
+                                                           const GridData& grid) const
 {
     const SetFields fields = parseSetFields(captions);
     if (fields.value(SetField::Subject).compare(QStringLiteral("Adult Worker"), Qt::CaseInsensitive) != 0 ||
         quantityOf(captions) != units::DoseQuantity::Sievert || grid.rows < 2) {
-        return {};
+        return std::nullopt;
     }
     const int committed = committedColumn(grid);
     if (committed < 1 || !grid.cells.last().value(0).trimmed().startsWith(QStringLiteral("Effective dose"))) {
-        return {};
+        return std::nullopt;
     }
-    const auto ali = units::annualLimit(grid.cells.last().value(committed), m_limitSv);
+    return units::annualLimit(grid.cells.last().value(committed), m_limitSv);
+}
+
+QString ValueDisplay::annualLimitText(const std::array<QString, 4>& captions, const GridData& grid) const
+{
+    const auto ali = annualLimit(captions, grid);
     if (!ali) {
         return {};
     }
@@ -117,6 +134,155 @@ QString ValueDisplay::annualLimitText(const std::array<QString, 4>& captions, co
 QString ValueDisplay::title(units::DoseQuantity quantity) const
 {
     return tr("Dose Coefficients (%1)").arg(units::coefficientUnitName(m_scale, quantity));
+}
+
+GridData ValueDisplay::copiedGrid(const GridData& grid, units::DoseQuantity quantity) const
+{
+    GridData copied = shownGrid(grid, quantity);
+    if (converts() && copied.fixedRows > 0) {
+        const QString unit = unitName(quantity);
+        for (int c = std::max(1, grid.fixedCols); c < grid.cols; ++c) {
+            QString& heading = copied.cells[0][c];
+            heading = heading.trimmed() + QStringLiteral(" (") + unit + QLatin1Char(')');
+        }
+    }
+    return copied;
+}
+
+std::array<QString, 4> ValueDisplay::shownCaptions(const std::array<QString, 4>& captions) const
+{
+    if (!converts()) {
+        return captions;
+    }
+    const QString unit = unitName(quantityOf(captions));
+    std::array<QString, 4> shown = captions;
+    static const QRegularExpression named(QStringLiteral("(\\bUnit:\\s*)(\\S+)"));
+    for (QString& line : shown) {
+        const auto m = named.match(line);
+        if (m.hasMatch()) {
+            line.replace(m.capturedStart(2), m.capturedLength(2), unit);
+            return shown;
+        }
+    }
+    shown[3] = shown[3].trimmed().isEmpty() ? QStringLiteral("Unit: ") + unit
+                                            : shown[3].trimmed() + QStringLiteral("   Unit: ") + unit;
+    return shown;
+}
+
+QString ValueDisplay::extraFieldsText(const std::array<QString, 4>& captions, const GridData& grid) const
+{
+    QStringList lines;
+    if (m_intake) {
+        lines << tr("Intake") + QLatin1Char('\t') + units::intakeText(*m_intake);
+    }
+    if (const auto ali = annualLimit(captions, grid)) {
+        lines << QStringLiteral("ALI (Bq)\t") + ali->aliBq << QStringLiteral("ALI (µCi)\t") + ali->aliMicroCurie
+              << QStringLiteral("DAC (Bq/m³)\t") + ali->dacBqPerM3;
+    }
+    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString ValueDisplay::copiedText(const std::array<QString, 4>& captions, const GridData& grid,
+                                 const QList<QPoint>& cells, bool withSet) const
+{
+    const units::DoseQuantity quantity = quantityOf(captions);
+    const QString text = results::copiedText(shownCaptions(captions), copiedGrid(grid, quantity), cells, withSet);
+    if (!withSet || text.isEmpty()) {
+        return text;
+    }
+    // The intake and the ALI go with the fields, above the cells.
+    const QString fields = fieldsAsText(shownCaptions(captions));
+    return fields + extraFieldsText(captions, grid) + text.mid(fields.size());
+}
+
+QString ValueDisplay::setText(const std::array<QString, 4>& captions, const GridData& grid) const
+{
+    const QString text = setAsText(shownCaptions(captions), copiedGrid(grid, quantityOf(captions)));
+    const QString extra = extraFieldsText(captions, grid);
+    if (extra.isEmpty()) {
+        return text;
+    }
+    // After the four lines of the set, before its table.
+    qsizetype at = 0;
+    for (int i = 0; i < 4 && at >= 0; ++i) {
+        at = text.indexOf(QLatin1Char('\n'), at) + 1;
+    }
+    return text.left(at) + extra + text.mid(at);
+}
+
+ChartSet ValueDisplay::chartSet(ChartSet set) const
+{
+    if (!converts()) {
+        return set;
+    }
+    for (QStringList& row : set.cells) {
+        for (QString& cell : row) {
+            cell = units::convertCoefficient(cell, m_scale);
+        }
+    }
+    set.lines = shownCaptions(set.lines);
+    return set;
+}
+
+ValueForm ValueDisplay::exportForm(bool withAnnualLimit) const
+{
+    ValueForm form;
+    form.scale = m_scale;
+    form.intake = m_intake;
+    form.doseUnit = m_doseUnit;
+    if (withAnnualLimit) {
+        form.limitSv = m_limitSv;
+    }
+    return form;
+}
+
+ShownTableModel::ShownTableModel(const ResultTableModel& source, const std::array<QString, 4>& captions,
+                                 const ValueDisplay& display, QObject* parent)
+    : ResultTableModel(parent), m_source(source), m_captions(captions), m_display(display)
+{
+    connect(&source, &QAbstractItemModel::modelReset, this, &ShownTableModel::update);
+    connect(&display, &ValueDisplay::changed, this, &ShownTableModel::update);
+    update();
+}
+
+void ShownTableModel::update()
+{
+    setGrid(m_display.shownGrid(m_source.grid(), quantity()));
+}
+
+int ShownTableModel::doseColumn() const
+{
+    return m_display.intake() && columnCount() > m_source.columnCount() ? columnCount() - 1 : -1;
+}
+
+QVariant ShownTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const QVariant base = ResultTableModel::headerData(section, orientation, Qt::DisplayRole);
+    if (orientation != Qt::Horizontal || !base.isValid()) {
+        return role == Qt::DisplayRole ? base : QVariant();
+    }
+    const bool dose = section == doseColumn();
+    if (role == Qt::ToolTipRole) {
+        const units::DoseQuantity q = quantity();
+        if (dose) {
+            const int committed = ValueDisplay::committedColumn(m_source.grid());
+            return tr("Committed dose (%1) of an intake of %2: the intake times the coefficient of %3")
+                .arg(units::doseUnitName(m_display.doseUnit(), q), units::intakeText(*m_display.intake()),
+                     m_source.grid().cells.value(0).value(committed).trimmed());
+        }
+        return m_display.converts() ? tr("%1, in %2").arg(base.toString().trimmed(), m_display.unitName(q))
+                                    : QVariant();
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    if (dose) {
+        return tr("Dose\n%1").arg(units::doseUnitName(m_display.doseUnit(), quantity()));
+    }
+    if (m_display.converts()) {
+        return base.toString().trimmed() + QLatin1Char('\n') + m_display.unitName(quantity());
+    }
+    return base;
 }
 
 } // namespace kvor::results

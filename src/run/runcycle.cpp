@@ -102,19 +102,19 @@ void RunCycle::endEngineForGood()
     }
 }
 
-void RunCycle::setStatus(const QString& status)
+void RunCycle::setState(State state)
 {
-    if (m_status != status) {
-        m_status = status;
-        emit statusChanged(status);
+    if (m_state != state) {
+        m_state = state;
+        emit stateChanged(state);
     }
 }
 
-void RunCycle::setPointer(Pointer pointer)
+void RunCycle::setBusy(bool busy)
 {
-    if (m_pointer != pointer) {
-        m_pointer = pointer;
-        emit pointerChanged(pointer);
+    if (m_busy != busy) {
+        m_busy = busy;
+        emit busyChanged(busy);
     }
 }
 
@@ -145,7 +145,7 @@ void RunCycle::runBatch()
         return;
     }
     emit runStarting();
-    setStatus(RunCycle::tr("Idle"));
+    setState(State::Idle);
     emit runStarted();
     makeFolderCurrent();
     if (files::exists(m_appDir, kResults)) {
@@ -163,11 +163,11 @@ void RunCycle::runBatch()
         emit runFailed(
             runmessages::withDetail(runmessages::inputNotWritten(),
                                     files::problemLine(files::resolve(m_appDir, kEngineInput), reason)));
-        setStatus(RunCycle::tr("Idle"));
-        setPointer(Pointer::Arrow);
+        setState(State::Idle);
+        setBusy(false);
         return;
     }
-    setPointer(Pointer::Busy);
+    setBusy(true);
     setInterval(m_engineTimer, 300);
 }
 
@@ -328,8 +328,8 @@ QString RunCycle::engineErrorLines() const
 void RunCycle::abandonRun(const QString& message)
 {
     setInterval(m_pollTimer, 0);
-    setStatus(RunCycle::tr("Idle"));
-    setPointer(Pointer::Arrow);
+    setState(State::Idle);
+    setBusy(false);
     emit runFailed(message);
 }
 
@@ -338,11 +338,11 @@ void RunCycle::pollResults()
     if (files::exists(m_appDir, kResults)) {
         emit resultsReady();
         files::remove(m_appDir, kEngineInput);
-        setStatus(RunCycle::tr("Finished"));
-        setPointer(Pointer::Arrow);
+        setState(State::Finished);
+        setBusy(false);
         setInterval(m_pollTimer, 0);
     } else {
-        setStatus(RunCycle::tr("Running"));
+        setState(State::Running);
     }
 }
 

@@ -22,12 +22,14 @@ class RunCycle : public QObject
 {
     Q_OBJECT
 public:
-    enum class Pointer
+    // Where the run stands; the window chooses the words for it.
+    enum class State
     {
-        Default,
-        Busy,
-        Arrow
+        Idle,
+        Running,
+        Finished
     };
+    Q_ENUM(State)
 
     // How long the engine runs before it can be cancelled.
     static constexpr int kCancelDelayMs = 3000;
@@ -49,8 +51,10 @@ public:
     // there was.
     const OutputTail& engineErrorOutput() const { return m_errorOutput; }
 
-    QString status() const { return m_status; }
-    Pointer pointer() const { return m_pointer; }
+    State state() const { return m_state; }
+    // From the writing of the input file until the run has ended; not before
+    // the first run.
+    bool busy() const { return m_busy; }
     // The timer whose tick starts the engine (objectName "Timer2") and the
     // one that polls for its results (objectName "Timer1").
     QTimer* engineTimer() { return &m_engineTimer; }
@@ -78,16 +82,16 @@ signals:
     // shows it.
     void runFailed(const QString& message);
 
-    void statusChanged(const QString& status);
-    void pointerChanged(kvor::RunCycle::Pointer pointer);
+    void stateChanged(kvor::RunCycle::State state);
+    void busyChanged(bool busy);
     // The window takes no input while the engine runs and offers Cancel once
     // cancelAvailableChanged(true) has come.
     void engineRunningChanged(bool running);
     void cancelAvailableChanged(bool available);
 
 private:
-    void setStatus(const QString& status);
-    void setPointer(Pointer pointer);
+    void setState(State state);
+    void setBusy(bool busy);
     static void setInterval(QTimer& timer, int ms);
     void makeFolderCurrent();
     void startEngine();
@@ -104,8 +108,8 @@ private:
     const BatchModel& m_batch;
     QTimer m_pollTimer;
     QTimer m_engineTimer;
-    QString m_status = QStringLiteral("Idle");
-    Pointer m_pointer = Pointer::Default;
+    State m_state = State::Idle;
+    bool m_busy = false;
     QString m_hostPath;
     QProcess* m_engine = nullptr;
     // The host's process number, which is also its group's.

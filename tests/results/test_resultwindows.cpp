@@ -856,6 +856,93 @@ private slots:
         QCOMPARE(messages(), QStringList{});
     }
 
+    // The bar of values, driven as a user would: the unit chosen shows in the
+    // grid, its headings, the caption, the copy and the export, and is
+    // remembered; an intake adds a column of doses; a refused one says why
+    // beside the box, in no message box; a worker's set shows its ALI and DAC.
+    void showsValuesInTheUnitChosen()
+    {
+        QByteArrayList lines{"Nuclide: Cs-137   Element: Caesium   Half-life: 30.0y",
+                             "Subject: Adult Worker   Route: Inhalation   AMAD: 5.0 microns",
+                             "Absorption type: F   Chemical form: -   Gut transfer factor f1: 1.0",
+                             "Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq",
+                             "Source: dose.csv",
+                             fixtures::tableLine(" Organ / tissue", {"1 year", "To age 70"}),
+                             fixtures::tableLine(" Thyroid", {"n/a", "6.3E-09"}),
+                             fixtures::effectiveDose({"n/a", "6.7E-09"})};
+        lines += fixtures::gap();
+        lines += chartedSet(1, "1 year old");
+        const QByteArray file = crlf(lines);
+        QWidget* w = load(file);
+        auto* grid = in<QTableView>(w, "Grid1");
+        auto* units = in<QComboBox>(w, "cboUnits");
+        QCOMPARE(units->count(), 4);
+        QCOMPARE(units->itemText(0), QStringLiteral("Sv/Bq"));
+        QVERIFY(!units->toolTip().isEmpty());
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("   6.3E-09"));
+        units->setCurrentIndex(1);
+        QCOMPARE(grid->model()->index(0, 1).data().toString().trimmed(), QStringLiteral("6.3E+00"));
+        QCOMPARE(grid->model()->index(0, 0).data().toString().trimmed(), QStringLiteral("n/a"));
+        QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("To age 70\nmSv/MBq"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Dose Coefficients (mSv/MBq) - Viewer"));
+        QCOMPARE(text(w, "lblAli"), QStringLiteral("ALI 3.0E+06 Bq (8.1E+01 µCi)"));
+        QCOMPARE(text(w, "lblDac"), QStringLiteral("DAC 1.2E+03 Bq/m³"));
+        QTRY_VERIFY(in<QLabel>(w, "lblAli")->isVisible());
+        QVERIFY(in<QLabel>(w, "lblAli")->toolTip().contains("0.02 Sv / e(50)"));
+        QVERIFY(in<QLabel>(w, "lblDac")->toolTip().contains("2,400 m3"));
+
+        auto* intake = in<QLineEdit>(w, "txtIntake");
+        in<QComboBox>(w, "cboIntakeUnit")->setCurrentIndex(1);
+        in<QComboBox>(w, "cboDoseUnit")->setCurrentIndex(2);
+        QCOMPARE(in<QComboBox>(w, "cboIntakeUnit")->currentText(), QStringLiteral("kBq"));
+        QCOMPARE(in<QComboBox>(w, "cboDoseUnit")->currentText(), QStringLiteral("µSv"));
+        QTest::keyClicks(intake, "10");
+        // 10 kBq x 6.7E-09 Sv/Bq = 6.7E-05 Sv = 67 µSv.
+        QCOMPARE(grid->model()->columnCount(), 3);
+        QCOMPARE(grid->model()->index(1, 2).data().toString().trimmed(), QStringLiteral("6.7E+01"));
+        QCOMPARE(grid->model()->index(0, 2).data().toString().trimmed(), QStringLiteral("6.3E+01"));
+        QVERIFY(!grid->isColumnHidden(2) && grid->columnWidth(2) > 0);
+        grid->selectionModel()->select(grid->model()->index(1, 1), QItemSelectionModel::Select);
+        grid->selectionModel()->select(grid->model()->index(1, 2), QItemSelectionModel::Select);
+        QApplication::clipboard()->clear();
+        trigger(w, "mnuCopy");
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("Organ / tissue\tTo age 70 (mSv/MBq)\tDose (µSv)\nEffective dose\t6.7E+00\t6.7E+01\n"));
+
+        // Refused: the reason beside the box, the column gone.
+        intake->clear();
+        QTest::keyClicks(intake, "0");
+        QCOMPARE(grid->model()->columnCount(), 2);
+        // A toolbar lays out what it shows once back in the event loop.
+        QTRY_VERIFY(in<QLabel>(w, "lblIntakeReason")->isVisible());
+        QVERIFY(!text(w, "lblIntakeReason").isEmpty());
+        QCOMPARE(messages(), QStringList{});
+        intake->clear();
+        QTRY_VERIFY(!in<QLabel>(w, "lblIntakeReason")->isVisible());
+
+        // A set of the public has no ALI; the export carries the unit.
+        click(w, "Command4");
+        QTRY_VERIFY(!in<QLabel>(w, "lblAli")->isVisible());
+        QCOMPARE(grid->model()->index(0, 0).data().toString().trimmed(), QStringLiteral("1.1E+00"));
+        trigger(w, "mnuExport");
+        exportAs(w, "optCurrentSet", "optOneValuePerRow", m_dir.filePath("out/units.csv"));
+        QCOMPARE(messages(), QStringList{});
+        QFile exported(m_dir.filePath("out/units.csv"));
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QByteArray csv = exported.readAll();
+        QVERIFY2(csv.contains(",Bone Surface,1 day,1.1E+00,mSv/MBq,"), csv.constData());
+        QVERIFY(!csv.contains("E-08"));
+
+        // Remembered across runs; the file keeps the engine's values.
+        w->close();
+        settle();
+        w = load(file);
+        QCOMPARE(in<QComboBox>(w, "cboUnits")->currentIndex(), 1);
+        QCOMPARE(in<QComboBox>(w, "cboDoseUnit")->currentIndex(), 2);
+        QCOMPARE(in<QTableView>(w, "Grid1")->model()->index(0, 1).data().toString().trimmed(),
+                 QStringLiteral("6.3E+00"));
+    }
+
     void ctrlFFindsASet()
     {
         QWidget* w = load(crlf(fixtures::sets(3)));

@@ -1,5 +1,8 @@
 #include "results/valuedisplay.h"
+#include "resultsfixtures.h"
 
+#include <QAbstractItemModelTester>
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,6 +30,29 @@ GridData workerGrid()
                {" ET1                        ", "       n/a", "       n/a"},
                {" Effective dose             ", "       n/a", "   6.7E-09"}};
     return g;
+}
+
+// The same set as the engine writes it in a results file.
+QByteArray workerFile()
+{
+    QByteArrayList lines;
+    for (const QString& caption : kWorker) {
+        lines << caption.toLatin1();
+    }
+    lines << "Source: dose.csv" << fixtures::tableLine(" Organ / tissue", {"1 year", "To age 70"})
+          << fixtures::tableLine(" Thyroid", {"n/a", "6.3E-09"}) << fixtures::tableLine(" ET1", {"n/a", "n/a"})
+          << fixtures::effectiveDose({"n/a", "6.7E-09"});
+    return fixtures::crlf(lines);
+}
+
+// Simple CSV records: the fields here hold no quotes or line breaks.
+QList<QStringList> records(const QByteArray& csv)
+{
+    QList<QStringList> out;
+    for (const QString& line : QString::fromUtf8(csv).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        out << line.split(u',');
+    }
+    return out;
 }
 
 } // namespace
@@ -88,6 +114,180 @@ private slots:
         GridData none = workerGrid();
         none.cells[3][2] = QStringLiteral("       n/a");
         QVERIFY(display.annualLimitText(kWorker, none).isEmpty());
+    }
+
+    // Every unit against the values worked out by hand: x 1E9 for the milli
+    // and micro pairs, x 100 x 3.7E4 for rem (rad) per uCi; n/a kept.
+    void shownModelInEveryUnit_data()
+    {
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QString>("unitField");
+        QTest::addColumn<QString>("thyroid");
+        QTest::addColumn<QString>("effective");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("Sv/Bq") << 0 << "Sv/Bq" << "6.3E-09" << "6.7E-09" << "Sv/Bq";
+        QTest::newRow("mSv/MBq") << 1 << "Sv/Bq" << "6.3E+00" << "6.7E+00" << "mSv/MBq";
+        QTest::newRow("µSv/kBq") << 2 << "Sv/Bq" << "6.3E+00" << "6.7E+00" << "µSv/kBq";
+        QTest::newRow("rem/µCi") << 3 << "Sv/Bq" << "2.3E-02" << "2.5E-02" << "rem/µCi";
+        QTest::newRow("Gy/Bq") << 0 << "Gy/Bq" << "6.3E-09" << "6.7E-09" << "Gy/Bq";
+        QTest::newRow("mGy/MBq") << 1 << "Gy/Bq" << "6.3E+00" << "6.7E+00" << "mGy/MBq";
+        QTest::newRow("µGy/kBq") << 2 << "Gy/Bq" << "6.3E+00" << "6.7E+00" << "µGy/kBq";
+        QTest::newRow("rad/µCi") << 3 << "Gy/Bq" << "2.3E-02" << "2.5E-02" << "rad/µCi";
+    }
+    void shownModelInEveryUnit()
+    {
+        QFETCH(int, scale);
+        QFETCH(QString, unitField);
+        QFETCH(QString, thyroid);
+        QFETCH(QString, effective);
+        QFETCH(QString, unit);
+        std::array<QString, 4> captions = kWorker;
+        captions[3].replace(QStringLiteral("Sv/Bq"), unitField);
+        ResultTableModel source;
+        ValueDisplay display;
+        ShownTableModel shown(source, captions, display);
+        QAbstractItemModelTester tester(&shown, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        source.setGrid(workerGrid());
+        display.setScale(units::CoefficientScale(scale));
+        QCOMPARE(shown.rowCount(), 3);
+        QCOMPARE(shown.columnCount(), 2);
+        QCOMPARE(shown.index(0, 1).data().toString().trimmed(), thyroid);
+        QCOMPARE(shown.index(2, 1).data().toString().trimmed(), effective);
+        QCOMPARE(shown.index(1, 1).data().toString().trimmed(), QStringLiteral("n/a"));
+        QCOMPARE(shown.index(0, 0).data().toString().trimmed(), QStringLiteral("n/a"));
+        // The source keeps the engine's text.
+        QCOMPARE(source.index(0, 1).data().toString(), QStringLiteral("   6.3E-09"));
+        const QString heading = shown.headerData(1, Qt::Horizontal).toString();
+        QCOMPARE(heading, scale == 0 ? QStringLiteral(" To age 70") : QStringLiteral("To age 70\n") + unit);
+        QCOMPARE(display.title(shown.quantity()), QStringLiteral("Dose Coefficients (%1)").arg(unit));
+        QCOMPARE(display.shownCaptions(captions)[3],
+                 QStringLiteral("Quantity: Equivalent and effective dose per unit intake   Unit: ") + unit);
+
+        // An intake adds the doses as the last column; a new grid keeps it.
+        QVERIFY(display.setIntake(QStringLiteral("10 kBq")));
+        QCOMPARE(shown.columnCount(), 3);
+        QCOMPARE(shown.doseColumn(), 2);
+        QCOMPARE(shown.index(2, 2).data().toString().trimmed(), QStringLiteral("6.7E-05"));
+        QCOMPARE(shown.index(1, 2).data().toString().trimmed(), QStringLiteral("n/a"));
+        QCOMPARE(shown.headerData(2, Qt::Horizontal).toString(),
+                 QStringLiteral("Dose\n%1").arg(unitField.left(2)));
+        QVERIFY(shown.headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString().contains("10 kBq"));
+        GridData next = workerGrid();
+        next.cells[3][2] = QStringLiteral("   1.0E-08");
+        source.setGrid(next);
+        QCOMPARE(shown.index(2, 2).data().toString().trimmed(), QStringLiteral("1.0E-04"));
+        QVERIFY(display.setIntake(QString()));
+        QCOMPARE(shown.columnCount(), 2);
+        QCOMPARE(shown.doseColumn(), -1);
+    }
+
+    // A cut value is never read as a number: not converted, no dose.
+    void aCutValueStandsAsWritten()
+    {
+        ResultTableModel source;
+        ValueDisplay display;
+        ShownTableModel shown(source, kWorker, display);
+        GridData cut = workerGrid();
+        cut.cells[3][2] = QStringLiteral("   6.7E-0");
+        source.setGrid(cut);
+        display.setScale(units::CoefficientScale::MilliPerMega);
+        QVERIFY(display.setIntake(QStringLiteral("1 MBq")));
+        QCOMPARE(shown.index(2, 1).data().toString(), QStringLiteral("   6.7E-0"));
+        QCOMPARE(shown.index(2, 2).data().toString().trimmed(), QStringLiteral("6.7E-0"));
+        QVERIFY(display.annualLimitText(kWorker, cut).isEmpty());
+    }
+
+    // Ctrl+C, Copy with set and Copy Set carry the unit shown, the intake
+    // and a worker's ALI and DAC.
+    void copiesCarryTheUnit()
+    {
+        ValueDisplay display;
+        display.setScale(units::CoefficientScale::MilliPerMega);
+        QVERIFY(display.setIntake(QStringLiteral("10 kBq")));
+        display.setDoseUnit(units::DoseUnit::mSv);
+        const QList<QPoint> cells{{2, 3}, {3, 3}};
+        QCOMPARE(display.copiedText(kWorker, workerGrid(), cells, false),
+                 QStringLiteral("Organ / tissue\tTo age 70 (mSv/MBq)\tDose (mSv)\nEffective dose\t6.7E+00\t6.7E-02\n"));
+        const QString withSet = display.copiedText(kWorker, workerGrid(), cells, true);
+        QVERIFY2(withSet.startsWith("Nuclide\tCs-137\n"), qPrintable(withSet));
+        QVERIFY2(withSet.contains("\nUnit\tmSv/MBq\nIntake\t10 kBq\nALI (Bq)\t3.0E+06\nALI (µCi)\t8.1E+01\n"
+                                  "DAC (Bq/m³)\t1.2E+03\nOrgan / tissue\tTo age 70 (mSv/MBq)"),
+                 qPrintable(withSet));
+        const QString set = display.setText(kWorker, workerGrid());
+        QVERIFY2(set.contains("Unit: mSv/MBq\nIntake\t10 kBq\n"), qPrintable(set));
+        QVERIFY2(set.contains("Organ / tissue\t1 year (mSv/MBq)\tTo age 70 (mSv/MBq)\tDose (mSv)\n"
+                              "Thyroid\tn/a\t6.3E+00\t6.3E-02\n"),
+                 qPrintable(set));
+    }
+
+    // Both export shapes in the unit shown, with the intake's doses and the
+    // worker's ALI and DAC; the plain form writes the columns of old.
+    void exportCarriesTheUnit_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QString>("valueColumn");
+        QTest::addColumn<QString>("doseColumn");
+        QTest::newRow("one row per organ") << int(ExportShape::Wide) << "To age 70" << "Committed dose";
+        QTest::newRow("one value per row") << int(ExportShape::Long) << "Value" << "Dose";
+    }
+    void exportCarriesTheUnit()
+    {
+        QFETCH(int, shape);
+        QFETCH(QString, valueColumn);
+        QFETCH(QString, doseColumn);
+        QByteArray results = workerFile();
+        QBuffer file(&results);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const CountOutcome counted = countSets(file, 1 << 16);
+        QCOMPARE(counted.count, 1);
+
+        ValueDisplay display;
+        display.setScale(units::CoefficientScale::OldUnits);
+        QVERIFY(display.setIntake(QStringLiteral("2 uCi")));
+        display.setDoseUnit(units::DoseUnit::mrem);
+        QByteArray csv;
+        QBuffer out(&csv);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(writeCsv(file, counted.index, 1, 1, ExportShape(shape), out, display.exportForm(true)),
+                 ExportStatus::Written);
+        const QList<QStringList> rows = records(csv);
+        const QStringList header = rows.value(0);
+        for (const QString& c : {QStringLiteral("Unit"), QStringLiteral("Intake"), QStringLiteral("Dose unit"),
+                                 QStringLiteral("ALI (Bq)"), QStringLiteral("ALI (µCi)"),
+                                 QStringLiteral("DAC (Bq/m³)"), valueColumn, doseColumn}) {
+            QVERIFY2(header.contains(c), qPrintable(c));
+        }
+        QCOMPARE(header.last(), QStringLiteral("Source"));
+        bool effective = false;
+        for (const QStringList& row : rows.mid(1)) {
+            QCOMPARE(row.size(), header.size());
+            QCOMPARE(row[header.indexOf("Unit")], QStringLiteral("rem/µCi"));
+            QCOMPARE(row[header.indexOf("Intake")], QStringLiteral("2 µCi"));
+            QCOMPARE(row[header.indexOf("Dose unit")], QStringLiteral("mrem"));
+            QCOMPARE(row[header.indexOf("ALI (Bq)")], QStringLiteral("3.0E+06"));
+            QCOMPARE(row[header.indexOf("DAC (Bq/m³)")], QStringLiteral("1.2E+03"));
+            const QString organ = row[header.indexOf(shape == int(ExportShape::Wide) ? "Organ / tissue" : "Organ")];
+            const bool committed = shape == int(ExportShape::Wide) || row[header.indexOf("Period")] == "To age 70";
+            if (organ == "ET1" || !committed) {
+                QVERIFY(row[header.indexOf(valueColumn)].isEmpty());
+                QVERIFY(row[header.indexOf(doseColumn)].isEmpty());
+            } else if (organ == "Effective dose") {
+                // 6.7E-09 Sv/Bq x 100 x 3.7E4 = 2.479E-02 rem/uCi; x 2 uCi = 4.958E-02 rem = 49.58 mrem.
+                QCOMPARE(row[header.indexOf(valueColumn)], QStringLiteral("2.5E-02"));
+                QCOMPARE(row[header.indexOf(doseColumn)], QStringLiteral("5.0E+01"));
+                effective = true;
+            }
+        }
+        QVERIFY(effective);
+
+        // Plain: the export's columns of old, the values as written.
+        QByteArray plain;
+        QBuffer plainOut(&plain);
+        QVERIFY(plainOut.open(QIODevice::WriteOnly));
+        QCOMPARE(writeCsv(file, counted.index, 1, 1, ExportShape(shape), plainOut), ExportStatus::Written);
+        const QStringList plainHeader = records(plain).value(0);
+        QVERIFY(!plainHeader.contains("Intake") && !plainHeader.contains("ALI (Bq)"));
+        QVERIFY(plain.contains(",6.7E-09,"));
     }
 };
 

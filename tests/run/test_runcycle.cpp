@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(readAll(dir.filePath("KVORDOSE.OUT")), QByteArray("old"));
         QCOMPARE(names(dir.path()), QStringList{"KVORDOSE.OUT"});
         QVERIFY(!run.engineTimer()->isActive());
-        QCOMPARE(run.pointer(), RunCycle::Pointer::Default);
+        QVERIFY(!run.busy());
     }
 
     void inputFileHoldsTheLinesExactly()
@@ -148,8 +148,8 @@ private slots:
         QCOMPARE(readAll(dir.filePath("KVORDOSE.IN")),
                  QByteArray("Co-60 INHL INGT SIZE(1.0) OCCU TEN UNIT(SV) FULL\r\n leading blank kept\r\n"
                             "I-131 NINHL INGT ENVI AGE(A) FIVE UNIT(GY) PART\r\n"));
-        QCOMPARE(run.status(), QString("Idle"));
-        QCOMPARE(run.pointer(), RunCycle::Pointer::Busy);
+        QCOMPARE(run.state(), RunCycle::State::Idle);
+        QVERIFY(run.busy());
         QVERIFY(run.engineTimer()->isActive());
         QCOMPARE(run.engineTimer()->interval(), 300);
 
@@ -183,22 +183,22 @@ private slots:
             QVERIFY(QFile::exists(QDir(dir.path()).filePath("KVORDOSE.OUT")));
         });
         connect(&run, &RunCycle::runStarting, this, [&] { ++viewerCloses; });
-        QSignalSpy statuses(&run, &RunCycle::statusChanged);
+        QSignalSpy states(&run, &RunCycle::stateChanged);
         run.runBatch();
         QCOMPARE(viewerCloses, 1);
         QTest::qWait(100);
-        QCOMPARE(run.status(), QString("Idle")); // the engine is not called before 300 ms
+        QCOMPARE(run.state(), RunCycle::State::Idle); // the engine is not called before 300 ms
         QVERIFY(!QFile::exists(dir.filePath("seen.in")));
-        QTRY_COMPARE_WITH_TIMEOUT(run.status(), QString("Finished"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(run.state(), RunCycle::State::Finished, 5000);
         QCOMPARE(viewerLoads, 1);
-        QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
+        QVERIFY(!run.busy());
         QVERIFY(!run.pollTimer()->isActive() && !run.engineTimer()->isActive());
         QCOMPARE(readAll(dir.filePath("seen.in")),
                  QByteArray("Co-60 INHL INGT SIZE(1.0) OCCU TEN UNIT(SV) FULL\r\n"));
         QCOMPARE(names(dir.path()), (QStringList{"KVORDOSE.OUT", "libreadcd.so", "seen.in"}));
         // Straight from Idle to Finished: the first poll already finds the results.
-        for (const auto& s : statuses) {
-            QVERIFY(s.at(0).toString() != "Running");
+        for (const auto& s : states) {
+            QVERIFY(s.at(0).value<RunCycle::State>() != RunCycle::State::Running);
         }
         QCOMPARE(QDir::currentPath(), QDir(dir.path()).canonicalPath());
     }
@@ -214,8 +214,8 @@ private slots:
         QCOMPARE(MessageBox::shown().at(0).text,
                  QString("The dose engine finished without writing results.\r\n\r\nno errors"));
         QCOMPARE(MessageBox::shown().at(0).title, QString("Error"));
-        QCOMPARE(run.status(), QString("Idle"));
-        QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
+        QCOMPARE(run.state(), RunCycle::State::Idle);
+        QVERIFY(!run.busy());
         QVERIFY(!run.pollTimer()->isActive() && !run.engineTimer()->isActive());
         QCOMPARE(names(dir.path()), (QStringList{"KVORDOSE.IN", "libreadcd.so", "seen.in"}));
         MessageBox::reset();
@@ -223,7 +223,7 @@ private slots:
         // The next Run, with another engine dropped in, finishes as usual.
         installEngine(dir.path(), ENGINE_RESULTS);
         run.runBatch();
-        QTRY_COMPARE_WITH_TIMEOUT(run.status(), QString("Finished"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(run.state(), RunCycle::State::Finished, 5000);
         QVERIFY(!run.pollTimer()->isActive());
         QVERIFY(MessageBox::shown().isEmpty());
     }
@@ -274,14 +274,14 @@ private slots:
         QCOMPARE(MessageBox::shown().at(0).icon, MessageBox::Exclamation);
         QVERIFY(!run.engineRunning());
         QCOMPARE(running.last().at(0).toBool(), false);
-        QCOMPARE(run.status(), QString("Idle"));
-        QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
+        QCOMPARE(run.state(), RunCycle::State::Idle);
+        QVERIFY(!run.busy());
         QVERIFY(!run.pollTimer()->isActive() && !run.engineTimer()->isActive());
         QCOMPARE(batch.commandLines(), (QStringList{"Co-60 INHL", "I-131 INGT"}));
         QCOMPARE(batch.viewerLines(), (QStringList{"Cobalt", "Iodine"}));
         QCOMPARE(names(dir.path()), (QStringList{"KVORDOSE.IN", "libreadcd.so", "seen.in"}));
         QTest::qWait(20);
-        QCOMPARE(run.status(), QString("Idle")); // no poll left behind
+        QCOMPARE(run.state(), RunCycle::State::Idle); // no poll left behind
     }
 
     // Whatever the engine starts ends with its run, however the run ends; so
@@ -318,7 +318,7 @@ private slots:
             rig->run.cancelEngine();
         }
         if (message.isEmpty()) {
-            QTRY_COMPARE_WITH_TIMEOUT(rig->run.status(), QString("Finished"), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(rig->run.state(), RunCycle::State::Finished, 5000);
             QVERIFY(MessageBox::shown().isEmpty());
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(MessageBox::shown().size(), 1, 5000);
@@ -407,8 +407,8 @@ private slots:
         QVERIFY2(text.contains(dir.filePath("libreadcd.so")), qPrintable(text));
         QCOMPARE(MessageBox::shown().at(0).title, QString("Error"));
         QCOMPARE(MessageBox::shown().at(0).icon, MessageBox::Exclamation);
-        QCOMPARE(run.status(), QString("Idle"));
-        QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
+        QCOMPARE(run.state(), RunCycle::State::Idle);
+        QVERIFY(!run.busy());
         QVERIFY(!run.pollTimer()->isActive() && !run.engineTimer()->isActive());
     }
 
@@ -423,8 +423,8 @@ private slots:
         QCOMPARE(MessageBox::shown().at(0).text, QString("The engine input file could not be written.\r\n") +
                                                      dir.filePath("KVORDOSE.IN") + ": Is a directory");
         QCOMPARE(MessageBox::shown().at(0).icon, MessageBox::Exclamation);
-        QCOMPARE(run.status(), QString("Idle"));
-        QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
+        QCOMPARE(run.state(), RunCycle::State::Idle);
+        QVERIFY(!run.busy());
         QVERIFY(!run.engineTimer()->isActive());
         QTest::qWait(400);
         QVERIFY(!QFile::exists(dir.filePath("seen.in"))); // the engine was not called
@@ -447,8 +447,8 @@ private slots:
                                                      dir.filePath("KVORDOSE.IN") + ": Is a directory");
         QVERIFY(!run.pollTimer()->isActive() && !run.engineTimer()->isActive());
         QTest::qWait(50);
-        QCOMPARE(run.status(), QString("Idle"));
-        QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
+        QCOMPARE(run.state(), RunCycle::State::Idle);
+        QVERIFY(!run.busy());
     }
 
     // The engine is exactly the library in the folder: copies in the folders a
@@ -464,7 +464,7 @@ private slots:
         }
         batch.append("Co-60", "Cobalt");
         run.runBatch();
-        QTRY_COMPARE_WITH_TIMEOUT(run.status(), QString("Finished"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(run.state(), RunCycle::State::Finished, 5000);
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
@@ -495,8 +495,8 @@ private slots:
         QVERIFY2(text.startsWith("The dose engine could not be loaded.\r\n"), qPrintable(text));
         QVERIFY2(text.contains(dir.filePath("no-such-host")), qPrintable(text));
         QVERIFY(!run.engineRunning());
-        QCOMPARE(run.status(), QString("Idle"));
-        QCOMPARE(run.pointer(), RunCycle::Pointer::Arrow);
+        QCOMPARE(run.state(), RunCycle::State::Idle);
+        QVERIFY(!run.busy());
     }
 };
 

@@ -138,8 +138,8 @@ MainWindow::MainWindow(const QString& appDir, QWidget* parent) : QMainWindow(par
         m_catalogue->setCurrentIndex(index);
         m_catalogue->scrollTo(index);
     });
-    connect(m_run, &RunCycle::statusChanged, m_status, &QLabel::setText);
-    connect(m_run, &RunCycle::pointerChanged, this, &MainWindow::showPointer);
+    connect(m_run, &RunCycle::stateChanged, this, &MainWindow::showRunState);
+    connect(m_run, &RunCycle::busyChanged, this, &MainWindow::showPointer);
     new EngineRunningDialog(*m_run, this);
     connect(m_run, &RunCycle::runStarted, this, [this] {
         activateWindow();
@@ -628,20 +628,30 @@ void MainWindow::confirmClearBatch()
     }
 }
 
-void MainWindow::showPointer(RunCycle::Pointer pointer)
+void MainWindow::showRunState(RunCycle::State state)
 {
-    const Qt::CursorShape shape = pointer == RunCycle::Pointer::Busy ? Qt::WaitCursor : Qt::ArrowCursor;
-    if (pointer == RunCycle::Pointer::Default) {
-        if (m_overrideCursor) {
-            QApplication::restoreOverrideCursor();
-            m_overrideCursor = false;
-        }
-        return;
+    switch (state) {
+    case RunCycle::State::Idle:
+        m_status->setText(tr("Idle"));
+        break;
+    case RunCycle::State::Running:
+        m_status->setText(tr("Running"));
+        break;
+    case RunCycle::State::Finished:
+        m_status->setText(tr("Finished"));
+        break;
     }
+}
+
+// Once a run has begun the pointer is the program's for good: an hourglass
+// while it runs, the arrow over everything after.
+void MainWindow::showPointer(bool busy)
+{
+    const QCursor shape(busy ? Qt::WaitCursor : Qt::ArrowCursor);
     if (m_overrideCursor) {
-        QApplication::changeOverrideCursor(QCursor(shape));
+        QApplication::changeOverrideCursor(shape);
     } else {
-        QApplication::setOverrideCursor(QCursor(shape));
+        QApplication::setOverrideCursor(shape);
         m_overrideCursor = true;
     }
 }

@@ -68,7 +68,8 @@ private:
     void showEnabled();
     // Asks, naming how many lines go, before the batch is emptied.
     void confirmClearBatch();
-    void showPointer(RunCycle::Pointer pointer);
+    void showRunState(kvor::RunCycle::State state);
+    void showPointer(bool busy);
     void runInterlock(const std::function<void()>& click);
     void scrollSelectionsIntoView();
     void showNameHint();

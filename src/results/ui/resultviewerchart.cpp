@@ -212,7 +212,8 @@ void ResultViewerWindow::chartCurrentSet()
         return;
     }
     const results::SetBuffer& buffer = m_model.setBuffer();
-    results::ChartSet set = results::ChartSet::fromGrid(m_model.captions(), m_model.table().grid().cells);
+    results::ChartSet set =
+        m_display.chartSet(results::ChartSet::fromGrid(m_model.captions(), m_model.table().grid().cells));
     set.line5 = QString::fromLatin1(buffer[5]);
     set.number = m_model.currentSet();
     m_chart->setCurrentSet(set);
@@ -223,7 +224,7 @@ void ResultViewerWindow::chartSelection()
     if (!m_chartOn) {
         return;
     }
-    const results::ResultTableModel& table = m_model.table();
+    const results::ShownTableModel& table = m_shown;
     const QModelIndexList selected = m_grid->selectionModel()->selectedIndexes();
     QList<int> rows;
     QList<int> columns;
@@ -248,6 +249,10 @@ void ResultViewerWindow::chartSelection()
     } else if (!columns.isEmpty() && columns.size() < table.columnCount() && current.isValid() &&
                columns.contains(current.column())) {
         column = current.column();
+    }
+    // The intake's doses are no period of the set.
+    if (column == table.doseColumn()) {
+        column = -1;
     }
     if (column >= 0) {
         column = table.grid().fixedCols > 0 ? table.gridColumn(column) - 1 : -1;
@@ -316,7 +321,7 @@ QList<results::ChartSet> ResultViewerWindow::readChartSets(const QList<int>& num
         for (int slot = 1; slot <= last; ++slot) {
             lines.append(QString::fromLatin1(buffer[static_cast<size_t>(slot)]));
         }
-        results::ChartSet set = results::ChartSet::fromLines(lines);
+        results::ChartSet set = m_display.chartSet(results::ChartSet::fromLines(lines));
         set.number = number;
         out.append(set);
     }

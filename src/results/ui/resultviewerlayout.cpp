@@ -290,7 +290,7 @@ void ResultViewerWindow::buildGrid(const QList<QAction*>& contextActions)
     m_grid->setObjectName(QStringLiteral("Grid1"));
     m_grid->setHorizontalHeader(new TrimmedHeader(Qt::Horizontal, m_grid));
     m_grid->setVerticalHeader(new TrimmedHeader(Qt::Vertical, m_grid));
-    m_grid->setModel(&m_model.table());
+    m_grid->setModel(&m_shown);
     m_grid->setItemDelegate(new TrimmedDelegate(m_grid));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setTabKeyNavigation(false);
@@ -432,6 +432,7 @@ QSize ResultViewerWindow::defaultSize() const
     for (const QLabel* label : m_titles) {
         titles += label->sizeHint().height();
     }
+    titles += m_valueBar->sizeHint().height();
     const int stripHeight = px(kStripHeight);
     // The layout rule's margins are fractions of the whole; solve for it.
     const int width = qCeil(gridWidth / 0.96);
@@ -452,14 +453,14 @@ void ResultViewerWindow::applyMargins()
 
 void ResultViewerWindow::applyGrid()
 {
-    const results::GridData& grid = m_model.table().grid();
+    const results::GridData& grid = m_shown.grid();
     m_grid->setProperty("fixedRows", grid.fixedRows);
     m_grid->setProperty("fixedCols", grid.fixedCols);
     m_grid->verticalHeader()->setVisible(grid.fixedCols > 0);
     m_grid->horizontalHeader()->setVisible(grid.fixedRows > 0);
     // A grid without row labels shows its one column as wide as a label.
     const int width = grid.fixedCols > 0 ? px(kValueColumnTwips) : px(kLabelColumnTwips);
-    for (int c = 0; c < m_model.table().columnCount(); ++c) {
+    for (int c = 0; c < m_shown.columnCount(); ++c) {
         m_grid->setColumnWidth(c, width);
     }
     if (m_corner) {

@@ -38,19 +38,11 @@ constexpr qsizetype kMaxCaption = 4096;
 constexpr char kGeometryKey[] = "frmResultTables/geometry";
 constexpr char kExportFolderKey[] = "frmResultTables/exportFolder";
 
-// The window's caption names the unit of the set shown: an absorbed dose is
-// not in sieverts.
-QString titleFor(const std::array<QString, 4>& captions)
-{
-    const QString unit = results::parseSetFields(captions).value(results::SetField::Unit).trimmed();
-    return unit.compare(QLatin1String("Gy/Bq"), Qt::CaseInsensitive) == 0
-               ? QStringLiteral("Dose Coefficients (Gy/Bq) - Viewer")
-               : QStringLiteral("Dose Coefficients (Sv/Bq) - Viewer");
-}
 } // namespace
 
 ResultViewerWindow::ResultViewerWindow(const QString& appDir, QWidget* mainWindow)
-    : m_appDir(appDir), m_mainWindow(mainWindow), m_model(appDir), m_exportRequest(appDir)
+    : m_appDir(appDir), m_mainWindow(mainWindow), m_model(appDir),
+      m_shown(m_model.table(), m_model.captions(), m_display), m_exportRequest(appDir)
 {
     setObjectName(QStringLiteral("frmResultTables"));
     setWindowTitle(QStringLiteral("Dose Coefficients (Sv/Bq) - Viewer"));
@@ -59,6 +51,7 @@ ResultViewerWindow::ResultViewerWindow(const QString& appDir, QWidget* mainWindo
     const QList<QAction*> gridActions = buildMenus();
     buildShortcuts();
     QVBoxLayout* column = buildClient();
+    buildValueBar();
     buildTitles(column);
     buildBody(column, gridActions);
     buildToolbar(column);
@@ -85,6 +78,7 @@ QSettings ResultViewerWindow::settings()
 void ResultViewerWindow::load()
 {
     placeWindow();
+    restoreUnits();
     restoreChart();
     const results::ResultViewerModel::Step counted = m_model.beginLoading();
     tell(counted.status);
@@ -135,6 +129,7 @@ void ResultViewerWindow::closeEvent(QCloseEvent* event)
     QSettings kept = settings();
     kept.setValue(QLatin1String(kGeometryKey), saveGeometry());
     keepChart(kept);
+    keepUnits(kept);
     emit closed();
     QMainWindow::closeEvent(event);
 }
@@ -235,13 +230,13 @@ void ResultViewerWindow::refresh()
     const QString warning = m_model.tableWarning();
     m_tableWarning->setText(warning);
     m_tableWarning->setVisible(!warning.isEmpty());
-    setWindowTitle(titleFor(captions));
     m_numbers->setText(m_model.resultSetNumbers());
     m_prev->setEnabled(m_model.prevEnabled());
     m_next->setEnabled(m_model.nextEnabled());
     // Every refresh follows an attempt to show a set; only one that
     // succeeded set a new grid.
     m_setShown = std::exchange(m_gridPending, false);
+    refreshValueBar();
     chartCurrentSet();
     m_setList->followSet(m_model.currentSet());
     emit currentSetChanged(m_model.currentSet());
@@ -251,7 +246,7 @@ QList<QPoint> ResultViewerWindow::chosenCells()
 {
     QList<QPoint> cells;
     const auto selected = m_grid->selectionModel()->selectedIndexes();
-    const results::ResultTableModel& table = m_model.table();
+    const results::ResultTableModel& table = m_shown;
     for (const QModelIndex& index : selected) {
         cells.append(QPoint(table.gridColumn(index.column()), table.gridRow(index.row())));
     }
@@ -264,8 +259,7 @@ QList<QPoint> ResultViewerWindow::chosenCells()
 
 void ResultViewerWindow::copyCells()
 {
-    const QString text =
-        results::copiedText(m_model.captions(), m_model.table().grid(), chosenCells(), false);
+    const QString text = m_display.copiedText(m_model.captions(), m_model.table().grid(), chosenCells(), false);
     if (!text.isEmpty()) {
         QApplication::clipboard()->setText(text);
     }
@@ -273,7 +267,7 @@ void ResultViewerWindow::copyCells()
 
 void ResultViewerWindow::copyCellsWithSet()
 {
-    const QString text = results::copiedText(m_model.captions(), m_model.table().grid(), chosenCells(), true);
+    const QString text = m_display.copiedText(m_model.captions(), m_model.table().grid(), chosenCells(), true);
     if (!text.isEmpty()) {
         QApplication::clipboard()->setText(text);
     }
@@ -282,7 +276,7 @@ void ResultViewerWindow::copyCellsWithSet()
 void ResultViewerWindow::copySet()
 {
     if (m_model.table().grid().rows > 0) {
-        QApplication::clipboard()->setText(results::setAsText(m_model.captions(), m_model.table().grid()));
+        QApplication::clipboard()->setText(m_display.setText(m_model.captions(), m_model.table().grid()));
     }
 }
 
@@ -331,6 +325,10 @@ bool ResultViewerWindow::runExport()
     }
     results::CsvExport exporter(m_model.resultsPath(), target, m_exportRequest.shape());
     exporter.useIndex(m_model.setIndex());
+    // What the user sees goes with the export: the unit, the intake's doses,
+    // and the ALI and DAC columns when the set shown has them.
+    exporter.setForm(m_display.exportForm(
+        m_setShown && m_display.annualLimit(m_model.captions(), m_model.table().grid()).has_value()));
     results::ExportStatus status;
     {
         JobProgress progress(this, tr("Exporting…"));

@@ -3,6 +3,7 @@
 #include "results/chartdata.h"
 #include "results/exportrequest.h"
 #include "results/resultviewer.h"
+#include "results/valuedisplay.h"
 
 #include <QHash>
 #include <QList>
@@ -10,6 +11,8 @@
 #include <QPointer>
 
 class QAction;
+class QComboBox;
+class QLineEdit;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -44,6 +47,9 @@ public:
 
     // The parsed table of the set shown.
     const results::ResultTableModel& currentTable() { return m_model.table(); }
+    // The table as the grid shows it: in the unit chosen, with the intake's doses.
+    const results::ShownTableModel& shownTable() const { return m_shown; }
+    const results::ValueDisplay& valueDisplay() const { return m_display; }
     // Numbers of the sets selected in the list of sets, in set order.
     QList<int> selectedSets() const;
     // Where further panes beside the grid go.
@@ -113,6 +119,7 @@ private:
     void buildShortcuts();
     QVBoxLayout* buildClient();
     void buildTitles(QVBoxLayout* column);
+    void buildValueBar();
     void buildBody(QVBoxLayout* column, const QList<QAction*>& gridActions);
     void buildSetList();
     void buildGrid(const QList<QAction*>& contextActions);
@@ -144,6 +151,13 @@ private:
     // Scrolls the grid to the last period that holds a value.
     void showLastValues();
 
+    // The unit, intake and ALI bar (resultviewervalues.cpp).
+    void applyIntake();
+    void followDisplay();
+    void refreshValueBar();
+    void restoreUnits();
+    void keepUnits(QSettings& kept) const;
+
     // The chart pane.
     void showChartPane(bool show, bool resizeWindow);
     void restoreChart();
@@ -156,6 +170,8 @@ private:
     QString m_appDir;
     QPointer<QWidget> m_mainWindow;
     results::ResultViewerModel m_model;
+    results::ValueDisplay m_display;
+    results::ShownTableModel m_shown;
     // A new grid came since the last refresh.
     bool m_gridPending = false;
     // Whether the last attempt to show a set succeeded; the chart draws
@@ -171,6 +187,18 @@ private:
     QWidget* m_client = nullptr;
     QLabel* m_titles[4] = {};
     QLabel* m_tableWarning = nullptr; // shown only for a table that cannot be trusted
+    QWidget* m_valueBar = nullptr;
+    QComboBox* m_units = nullptr;
+    QLineEdit* m_intake = nullptr;
+    QComboBox* m_intakeUnit = nullptr;
+    QComboBox* m_doseUnit = nullptr;
+    QLabel* m_intakeReason = nullptr; // why the intake typed is refused
+    QLabel* m_ali = nullptr;
+    QLabel* m_dac = nullptr;
+    // A widget on a toolbar shows and hides through its action.
+    QAction* m_intakeReasonAction = nullptr;
+    QAction* m_aliAction = nullptr;
+    QAction* m_dacAction = nullptr;
     QWidget* m_body = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
     QSplitter* m_setSplit = nullptr;

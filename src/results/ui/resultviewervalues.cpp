@@ -1,0 +1,236 @@
+// The result viewer's bar of values: the unit the coefficients are shown in,
+// an intake whose committed doses stand beside them, and a worker's ALI and
+// DAC. What it shows is made by the ValueDisplay; the table model keeps the
+// engine's text.
+#include "common/ui/windows.h"
+#include "results/doseunits.h"
+#include "results/ui/resultviewerstyle.h"
+#include "results/ui/resultviewerwindow.h"
+
+#include <QComboBox>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTableView>
+#include <QToolBar>
+#include <algorithm>
+
+namespace kvor::ui {
+namespace {
+
+namespace units = results::units;
+using viewerstyle::px;
+using viewerstyle::sized;
+
+constexpr char kUnitsKey[] = "frmResultTables/units";
+constexpr char kIntakeUnitKey[] = "frmResultTables/intakeUnit";
+constexpr char kDoseUnitKey[] = "frmResultTables/doseUnit";
+
+QLabel* barLabel(QWidget* parent, const char* name, const QString& text, const QFont& font)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+// A toolbar under the menus, outside the layout rule of the set's table:
+// Units, then Intake with its unit and the unit of the doses, why an intake
+// is refused, and the ALI and DAC of a worker's set.
+void ResultViewerWindow::buildValueBar()
+{
+    auto* toolBar = new QToolBar(tr("Values"), this);
+    toolBar->setObjectName(QStringLiteral("tbValues"));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->toggleViewAction()->setEnabled(false);
+    addToolBar(Qt::TopToolBarArea, toolBar);
+    m_valueBar = toolBar;
+    const QFont small = sized(font(), 8.25);
+    const auto gap = [toolBar](int width) {
+        auto* blank = new QWidget(toolBar);
+        blank->setFixedWidth(width);
+        toolBar->addWidget(blank);
+    };
+
+    auto* unitsLabel = barLabel(toolBar, "lblUnits", tr("&Units:"), small);
+    m_units = new QComboBox(toolBar);
+    m_units->setObjectName(QStringLiteral("cboUnits"));
+    m_units->setFont(small);
+    for (int s = 0; s < units::kCoefficientScaleCount; ++s) {
+        m_units->addItem(QString(), s);
+    }
+    m_units->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_units->setToolTip(tr("The unit the coefficients of every set are shown, copied and exported in; "
+                           "the first is the results file's own, whose values it keeps as the engine "
+                           "wrote them"));
+    unitsLabel->setBuddy(m_units);
+
+    auto* intakeLabel = barLabel(toolBar, "lblIntake", tr("&Intake:"), small);
+    m_intake = new QLineEdit(toolBar);
+    m_intake->setObjectName(QStringLiteral("txtIntake"));
+    m_intake->setFont(small);
+    m_intake->setPlaceholderText(tr("activity"));
+    m_intake->setClearButtonEnabled(true);
+    m_intake->setMaximumWidth(px(1100));
+    m_intake->setToolTip(tr("An intake (for example 10 kBq): its committed dose per organ and effective "
+                            "stands in a column beside the coefficients; empty: no column"));
+    intakeLabel->setBuddy(m_intake);
+    m_intakeUnit = new QComboBox(toolBar);
+    m_intakeUnit->setObjectName(QStringLiteral("cboIntakeUnit"));
+    m_intakeUnit->setFont(small);
+    for (int u = 0; u < units::kActivityUnitCount; ++u) {
+        m_intakeUnit->addItem(units::activityUnitName(units::ActivityUnit(u)), u);
+    }
+    m_intakeUnit->setToolTip(tr("The unit of the intake's activity"));
+    auto* doseLabel = barLabel(toolBar, "lblDoseUnit", tr("&Dose in:"), small);
+    m_doseUnit = new QComboBox(toolBar);
+    m_doseUnit->setObjectName(QStringLiteral("cboDoseUnit"));
+    m_doseUnit->setFont(small);
+    for (int u = 0; u < units::kDoseUnitCount; ++u) {
+        m_doseUnit->addItem(QString(), u);
+    }
+    m_doseUnit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_doseUnit->setToolTip(tr("The unit of the committed doses of the intake"));
+    doseLabel->setBuddy(m_doseUnit);
+
+    m_intakeReason = barLabel(toolBar, "lblIntakeReason", QString(), small);
+    QPalette warning = m_intakeReason->palette();
+    warning.setColor(QPalette::WindowText, Qt::darkRed);
+    m_intakeReason->setPalette(warning);
+    // Cut short beside the box when long; the tool tip holds it whole.
+    m_intakeReason->setMaximumWidth(px(3000));
+
+    m_ali = barLabel(toolBar, "lblAli", QString(), small);
+    m_ali->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_dac = barLabel(toolBar, "lblDac", QString(), small);
+    m_dac->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    gap(px(240));
+    toolBar->addWidget(unitsLabel);
+    gap(px(90));
+    toolBar->addWidget(m_units);
+    gap(px(360));
+    toolBar->addWidget(intakeLabel);
+    gap(px(90));
+    toolBar->addWidget(m_intake);
+    toolBar->addWidget(m_intakeUnit);
+    gap(px(240));
+    toolBar->addWidget(doseLabel);
+    gap(px(90));
+    toolBar->addWidget(m_doseUnit);
+    gap(px(240));
+    m_intakeReasonAction = toolBar->addWidget(m_intakeReason);
+    m_intakeReasonAction->setVisible(false);
+    auto* stretch = new QWidget(toolBar);
+    stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolBar->addWidget(stretch);
+    m_aliAction = toolBar->addWidget(m_ali);
+    gap(px(240));
+    m_dacAction = toolBar->addWidget(m_dac);
+    gap(px(240));
+
+    connect(m_units, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_display.setScale(units::CoefficientScale(std::clamp(index, 0, units::kCoefficientScaleCount - 1)));
+    });
+    connect(m_doseUnit, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_display.setDoseUnit(units::DoseUnit(std::clamp(index, 0, units::kDoseUnitCount - 1)));
+    });
+    connect(m_intake, &QLineEdit::textChanged, this, &ResultViewerWindow::applyIntake);
+    connect(m_intakeUnit, &QComboBox::currentIndexChanged, this, &ResultViewerWindow::applyIntake);
+    connect(&m_display, &results::ValueDisplay::changed, this, &ResultViewerWindow::followDisplay);
+    refreshValueBar();
+}
+
+void ResultViewerWindow::applyIntake()
+{
+    // A bare number takes the unit beside it; a number typed with its unit
+    // ("10 kBq") is read as typed.
+    QString text = m_intake->text().trimmed();
+    if (!text.isEmpty() && units::parseDecimal(text)) {
+        text += QLatin1Char(' ') + units::activityUnitAsciiName(units::ActivityUnit(m_intakeUnit->currentIndex()));
+    }
+    const Status set = m_display.setIntake(text);
+    // Refused: the reason beside the box, and no column of doses from an
+    // intake that is not the one typed.
+    if (!set) {
+        (void)m_display.setIntake(QString());
+    }
+    m_intakeReason->setText(set ? QString() : set.reasons().join(QLatin1Char(' ')));
+    m_intakeReason->setToolTip(m_intakeReason->text());
+    m_intakeReasonAction->setVisible(!set);
+}
+
+void ResultViewerWindow::followDisplay()
+{
+    if (m_model.grid()) {
+        applyGrid();
+        applyHiding();
+    }
+    refreshValueBar();
+    // The charts draw the values as shown; the sets compared are read again.
+    m_comparedSets.clear();
+    if (m_setShown) {
+        chartCurrentSet();
+    }
+    chartSelection();
+    chartComparedSets();
+}
+
+void ResultViewerWindow::refreshValueBar()
+{
+    const auto& captions = m_model.captions();
+    const units::DoseQuantity quantity = results::ValueDisplay::quantityOf(captions);
+    for (int s = 0; s < units::kCoefficientScaleCount; ++s) {
+        const QString name = units::coefficientUnitName(units::CoefficientScale(s), quantity);
+        m_units->setItemText(s, name);
+    }
+    for (int u = 0; u < units::kDoseUnitCount; ++u) {
+        m_doseUnit->setItemText(u, units::doseUnitName(units::DoseUnit(u), quantity));
+    }
+    setWindowTitle(m_display.title(quantity) + QStringLiteral(" - Viewer"));
+
+    // After a set that could not be shown the table is the set before's.
+    const auto ali = m_setShown ? m_display.annualLimit(captions, m_model.table().grid()) : std::nullopt;
+    m_aliAction->setVisible(ali.has_value());
+    m_dacAction->setVisible(ali.has_value());
+    if (ali) {
+        m_ali->setText(tr("ALI %1 Bq (%2 %3)")
+                           .arg(ali->aliBq, ali->aliMicroCurie, units::activityUnitName(units::ActivityUnit::uCi)));
+        m_ali->setToolTip(units::aliDefinition(m_display.limitSv()));
+        m_dac->setText(tr("DAC %1 Bq/m\u00B3").arg(ali->dacBqPerM3));
+        m_dac->setToolTip(units::dacDefinition());
+    }
+}
+
+void ResultViewerWindow::restoreUnits()
+{
+    const QSettings kept = settings();
+    m_display.setLimitSv(kept.value(QLatin1String(units::kAnnualLimitSetting)).toString());
+    const QSignalBlocker quietUnits(m_units);
+    const QSignalBlocker quietIntake(m_intakeUnit);
+    const QSignalBlocker quietDose(m_doseUnit);
+    const int scale = std::clamp(kept.value(QLatin1String(kUnitsKey), 0).toInt(), 0, units::kCoefficientScaleCount - 1);
+    const int dose = std::clamp(kept.value(QLatin1String(kDoseUnitKey), 0).toInt(), 0, units::kDoseUnitCount - 1);
+    const int intake =
+        std::clamp(kept.value(QLatin1String(kIntakeUnitKey), 0).toInt(), 0, units::kActivityUnitCount - 1);
+    m_units->setCurrentIndex(scale);
+    m_doseUnit->setCurrentIndex(dose);
+    m_intakeUnit->setCurrentIndex(intake);
+    const QSignalBlocker quietDisplay(m_display);
+    m_display.setScale(units::CoefficientScale(scale));
+    m_display.setDoseUnit(units::DoseUnit(dose));
+}
+
+void ResultViewerWindow::keepUnits(QSettings& kept) const
+{
+    kept.setValue(QLatin1String(kUnitsKey), m_units->currentIndex());
+    kept.setValue(QLatin1String(kDoseUnitKey), m_doseUnit->currentIndex());
+    kept.setValue(QLatin1String(kIntakeUnitKey), m_intakeUnit->currentIndex());
+}
+
+} // namespace kvor::ui
