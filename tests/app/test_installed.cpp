@@ -17,7 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -211,10 +211,10 @@ private slots:
         again.load();
         kvor::ui::SelectBatchFileDialog select(second.folder, again.model().batch(), &again);
         QVERIFY(select.load());
-        auto* names = select.findChild<QListWidget*>("lstDisplayBatchNames");
-        QCOMPARE(names->count(), 1);
-        QCOMPARE(names->item(0)->text(), QString("installed batch"));
-        names->setCurrentRow(0);
+        auto* names = select.findChild<QListView*>("lstDisplayBatchNames");
+        QCOMPARE(names->model()->rowCount(), 1);
+        QCOMPARE(names->model()->index(0, 0).data().toString(), QString("installed batch"));
+        names->setCurrentIndex(names->model()->index(0, 0));
         select.loadChosenBatch();
         QCOMPARE(again.model().batch().commandLines(),
                  QStringList{"Co-60 INHL INGT SIZE(1.0) ENVI AGE(A) TEN UNIT(SV) FULL"});

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,19 +49,19 @@ template <typename T> T* child(QWidget* window, const char* name)
 QStringList listTexts(QWidget* dialog)
 {
     QStringList out;
-    auto* list = child<QListWidget>(dialog, "lstDisplayBatchNames");
-    for (int i = 0; list && i < list->count(); ++i) {
-        out.append(list->item(i)->text());
+    auto* list = child<QListView>(dialog, "lstDisplayBatchNames");
+    for (int i = 0; list && i < list->model()->rowCount(); ++i) {
+        out.append(list->model()->index(i, 0).data().toString());
     }
     return out;
 }
 
 void clickEntry(QWidget* dialog, int row)
 {
-    auto* list = child<QListWidget>(dialog, "lstDisplayBatchNames");
+    auto* list = child<QListView>(dialog, "lstDisplayBatchNames");
     QVERIFY(list);
-    QVERIFY(row < list->count());
-    const QRect rect = list->visualItemRect(list->item(row));
+    QVERIFY(row < list->model()->rowCount());
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
@@ -583,7 +583,7 @@ private slots:
         QVERIFY(dialog->load());
         dialog->show();
         QVERIFY(listTexts(dialog.get()).isEmpty());
-        auto* list = child<QListWidget>(dialog.get(), "lstDisplayBatchNames");
+        auto* list = child<QListView>(dialog.get(), "lstDisplayBatchNames");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         if (which != StoredBatchDialog::Save) { // there Enter means Save
             QTest::keyClick(list, Qt::Key_Return);

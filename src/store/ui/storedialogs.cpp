@@ -10,7 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,7 +34,7 @@ QPushButton* makeButton(const QString& name, const QString& caption, QWidget* pa
 
 // The list of comments with the description below it and Cancel, as the
 // select and delete dialogs show them.
-void layOutChooser(QDialog* dialog, QListWidget* list, QPushButton* cancel)
+void layOutChooser(QDialog* dialog, QListView* list, QPushButton* cancel)
 {
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(list);
@@ -63,8 +63,11 @@ StoredBatchDialogBase::StoredBatchDialogBase(const QString& name, const QString&
     setObjectName(name);
     setWindowTitle(caption);
     setModal(true);
-    m_list = new QListWidget(this);
+    m_comments = new QStringListModel(this);
+    m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("lstDisplayBatchNames"));
+    m_list->setModel(m_comments);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_cancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), this);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -72,13 +75,13 @@ StoredBatchDialogBase::StoredBatchDialogBase(const QString& name, const QString&
 
 bool StoredBatchDialogBase::load()
 {
-    m_list->clear();
+    m_comments->setStringList({});
     if (const Status read = m_store.readSettingsFile(); !read) {
         showFailure(read, storemessages::batchesUnreadable());
         return false;
     }
-    m_list->addItems(m_store.comments());
-    m_list->setCurrentRow(-1);
+    m_comments->setStringList(m_store.comments());
+    m_list->setCurrentIndex(QModelIndex());
     return true;
 }
 
@@ -92,8 +95,14 @@ void StoredBatchDialogBase::showFailure(const Status& failure, const QString& cl
 
 void StoredBatchDialogBase::chooseEntries()
 {
-    connect(m_list, &QListWidget::itemClicked, this, [this] { entryChosen(); });
+    connect(m_list, &QAbstractItemView::clicked, this, [this] { entryChosen(); });
     m_list->installEventFilter(this);
+}
+
+int StoredBatchDialogBase::chosenRow() const
+{
+    const QModelIndex current = m_list->currentIndex();
+    return current.isValid() ? current.row() : -1;
 }
 
 bool StoredBatchDialogBase::eventFilter(QObject* watched, QEvent* event)
@@ -101,7 +110,7 @@ bool StoredBatchDialogBase::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
-            m_list->currentRow() >= 0) {
+            chosenRow() >= 0) {
             entryChosen();
             return true;
         }
@@ -120,7 +129,7 @@ SelectBatchFileDialog::SelectBatchFileDialog(const QString& appDir, BatchModel& 
 
 void SelectBatchFileDialog::loadChosenBatch()
 {
-    const int row = m_list->currentRow();
+    const int row = chosenRow();
     if (row < 0) {
         return;
     }
@@ -189,7 +198,7 @@ DelBatchFileDialog::DelBatchFileDialog(const QString& appDir, QWidget* parent)
 
 void DelBatchFileDialog::deleteChosenBatch()
 {
-    const int row = m_list->currentRow();
+    const int row = chosenRow();
     if (row < 0) {
         return;
     }

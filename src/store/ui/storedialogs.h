@@ -5,10 +5,11 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QStringListModel>
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 
 namespace kvor {
@@ -58,7 +59,11 @@ protected:
     // word on what did not happen.
     void showFailure(const Status& failure, const QString& closing);
 
-    QListWidget* m_list = nullptr;
+    // The row of the current comment, -1 when there is none.
+    int chosenRow() const;
+
+    QStringListModel* m_comments = nullptr;
+    QListView* m_list = nullptr;
     QPushButton* m_cancel = nullptr;
     SettingsStore m_store;
 };
