@@ -17,6 +17,7 @@ class AppFolderText
 {
     Q_DECLARE_TR_FUNCTIONS(AppFolderText)
 };
+
 namespace {
 // An entry of the folder by that name, whatever its letter case, also a link
 // that points nowhere (which QFileInfo::exists does not see).

@@ -20,6 +20,7 @@ class FilesText
 {
     Q_DECLARE_TR_FUNCTIONS(FilesText)
 };
+
 namespace {
 QStringList variants(const QString& folder, const QString& name)
 {

@@ -15,6 +15,7 @@ class EngineDataText
 {
     Q_DECLARE_TR_FUNCTIONS(EngineDataText)
 };
+
 namespace {
 // A description is a handful of short lines; anything much larger is not one.
 constexpr qint64 kLargestDescription = 64 * 1024;

@@ -12,6 +12,7 @@ class LauncherText
 {
     Q_DECLARE_TR_FUNCTIONS(LauncherText)
 };
+
 namespace {
 QString& viewerProgram()
 {

@@ -12,6 +12,7 @@ class AboutText
 {
     Q_DECLARE_TR_FUNCTIONS(AboutText)
 };
+
 namespace {
 // The Help-menu texts put an empty line between items but none after the last.
 QStringList itemsWithGaps(const QStringList& items)
@@ -92,12 +93,12 @@ QStringList printSaveInstructionLines()
 QStringList viewerKeyLines()
 {
     return {
-        QStringLiteral("Keys of the viewer:"),
-        QStringLiteral("   Alt+Home, Alt+Left, Alt+Right, Alt+End: first, previous, next, last set"),
-        QStringLiteral("   Ctrl+F: Find Set, the cursor in the list's filter"),
-        QStringLiteral("   Ctrl+C: copy the chosen cells;  Ctrl+Shift+C: copy the whole set"),
-        QStringLiteral("   Ctrl+E: Export;  Ctrl+P: Print;  Ctrl+S: Save"),
-        QStringLiteral("   F1: help on the pane in use;  Esc: close the viewer (the results stay)"),
+        AboutText::tr("Keys of the viewer:"),
+        AboutText::tr("   Alt+Home, Alt+Left, Alt+Right, Alt+End: first, previous, next, last set"),
+        AboutText::tr("   Ctrl+F: Find Set, the cursor in the list's filter"),
+        AboutText::tr("   Ctrl+C: copy the chosen cells;  Ctrl+Shift+C: copy the whole set"),
+        AboutText::tr("   Ctrl+E: Export;  Ctrl+P: Print;  Ctrl+S: Save"),
+        AboutText::tr("   F1: help on the pane in use;  Esc: close the viewer (the results stay)"),
     };
 }
 

@@ -14,6 +14,7 @@ class LineWords
 {
     Q_DECLARE_TR_FUNCTIONS(LineWords)
 };
+
 namespace {
 // The command line's age letters as one text, a letter's position its entry in the age list.
 const QString& ageLetters()

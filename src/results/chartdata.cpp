@@ -18,6 +18,7 @@ class ChartText
 {
     Q_DECLARE_TR_FUNCTIONS(ChartText)
 };
+
 namespace {
 
 // Beyond these a value is taken for a fault of the file, not a dose: the

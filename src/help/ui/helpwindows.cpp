@@ -7,6 +7,7 @@
 #include "help/ui/infowindows.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +16,12 @@
 #include <QPrinter>
 
 namespace kvor::ui {
+
+// The context of this file's texts for translators.
+class HelpWindowText
+{
+    Q_DECLARE_TR_FUNCTIONS(HelpWindowText)
+};
 
 void showStartupTip(QWidget* mainWindow)
 {
@@ -87,7 +94,7 @@ void addHelpMenus(QMenuBar* menuBar, QWidget* mainWindow, const QString& appDir)
                          [appDir, fileName] { openHelpDocument(appDir, fileName); });
     }
 
-    QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar->addMenu(HelpWindowText::tr("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     help->menuAction()->setObjectName(QStringLiteral("mnuHelp"));
     const struct
@@ -142,7 +149,7 @@ bool printWindowImage(QWidget* window)
         ok = painter.end() && ok;
     }
     if (!ok) {
-        MessageBox::untitled(QStringLiteral("There was a problem printing to your printer."),
+        MessageBox::untitled(HelpWindowText::tr("There was a problem printing to your printer."),
                              MessageBox::NoIcon);
     }
     return ok;

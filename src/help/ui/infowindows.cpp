@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,6 +20,13 @@
 #include <QVBoxLayout>
 
 namespace kvor::ui {
+
+// The context of this file's texts for translators.
+class InfoWindowText
+{
+    Q_DECLARE_TR_FUNCTIONS(InfoWindowText)
+};
+
 namespace {
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text)
 {
@@ -54,7 +62,7 @@ void prepare(QDialog* window, const QString& name, const QString& caption)
 
 QPushButton* addOkButton(QDialog* window)
 {
-    QPushButton* ok = makeButton(window, QStringLiteral("cmdOK"), QStringLiteral("OK"));
+    QPushButton* ok = makeButton(window, QStringLiteral("cmdOK"), InfoWindowText::tr("OK"));
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, window, &QDialog::accept);
     return ok;
@@ -62,7 +70,7 @@ QPushButton* addOkButton(QDialog* window)
 
 QCheckBox* makeTipCheck(QWidget* parent)
 {
-    auto* check = new QCheckBox(QStringLiteral("&Show information at start up"), parent);
+    auto* check = new QCheckBox(InfoWindowText::tr("&Show information at start up"), parent);
     check->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
     return check;
 }
@@ -106,8 +114,8 @@ void arrange(QDialog* window, QWidget* picture, const QList<QWidget*>& texts, co
 QDialog* tipInside(QWidget* parent)
 {
     auto* w = new QDialog(parent);
-    prepare(w, QStringLiteral("frmTipInside"), QStringLiteral("Instructions"));
-    QLabel* heading = makeLabel(w, QStringLiteral("Label1"), QStringLiteral("How to use KVORDOSE"));
+    prepare(w, QStringLiteral("frmTipInside"), InfoWindowText::tr("Instructions"));
+    QLabel* heading = makeLabel(w, QStringLiteral("Label1"), InfoWindowText::tr("How to use KVORDOSE"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -115,7 +123,7 @@ QDialog* tipInside(QWidget* parent)
     text->setWordWrap(true);
     text->setMinimumWidth(600);
     QCheckBox* check = makeTipCheck(w);
-    QPushButton* print = makeButton(w, QStringLiteral("Command1"), QStringLiteral("Print"));
+    QPushButton* print = makeButton(w, QStringLiteral("Command1"), InfoWindowText::tr("Print"));
     QObject::connect(print, &QPushButton::clicked, w, [w] { printWindowImage(w); });
     arrange(w, makePicture(w, QStringLiteral("Picture1"), QStyle::SP_MessageBoxInformation), {heading, text},
             {check}, {print, addOkButton(w)});
@@ -129,13 +137,13 @@ QDialog* tipInside(QWidget* parent)
 QDialog* tipPrintInst(QWidget* parent)
 {
     auto* w = new QDialog(parent);
-    prepare(w, QStringLiteral("frmTipPrintInst"), QStringLiteral("Print/Save Coefficients"));
+    prepare(w, QStringLiteral("frmTipPrintInst"), InfoWindowText::tr("Print/Save Coefficients"));
     QLabel* text = makeLabel(w, QStringLiteral("lblTipText"), help::printSaveInstructionText());
     text->setWordWrap(true);
     text->setMinimumWidth(600);
     // The viewer's keys under the instructions, which stay as they were written.
     QLabel* keys = makeLabel(w, QStringLiteral("lblKeys"), help::viewerKeyLines().join(QLatin1Char('\n')));
-    QPushButton* print = makeButton(w, QStringLiteral("Command1"), QStringLiteral("Print"));
+    QPushButton* print = makeButton(w, QStringLiteral("Command1"), InfoWindowText::tr("Print"));
     QObject::connect(print, &QPushButton::clicked, w, [w] { printWindowImage(w); });
     arrange(w, makePicture(w, QStringLiteral("Picture1"), QStyle::SP_MessageBoxInformation), {text, keys}, {},
             {print, addOkButton(w)});
@@ -145,7 +153,7 @@ QDialog* tipPrintInst(QWidget* parent)
 QDialog* tipLicence(QWidget* parent)
 {
     auto* w = new QDialog(parent);
-    prepare(w, QStringLiteral("frmTipLicence"), QStringLiteral("Licence Agreement"));
+    prepare(w, QStringLiteral("frmTipLicence"), InfoWindowText::tr("Licence Agreement"));
     auto* text = new QPlainTextEdit(w);
     text->setObjectName(QStringLiteral("Text1"));
     text->setReadOnly(true);
@@ -158,8 +166,9 @@ QDialog* tipLicence(QWidget* parent)
 QDialog* tipContact(QWidget* parent)
 {
     auto* w = new QDialog(parent);
-    prepare(w, QStringLiteral("frmTipContact"), QStringLiteral("Contact Information"));
-    QLabel* heading = makeLabel(w, QStringLiteral("Label1"), QStringLiteral("Enquiries should be sent to:"));
+    prepare(w, QStringLiteral("frmTipContact"), InfoWindowText::tr("Contact Information"));
+    QLabel* heading =
+        makeLabel(w, QStringLiteral("Label1"), InfoWindowText::tr("Enquiries should be sent to:"));
     QLabel* text =
         makeLabel(w, QStringLiteral("lblTipText"), help::contactLines().join(QLatin1String(kCrLf)));
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -171,9 +180,9 @@ QDialog* tipContact(QWidget* parent)
 QDialog* whatIsNew(QWidget* parent)
 {
     auto* w = new QDialog(parent);
-    prepare(w, QStringLiteral("frmWhatIsNew"), QStringLiteral("What is New"));
+    prepare(w, QStringLiteral("frmWhatIsNew"), InfoWindowText::tr("What is New"));
     QLabel* title =
-        makeLabel(w, QStringLiteral("Label1"), QStringLiteral("The KVOR Database of Dose Coefficients"));
+        makeLabel(w, QStringLiteral("Label1"), InfoWindowText::tr("The KVOR Database of Dose Coefficients"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -211,7 +220,7 @@ QDialog* about(QWidget* parent, const QString& appDir)
     arrange(w, makePicture(w, QStringLiteral("picIcon"), QStyle::SP_ComputerIcon),
             {title, version, group, rights, engine, versions}, {}, {addOkButton(w)});
     // Set as the window loads.
-    w->setWindowTitle(QStringLiteral("About this database"));
+    w->setWindowTitle(InfoWindowText::tr("About this database"));
     title->setText(help::programTitle());
     version->setText(help::versionText());
     return w;
@@ -221,9 +230,9 @@ QDialog* about(QWidget* parent, const QString& appDir)
 StartupTipWindow::StartupTipWindow(QWidget* mainWindow) : m_mainWindow(mainWindow)
 {
     // No parent: disabling the main window must not disable this window with it.
-    prepare(this, QStringLiteral("frmTip"), QStringLiteral("Instructions"));
+    prepare(this, QStringLiteral("frmTip"), InfoWindowText::tr("Instructions"));
     setModal(true);
-    QLabel* heading = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("How to use KVORDOSE"));
+    QLabel* heading = makeLabel(this, QStringLiteral("Label1"), InfoWindowText::tr("How to use KVORDOSE"));
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);

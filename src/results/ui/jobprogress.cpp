@@ -4,6 +4,13 @@
 #include <algorithm>
 
 namespace kvor::ui {
+
+// The context of this file's texts for translators.
+class JobProgressText
+{
+    Q_DECLARE_TR_FUNCTIONS(JobProgressText)
+};
+
 namespace {
 int g_delayMs = 700;
 } // namespace
@@ -14,7 +21,7 @@ void JobProgress::setDelay(int ms)
 }
 
 JobProgress::JobProgress(QWidget* parent, const QString& label)
-    : m_dialog(label, QStringLiteral("Cancel"), 0, 1000, parent)
+    : m_dialog(label, JobProgressText::tr("Cancel"), 0, 1000, parent)
 {
     m_dialog.setObjectName(QStringLiteral("ProgressDialog"));
     // Titled for its job ("Exporting"), not with the program's file name.

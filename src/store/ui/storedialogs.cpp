@@ -5,6 +5,7 @@
 #include "request/batch.h"
 #include "store/storemessages.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,6 +16,13 @@
 #include <QVBoxLayout>
 
 namespace kvor::ui {
+
+// The context of this file's texts for translators.
+class StoredBatchText
+{
+    Q_DECLARE_TR_FUNCTIONS(StoredBatchText)
+};
+
 namespace {
 
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
@@ -40,7 +48,7 @@ void layOutChooser(QDialog* dialog, QListView* list, QPushButton* cancel)
     layout->addWidget(list);
     layout->addWidget(makeLabel(
         QStringLiteral("lblDescription"),
-        QStringLiteral("Click on one of the previously stored batch files, listed above."), dialog));
+        StoredBatchText::tr("Click on one of the previously stored batch files, listed above."), dialog));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancel);
@@ -69,7 +77,7 @@ StoredBatchDialogBase::StoredBatchDialogBase(const QString& name, const QString&
     m_list->setModel(m_comments);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_cancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"), this);
+    m_cancel = makeButton(QStringLiteral("cmdCancel"), StoredBatchText::tr("Cancel"), this);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -109,8 +117,7 @@ bool StoredBatchDialogBase::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
-            chosenRow() >= 0) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && chosenRow() >= 0) {
             entryChosen();
             return true;
         }
@@ -119,8 +126,8 @@ bool StoredBatchDialogBase::eventFilter(QObject* watched, QEvent* event)
 }
 
 SelectBatchFileDialog::SelectBatchFileDialog(const QString& appDir, BatchModel& batch, QWidget* parent)
-    : StoredBatchDialogBase(QStringLiteral("frmSelectBatchFile"), QStringLiteral("Select Batch File"), appDir,
-                            parent),
+    : StoredBatchDialogBase(QStringLiteral("frmSelectBatchFile"), StoredBatchText::tr("Select Batch File"),
+                            appDir, parent),
       m_batch(batch)
 {
     layOutChooser(this, m_list, m_cancel);
@@ -143,13 +150,13 @@ void SelectBatchFileDialog::loadChosenBatch()
 }
 
 SaveBatchFileDialog::SaveBatchFileDialog(const QString& appDir, const BatchModel& batch, QWidget* parent)
-    : StoredBatchDialogBase(QStringLiteral("frmSaveBatchFile"), QStringLiteral("Save Batch File"), appDir,
-                            parent),
+    : StoredBatchDialogBase(QStringLiteral("frmSaveBatchFile"), StoredBatchText::tr("Save Batch File"),
+                            appDir, parent),
       m_batch(batch)
 {
     m_fileName = new QLineEdit(this);
     m_fileName->setObjectName(QStringLiteral("txtFileName"));
-    auto* save = makeButton(QStringLiteral("cmdSave"), QStringLiteral("Save"), this);
+    auto* save = makeButton(QStringLiteral("cmdSave"), StoredBatchText::tr("Save"), this);
     // Enter saves, unless the focus is on Cancel; Esc cancels.
     save->setDefault(true);
     m_cancel->setAutoDefault(false);
@@ -157,11 +164,11 @@ SaveBatchFileDialog::SaveBatchFileDialog(const QString& appDir, const BatchModel
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeLabel(QStringLiteral("lblFileNameBox"),
-                                QStringLiteral("Enter an identifying comment for the batch data file:"),
+                                StoredBatchText::tr("Enter an identifying comment for the batch data file:"),
                                 this));
     layout->addWidget(m_fileName);
     layout->addWidget(
-        makeLabel(QStringLiteral("lblExistingFileNames"), QStringLiteral("Existing filenames :"), this));
+        makeLabel(QStringLiteral("lblExistingFileNames"), StoredBatchText::tr("Existing filenames :"), this));
     layout->addWidget(m_list);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -189,8 +196,8 @@ void SaveBatchFileDialog::saveBatch()
 }
 
 DelBatchFileDialog::DelBatchFileDialog(const QString& appDir, QWidget* parent)
-    : StoredBatchDialogBase(QStringLiteral("frmDelBatchFile"), QStringLiteral("Delete Batch File"), appDir,
-                            parent)
+    : StoredBatchDialogBase(QStringLiteral("frmDelBatchFile"), StoredBatchText::tr("Delete Batch File"),
+                            appDir, parent)
 {
     layOutChooser(this, m_list, m_cancel);
     chooseEntries();
