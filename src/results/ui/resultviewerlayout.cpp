@@ -282,6 +282,9 @@ void ResultViewerWindow::buildGrid(const QList<QAction*>& contextActions)
     m_grid->setTabKeyNavigation(false);
     m_grid->setWordWrap(false);
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // By pixels: a last column only a little wider than the room left (the
+    // intake's doses) still scrolls whole into view.
+    m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->horizontalHeader()->setHighlightSections(false);

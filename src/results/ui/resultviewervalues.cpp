@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace kvor::ui {
@@ -170,7 +172,9 @@ void ResultViewerWindow::followDisplay()
     if (m_model.grid()) {
         applyGrid();
         applyHiding();
+        showDoses();
     }
+    showCaptions();
     refreshValueBar();
     // The charts draw the values as shown; the sets compared are read again.
     m_comparedSets.clear();
@@ -179,6 +183,21 @@ void ResultViewerWindow::followDisplay()
     }
     chartSelection();
     chartComparedSets();
+}
+
+void ResultViewerWindow::showDoses()
+{
+    const auto scroll = [this] {
+        const int dose = m_shown.doseColumn();
+        // The doses are the last column: as far right as the grid goes,
+        // beside the committed period they come from.
+        if (dose >= 0 && !m_grid->isColumnHidden(dose)) {
+            m_grid->horizontalScrollBar()->setValue(m_grid->horizontalScrollBar()->maximum());
+        }
+    };
+    // Now, and again once the grid has laid out its new column.
+    scroll();
+    QTimer::singleShot(0, this, scroll);
 }
 
 void ResultViewerWindow::refreshValueBar()

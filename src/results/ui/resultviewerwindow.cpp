@@ -59,6 +59,7 @@ ResultViewerWindow::ResultViewerWindow(const QString& appDir, QWidget* mainWindo
     connect(&m_model, &results::ResultViewerModel::gridChanged, this, [this] {
         applyGrid();
         applyHiding();
+        showDoses();
         m_gridPending = true;
     });
     connect(&m_model, &results::ResultViewerModel::setShown, this, &ResultViewerWindow::refresh);
@@ -195,12 +196,18 @@ QList<int> ResultViewerWindow::selectedSets() const
     return m_setList->selectedSets();
 }
 
-void ResultViewerWindow::refresh()
+void ResultViewerWindow::showCaptions()
 {
-    const auto& captions = m_model.captions();
+    // The lines name the unit the values are shown in.
+    const auto captions = m_display.shownCaptions(m_model.captions());
     for (int i = 0; i < 4; ++i) {
         m_titles[i]->setText(captions[static_cast<size_t>(i)].left(kMaxCaption));
     }
+}
+
+void ResultViewerWindow::refresh()
+{
+    showCaptions();
     const QString warning = m_model.tableWarning();
     m_tableWarning->setText(warning);
     m_tableWarning->setVisible(!warning.isEmpty());

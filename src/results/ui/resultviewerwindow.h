@@ -125,6 +125,7 @@ private:
     // Writes what the Export dialog asks for; true when the file was written.
     bool runExport();
     void refresh();
+    void showCaptions();
     void applyGrid();
     void applyMargins();
     void placeWindow();
@@ -139,6 +140,8 @@ private:
     // The unit, intake and ALI bar (resultviewervalues.cpp).
     void applyIntake();
     void followDisplay();
+    // Scrolls the grid to the intake's doses, when there are any.
+    void showDoses();
     void refreshValueBar();
     void restoreUnits();
     void keepUnits(QSettings& kept) const;
