@@ -57,14 +57,28 @@ QString HelpLauncher::documentPath(const QString& appDir, const QString& documen
     return files::resolve(appDir, name);
 }
 
-Status HelpLauncher::open(const QString& appDir, const QString& documentName)
+QString HelpLauncher::viewerArgument(const QString& appDir, const QString& documentName, const QString& page)
+{
+    const QString path = documentPath(appDir, documentName);
+    if (page.isEmpty()) {
+        return path;
+    }
+    // The viewer opens a page of a document only when both are written as
+    // one address; without the page it opens the document's first page.
+    QString topic = page;
+    while (topic.startsWith(QLatin1Char('/'))) {
+        topic.remove(0, 1);
+    }
+    return QStringLiteral("file:") + path + QStringLiteral("#xchm:/") + topic;
+}
+
+Status HelpLauncher::open(const QString& appDir, const QString& documentName, const QString& page)
 {
     // The path goes over as one argument, so that a folder with blanks in its
     // name reaches the viewer whole.
-    const QString path = documentPath(appDir, documentName);
     QProcess viewerProcess;
     viewerProcess.setProgram(viewer());
-    viewerProcess.setArguments({path});
+    viewerProcess.setArguments({viewerArgument(appDir, documentName, page)});
     if (viewerProcess.startDetached()) {
         return {};
     }

@@ -32,10 +32,17 @@ public:
     // without regard to letter case when such a file exists).
     static QString documentPath(const QString& appDir, const QString& documentName);
 
-    // Starts the viewer with the document's path as its one argument. The
-    // document need not exist: the viewer reports that itself. The failure
-    // when the viewer cannot be started.
-    static Status open(const QString& appDir, const QString& documentName);
+    // The one argument the viewer is started with: the document's path, or,
+    // for a page of it, the path and the page in the viewer's own form
+    // ("file:" path "#xchm:/" page).
+    static QString viewerArgument(const QString& appDir, const QString& documentName,
+                                  const QString& page = QString());
+
+    // Starts the viewer on the document, at `page` (a page inside it such as
+    // "charts.html") when one is given. The document need not exist: the
+    // viewer reports that itself. The failure when the viewer cannot be
+    // started.
+    static Status open(const QString& appDir, const QString& documentName, const QString& page = QString());
 };
 
 } // namespace kvor::help

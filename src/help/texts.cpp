@@ -90,6 +90,18 @@ QStringList printSaveInstructionLines()
     });
 }
 
+QStringList viewerKeyLines()
+{
+    return {
+        AboutText::tr("Keys of the viewer:"),
+        AboutText::tr("   Alt+Home, Alt+Left, Alt+Right, Alt+End: first, previous, next, last set"),
+        AboutText::tr("   Ctrl+F: Find Set, the cursor in the list's filter"),
+        AboutText::tr("   Ctrl+C: copy the chosen cells;  Ctrl+Shift+C: copy the whole set"),
+        AboutText::tr("   Ctrl+E: Export;  Ctrl+P: Print;  Ctrl+S: Save"),
+        AboutText::tr("   F1: help on the pane in use;  Esc: close the viewer (the results stay)"),
+    };
+}
+
 QString joinLines(const QStringList& lines)
 {
     QString text;

@@ -15,6 +15,10 @@ QStringList menuInstructionLines();
 // Lines of the print/save instructions opened from the viewer (frmTipPrintInst).
 QStringList printSaveInstructionLines();
 
+// The keys of the result viewer, one "keys: what they do" line each, shown
+// under the print/save instructions.
+QStringList viewerKeyLines();
+
 // Every line followed by CR LF.
 QString joinLines(const QStringList& lines);
 

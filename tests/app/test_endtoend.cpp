@@ -1,8 +1,10 @@
 // The whole program as a user drives it: compose a batch in the main window,
 // run it through the real engine, read the result sets in the viewer.
+#include "../help/helptestsupport.h"
 #include "app/ui/formmain.h"
 #include "app/ui/shell.h"
 #include "common/messagebox.h"
+#include "help/launcher.h"
 #include "help/preference.h"
 
 #include <QApplication>
@@ -84,6 +86,20 @@ private slots:
         QVERIFY(QDir(m_dir.path()).exists("KVORDOSE.OUT"));
         QVERIFY(!QDir(m_dir.path()).exists("KVORDOSE.IN"));
         QVERIFY(!QDir(m_dir.path()).exists("KVORDOSE.ERR"));
+
+        // F1 in the viewer opens its page of the general help in the help viewer.
+        {
+            QTemporaryDir record;
+            StandInViewer help(record.path());
+            kvor::help::HelpLauncher::setViewer(help.program());
+            viewer->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(viewer));
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_F1);
+            QTRY_VERIFY_WITH_TIMEOUT(help.called(), 10000);
+            QCOMPARE(help.arguments(), QStringList{"file:" + m_dir.path() + "/VERAVO.chm#xchm:/viewer.html"});
+            kvor::help::HelpLauncher::setViewer(QString());
+        }
 
         if (qEnvironmentVariableIsSet("KVOR_SHOTS")) {
             form.grab().save(qEnvironmentVariable("KVOR_SHOTS") + "/main.png");

@@ -212,6 +212,34 @@ private slots:
         HelpLauncher::setViewer(QString());
     }
 
+    // A page of a document reaches the viewer as one address that names both.
+    void pageOfADocument_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("argumentTail");
+        QTest::newRow("no page") << ""
+                                 << "/VERAVO.chm";
+        QTest::newRow("page") << "charts.html"
+                              << "/VERAVO.chm#xchm:/charts.html";
+        QTest::newRow("page with slash") << "/keys.html"
+                                         << "/VERAVO.chm#xchm:/keys.html";
+    }
+    void pageOfADocument()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, argumentTail);
+        QTemporaryDir tmp;
+        const QString appDir = tmp.filePath("My Programs/KVOR DOSE");
+        QVERIFY(QDir().mkpath(appDir));
+        StandInViewer viewer(tmp.path());
+        HelpLauncher::setViewer(viewer.program());
+        QVERIFY(HelpLauncher::open(appDir, "VERAVO.chm", page).ok());
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.called(), 10000);
+        const QString expected = (page.isEmpty() ? QString() : QString("file:")) + appDir + argumentTail;
+        QCOMPARE(viewer.arguments(), QStringList{expected});
+        HelpLauncher::setViewer(QString());
+    }
+
     void viewerThatCannotBeStartedIsReported()
     {
         QTemporaryDir tmp;

@@ -233,7 +233,8 @@ private slots:
                                                      "cmdOK=OK"};
         QTest::newRow("print/save") << InfoWindow::PrintInstructions << "frmTipPrintInst"
                                     << "Print/Save Coefficients" << true
-                                    << QStringList{"lblTipText=*", "Command1=Print", "Picture1=", "cmdOK=OK"};
+                                    << QStringList{"lblTipText=*", "lblKeys=*", "Command1=Print",
+                                                   "Picture1=", "cmdOK=OK"};
         QTest::newRow("licence") << InfoWindow::Licence << "frmTipLicence"
                                  << "Licence Agreement" << true << QStringList{"Text1=*", "cmdOK=OK"};
         QTest::newRow("contact") << InfoWindow::Contact << "frmTipContact"

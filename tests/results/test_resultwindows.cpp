@@ -2,6 +2,7 @@
 #include "common/messagebox.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/windows.h"
+#include "help/texts.h"
 #include "results/ui/chartresults.h"
 #include "results/ui/resultviewerwindow.h"
 #include "results/ui/resultwindows.h"
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -565,8 +567,11 @@ private slots:
         PrintDialog::scriptNext({false, 1, {}});
         QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(PrintDialog::timesShown(), 1);
+        QSignalSpy help(&m_windows, &ResultWindows::helpPageRequested);
         QTest::keyClick(w, Qt::Key_F1);
-        QCOMPARE(parent, w);
+        QCOMPARE(help.count(), 1);
+        QCOMPARE(help.at(0).at(0).toString(), QString("viewer.html"));
+        QCOMPARE(parent, nullptr);
         QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(saveDialog() && saveDialog()->isVisible());
         saveDialog()->close();
@@ -991,6 +996,7 @@ private slots:
         }
         QCOMPARE(unshown, QStringList{});
         QCOMPARE(shown.value("Ctrl+F"), QStringLiteral("mnuFindSet"));
+        QCOMPARE(shown.value("F1"), QStringLiteral("mnuHelpHere"));
         QCOMPARE(shown.value("Ctrl+P"), QStringLiteral("mnuPrint"));
         QCOMPARE(shown.value("Ctrl+E"), QStringLiteral("mnuExport"));
         QCOMPARE(shown.value("Ctrl+Shift+C"), QStringLiteral("mnuCopySet"));
@@ -1280,6 +1286,76 @@ private slots:
         QCOMPARE(messages(), QStringList{});
     }
 
+    // The footer of each page of a printout ("Page 2 of 5"), page by page.
+    static QStringList pageFooters(const QString& pdf)
+    {
+        QStringList footers;
+        static const QRegularExpression footer(QStringLiteral("Page \\d+ of \\d+"));
+        for (int page = 1; page < 100; ++page) {
+            const QString text = pdfText(pdf, page);
+            if (text.isEmpty()) {
+                break;
+            }
+            footers << footer.match(text).captured(0);
+        }
+        return footers;
+    }
+
+    // The printer dialog's page range prints only the pages asked for, of
+    // each copy, counted in the printout of the sets chosen.
+    void printsThePageRangeAsked_data()
+    {
+        QTest::addColumn<int>("part"); // 0: current set, 2: all sets
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("copies");
+        // `N` stands for the number of pages of one copy, `M` for one less,
+        // "*" for all of them; a page number below 0 counts from the end.
+        QTest::addColumn<QStringList>("footers");
+        QTest::newRow("every page") << 2 << 0 << 0 << 1 << QStringList{"*"};
+        QTest::newRow("pages 2 to 3") << 2 << 2 << 3 << 1 << QStringList{"Page 2 of N", "Page 3 of N"};
+        QTest::newRow("page 1, two copies") << 2 << 1 << 1 << 2 << QStringList{"Page 1 of N", "Page 1 of N"};
+        QTest::newRow("last page") << 2 << -1 << -1 << 1 << QStringList{"Page N of N"};
+        QTest::newRow("range past the end")
+            << 2 << -2 << 999 << 1 << QStringList{"Page M of N", "Page N of N"};
+        QTest::newRow("current set, page 1") << 0 << 1 << 1 << 1 << QStringList{"Page 1 of 1"};
+    }
+    void printsThePageRangeAsked()
+    {
+        QFETCH(int, part);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, copies);
+        QFETCH(QStringList, footers);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+            QSKIP("pdftotext is not installed");
+        }
+        QWidget* w = load(tenPeriodSets(14));
+        const QString whole = m_dir.filePath("out/whole.pdf");
+        PrintDialog::scriptNext({true, 1, whole, 2});
+        click(w, "Command1");
+        const int pages = static_cast<int>(pageFooters(whole).size());
+        QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
+        if (footers == QStringList{"*"}) { // every page
+            footers.clear();
+            for (int page = 1; page <= pages; ++page) {
+                footers << QStringLiteral("Page %1 of N").arg(page);
+            }
+        }
+        footers.replaceInStrings("M", QString::number(pages - 1));
+        footers.replaceInStrings("N", QString::number(pages));
+        from = from < 0 ? pages + 1 + from : from;
+        to = to < 0 ? pages + 1 + to : to;
+        const QString pdf = m_dir.filePath("out/range.pdf");
+        PrintDialog::Script script{true, copies, pdf, part};
+        script.fromPage = from;
+        script.toPage = to;
+        PrintDialog::scriptNext(script);
+        click(w, "Command1");
+        QCOMPARE(pageFooters(pdf), footers);
+        QCOMPARE(messages(), QStringList{});
+    }
+
     void printsTheSetsChosen_data()
     {
         QTest::addColumn<int>("part");
@@ -1425,13 +1501,98 @@ private slots:
     void helpOpensThePrintInstructions()
     {
         QWidget* w = load(crlf(fixtures::sets(1)));
-        trigger(w, "mnuHelp"); // nothing wired yet: nothing happens
+        trigger(w, "mnuPrintInstructions"); // nothing wired yet: nothing happens
         QWidget* parent = nullptr;
         QObject wiring; // ends the connection with the test
         connect(&m_windows, &ResultWindows::printInstructionsRequested, &wiring,
                 [&](QWidget* p) { parent = p; });
-        trigger(w, "mnuHelp");
+        trigger(w, "mnuPrintInstructions");
         QCOMPARE(parent, w);
+    }
+
+    void helpMenuItemsOpenTheirPages_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("viewer") << "mnuHelpViewer"
+                                << "viewer.html";
+        QTest::newRow("finding sets") << "mnuHelpFindSets"
+                                      << "findsets.html";
+        QTest::newRow("charts") << "mnuHelpCharts"
+                                << "charts.html";
+        QTest::newRow("copy and export") << "mnuHelpExport"
+                                         << "export.html";
+        QTest::newRow("printing") << "mnuHelpPrinting"
+                                  << "printing.html";
+        QTest::newRow("keys") << "mnuHelpKeys"
+                              << "keys.html";
+    }
+    void helpMenuItemsOpenTheirPages()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, page);
+        QWidget* w = load(crlf(fixtures::sets(2)));
+        auto* menu = in<QMenu>(w, "mnuHelp");
+        QCOMPARE(menu->title(), QString("Help"));
+        QAction* action = nullptr;
+        for (QAction* a : menu->actions()) {
+            action = a->objectName() == item ? a : action;
+        }
+        QVERIFY2(action, qPrintable(item));
+        QSignalSpy help(&m_windows, &ResultWindows::helpPageRequested);
+        action->trigger();
+        QCOMPARE(help.count(), 1);
+        QCOMPARE(help.at(0).at(0).toString(), page);
+    }
+
+    // F1 opens the page of the pane that holds the focus.
+    void f1OpensThePageOfThePaneInUse_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("grid") << "Grid1"
+                              << "viewer.html";
+        QTest::newRow("filter of the list of sets") << "txtFilterSets"
+                                                    << "findsets.html";
+        QTest::newRow("list of sets") << "lstResultSets"
+                                      << "findsets.html";
+        QTest::newRow("chart kind") << "cboChartKind"
+                                    << "charts.html";
+        QTest::newRow("toolbar button") << "cmdClose"
+                                        << "viewer.html";
+    }
+    void f1OpensThePageOfThePaneInUse()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QString, page);
+        QWidget* w = load(crlf(fixtures::sets(3)));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        click(w, "cmdFindSet");
+        click(w, "cmdChart");
+        auto* target = in<QWidget>(w, qPrintable(focus));
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QSignalSpy help(&m_windows, &ResultWindows::helpPageRequested);
+        QTest::keyClick(target, Qt::Key_F1);
+        QCOMPARE(help.count(), 1);
+        QCOMPARE(help.at(0).at(0).toString(), page);
+    }
+
+    // The key list of the print/save instructions names every key of the viewer.
+    void everyKeyOfTheViewerIsListed()
+    {
+        QWidget* w = load(crlf(fixtures::sets(2)));
+        const QString listed = kvor::help::viewerKeyLines().join('\n');
+        int keys = 0;
+        for (QAction* a : w->findChildren<QAction*>()) {
+            for (const QKeySequence& k : a->shortcuts()) {
+                const QString name = k.toString(QKeySequence::NativeText);
+                QVERIFY2(listed.contains(name), qPrintable(a->objectName() + ": " + name));
+                ++keys;
+            }
+        }
+        QVERIFY(keys >= 12);
     }
 
     void saveShowsOneDialogKeepingItsFields()

@@ -20,6 +20,8 @@ Shell::Shell(MainWindow& main) : QObject(&main), m_main(&main)
             [this] { m_results.loadViewer(m_main->appDir(), m_main); });
     connect(&m_results, &ResultWindows::printInstructionsRequested, this,
             [](QWidget* parent) { openInfoWindow(InfoWindow::PrintInstructions, parent); });
+    connect(&m_results, &ResultWindows::helpPageRequested, this,
+            [this](const QString& page) { openGeneralHelpPage(m_main->appDir(), page); });
 }
 
 namespace {

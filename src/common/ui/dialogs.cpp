@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kvor::ui {
 namespace {
@@ -149,6 +150,10 @@ bool PrintDialog::exec(QPrinter& printer, int& copies, QWidget* parent, Parts* p
         if (!script.pdfFile.isEmpty()) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(script.pdfFile);
+        }
+        if (script.fromPage > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(script.fromPage, std::max(script.fromPage, script.toPage));
         }
         copies = script.copies;
         return true;

@@ -70,13 +70,18 @@ void openInfoWindow(InfoWindow which, QWidget* parent, const QString& appDir)
     window->show();
 }
 
-void openHelpDocument(const QString& appDir, const QString& documentName)
+void openHelpDocument(const QString& appDir, const QString& documentName, const QString& page)
 {
-    const Status opened = help::HelpLauncher::open(appDir, documentName);
+    const Status opened = help::HelpLauncher::open(appDir, documentName, page);
     for (const QString& reason : opened.reasons()) {
         // Told in a box with the program's own title, unlike the common error.
         MessageBox::untitled(reason, MessageBox::Critical);
     }
+}
+
+void openGeneralHelpPage(const QString& appDir, const QString& page)
+{
+    openHelpDocument(appDir, help::helpDocuments().first().fileName, page);
 }
 
 void addHelpMenus(QMenuBar* menuBar, QWidget* mainWindow, const QString& appDir)

@@ -32,10 +32,14 @@ void openInfoWindow(InfoWindow which, QWidget* parent, const QString& appDir = Q
 // objectName of the window that openInfoWindow opens.
 QString infoWindowName(InfoWindow which);
 
-// Starts the help viewer on a document of the application folder; an error
-// message when no viewer can be started. The viewer program is set with
-// kvor::help::HelpLauncher::setViewer.
-void openHelpDocument(const QString& appDir, const QString& documentName);
+// Starts the help viewer on a document of the application folder, at one of
+// its pages when `page` is given; an error message when no viewer can be
+// started. The viewer program is set with kvor::help::HelpLauncher::setViewer.
+void openHelpDocument(const QString& appDir, const QString& documentName, const QString& page = QString());
+
+// A page of the general help (the document the menu bar's "&General Info"
+// opens), as the result viewer's Help menu and F1 ask for them.
+void openGeneralHelpPage(const QString& appDir, const QString& page);
 
 // Appends the four help-document items and the "&Help" menu to the menu bar
 // (call after adding "&File").

@@ -141,9 +141,11 @@ QDialog* tipPrintInst(QWidget* parent)
     QLabel* text = makeLabel(w, QStringLiteral("lblTipText"), help::printSaveInstructionText());
     text->setWordWrap(true);
     text->setMinimumWidth(600);
+    // The viewer's keys under the instructions, which stay as they were written.
+    QLabel* keys = makeLabel(w, QStringLiteral("lblKeys"), help::viewerKeyLines().join(QLatin1Char('\n')));
     QPushButton* print = makeButton(w, QStringLiteral("Command1"), InfoWindowText::tr("Print"));
     QObject::connect(print, &QPushButton::clicked, w, [w] { printWindowImage(w); });
-    arrange(w, makePicture(w, QStringLiteral("Picture1"), QStyle::SP_MessageBoxInformation), {text}, {},
+    arrange(w, makePicture(w, QStringLiteral("Picture1"), QStyle::SP_MessageBoxInformation), {text, keys}, {},
             {print, addOkButton(w)});
     return w;
 }

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
+#include <limits>
 
 namespace kvor::ui {
 namespace {
@@ -93,6 +94,14 @@ public:
     // lines before it.
     void skipLeadingBlanks() { m_skipLeadingBlanks = true; }
 
+    // Only pages `from` to `to` of each copy (counted from 1, in the
+    // printout of the chosen sets), as the printer dialog's page range asks.
+    void limitPages(int from, int to)
+    {
+        m_fromPage = std::max(1, from);
+        m_toPage = std::max(m_fromPage, to);
+    }
+
     // False on cancel or a printer error.
     bool print(int copies)
     {
@@ -100,33 +109,56 @@ public:
         const int pages = flowFile([](int, int, const QByteArray&) { return true; });
         bool ok = pages >= 0;
         for (int copy = 1; ok && copy <= copies; ++copy) {
-            if (copy > 1 && !m_printer.newPage()) {
-                return false;
-            }
             ok = printCopy(pages);
         }
         return ok;
     }
 
 private:
-    bool printCopy(int pages)
+    bool wanted(int pageIndex) const
     {
-        int pageShown = 0;
-        const int printed = flowFile([&](int pageIndex, int row, const QByteArray& line) {
-            while (pageShown < pageIndex) {
-                drawFooter(pageShown++, pages);
-                if (!m_printer.newPage()) {
+        return m_fromPage == 0 || (pageIndex + 1 >= m_fromPage && pageIndex + 1 <= m_toPage);
+    }
+
+    // Ends the page the lines went on and goes on to `pageIndex`; a page
+    // left out of the range takes no sheet.
+    bool turnTo(int& pageShown, int pageIndex, int pages)
+    {
+        while (pageShown < pageIndex) {
+            if (pageShown >= 0 && wanted(pageShown)) {
+                drawFooter(pageShown, pages);
+            }
+            ++pageShown;
+            if (wanted(pageShown)) {
+                // The printer starts on a sheet of its own; every further one is asked for.
+                if (m_sheetUsed && !m_printer.newPage()) {
                     return false;
                 }
+                m_sheetUsed = true;
             }
-            m_painter.drawText(0, m_geometry.metrics.ascent() + row * m_geometry.lineSpacing,
-                               QString::fromLatin1(line.left(m_geometry.charsAcross)));
+        }
+        return true;
+    }
+
+    bool printCopy(int pages)
+    {
+        int pageShown = -1;
+        const int printed = flowFile([&](int pageIndex, int row, const QByteArray& line) {
+            if (!turnTo(pageShown, pageIndex, pages)) {
+                return false;
+            }
+            if (wanted(pageIndex)) {
+                m_painter.drawText(0, m_geometry.metrics.ascent() + row * m_geometry.lineSpacing,
+                                   QString::fromLatin1(line.left(m_geometry.charsAcross)));
+            }
             return true;
         });
-        if (printed < 0) {
+        if (printed < 0 || !turnTo(pageShown, std::max(pageShown, 0), pages)) {
             return false;
         }
-        drawFooter(pageShown, pages);
+        if (wanted(pageShown)) {
+            drawFooter(pageShown, pages);
+        }
         return true;
     }
 
@@ -179,6 +211,9 @@ private:
     QList<results::ByteRange> m_ranges;
     qint64 m_size = 0;
     bool m_skipLeadingBlanks = false;
+    int m_fromPage = 0; // 0: every page
+    int m_toPage = 0;
+    bool m_sheetUsed = false;
     QPrinter& m_printer;
     QPainter& m_painter;
     const PageGeometry& m_geometry;
@@ -204,7 +239,12 @@ void printResultsFile(const QString& path, QWidget* parent, const PrintableSets&
     QPrinter printer(QPrinter::HighResolution);
     orientForLongestLine(printer, font, longest);
     int copies = 1;
-    enum Part { CurrentSet, ChosenSets, AllSets };
+    enum Part
+    {
+        CurrentSet,
+        ChosenSets,
+        AllSets
+    };
     PrintDialog::Parts parts;
     parts.chosen = AllSets;
     if (sets.current > 0) {
@@ -239,6 +279,10 @@ void printResultsFile(const QString& path, QWidget* parent, const PrintableSets&
     PrintJob job(file, ranges, printer, painter, geometry, progress);
     if (parts.chosen != AllSets) {
         job.skipLeadingBlanks();
+    }
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        job.limitPages(printer.fromPage(),
+                       printer.toPage() > 0 ? printer.toPage() : std::numeric_limits<int>::max());
     }
     if (!job.print(copies)) {
         printer.abort();

@@ -136,9 +136,23 @@ QList<QAction*> ResultViewerWindow::buildMenus()
     m_hideEmpty->setCheckable(true);
     m_goMenu = menuBar()->addMenu(QStringLiteral("&Go"));
     m_goMenu->setObjectName(QStringLiteral("mnuGo"));
-    QAction* mnuHelp = menuBar()->addAction(QStringLiteral("Help"));
+    QMenu* mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuHelp->menuAction()->setObjectName(QStringLiteral("mnuHelp"));
+    QAction* mnuPrintInstructions = mnuHelp->addAction(tr("&Print and Save Instructions"));
+    mnuPrintInstructions->setObjectName(QStringLiteral("mnuPrintInstructions"));
+    mnuHelp->addSeparator();
+    // F1 opens the page of the pane in use; the items below open one page each.
+    QAction* mnuHelpHere = mnuHelp->addAction(tr("&Help on This Pane"));
+    mnuHelpHere->setObjectName(QStringLiteral("mnuHelpHere"));
+    mnuHelpHere->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(mnuHelpHere, &QAction::triggered, this, [this] { emit helpRequested(helpPageInUse()); });
+    for (const HelpPage& page : helpPages()) {
+        QAction* item = mnuHelp->addAction(page.caption);
+        item->setObjectName(page.menuName);
+        const QString file = page.file;
+        connect(item, &QAction::triggered, this, [this, file] { emit helpRequested(file); });
+    }
     connect(mnuSave, &QAction::triggered, this, &ResultViewerWindow::openSaveDialog);
     connect(mnuExport, &QAction::triggered, this, &ResultViewerWindow::exportSets);
     connect(mnuPrint, &QAction::triggered, this, &ResultViewerWindow::printResults);
@@ -147,7 +161,7 @@ QList<QAction*> ResultViewerWindow::buildMenus()
     connect(mnuCopyWithSet, &QAction::triggered, this, &ResultViewerWindow::copyCellsWithSet);
     connect(mnuCopySet, &QAction::triggered, this, &ResultViewerWindow::copySet);
     connect(mnuFindSet, &QAction::triggered, this, &ResultViewerWindow::findSet);
-    connect(mnuHelp, &QAction::triggered, this, &ResultViewerWindow::printInstructionsRequested);
+    connect(mnuPrintInstructions, &QAction::triggered, this, &ResultViewerWindow::printInstructionsRequested);
     connect(m_hideEmpty, &QAction::toggled, this, &ResultViewerWindow::applyHiding);
     return {mnuCopy, mnuCopyWithSet, mnuCopySet, mnuExport};
 }

@@ -9,6 +9,7 @@
 #include "results/resultexport.h"
 #include "results/resultsmessages.h"
 #include "results/setfields.h"
+#include "results/ui/chartresults.h"
 #include "results/ui/exportdialog.h"
 #include "results/ui/jobprogress.h"
 #include "results/ui/resultprinting.h"
@@ -183,6 +184,31 @@ void ResultViewerWindow::showSetList(bool show)
     } else {
         m_setList->hide();
     }
+}
+
+const QList<ResultViewerWindow::HelpPage>& ResultViewerWindow::helpPages()
+{
+    static const QList<HelpPage> pages{
+        {QStringLiteral("mnuHelpViewer"), tr("The &Viewer"), QStringLiteral("viewer.html")},
+        {QStringLiteral("mnuHelpFindSets"), tr("&Finding Sets"), QStringLiteral("findsets.html")},
+        {QStringLiteral("mnuHelpCharts"), tr("&Charts"), QStringLiteral("charts.html")},
+        {QStringLiteral("mnuHelpExport"), tr("Copy and &Export"), QStringLiteral("export.html")},
+        {QStringLiteral("mnuHelpPrinting"), tr("P&rinting"), QStringLiteral("printing.html")},
+        {QStringLiteral("mnuHelpKeys"), tr("&Keys"), QStringLiteral("keys.html")},
+    };
+    return pages;
+}
+
+QString ResultViewerWindow::helpPageInUse() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && m_setList && m_setList->isAncestorOf(focus)) {
+        return QStringLiteral("findsets.html");
+    }
+    if (focus && m_chart && m_chart->isAncestorOf(focus)) {
+        return QStringLiteral("charts.html");
+    }
+    return QStringLiteral("viewer.html");
 }
 
 void ResultViewerWindow::findSet()

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "results/chartdata.h"
 #include "results/exportrequest.h"
 #include "results/resultviewer.h"
-
-#include "results/chartdata.h"
 #include "results/valuedisplay.h"
 
 #include <QHash>
@@ -80,13 +79,29 @@ public:
     // How long an export or print runs before its progress dialog shows.
     static void setProgressDelay(int ms);
 
+    // A page of the general help, offered on the Help menu.
+    struct HelpPage
+    {
+        QString menuName;
+        QString caption;
+        QString file;
+    };
+    // The pages of the Help menu, in its order: the viewer itself, then one
+    // page for each thing it does beyond showing a set.
+    static const QList<HelpPage>& helpPages();
+    // The page F1 opens: that of the pane holding the focus (the list of
+    // sets, the chart), otherwise the viewer's.
+    QString helpPageInUse() const;
+
     // The size at which a set of ten periods and the usual organs shows whole.
     QSize defaultSize() const;
 
 signals:
     void saveDialogRequested();
-    // mnuHelp.
+    // mnuPrintInstructions.
     void printInstructionsRequested();
+    // A page of the general help (F1 and the Help menu), by its file name.
+    void helpRequested(const QString& page);
     // The window closed (it is deleted later).
     void closed();
     void selectedSetsChanged();

@@ -34,6 +34,7 @@ void ResultWindows::loadViewer(const QString& appDir, QWidget* mainWindow)
             [this, appDir] { showSaveDialog(appDir); });
     connect(viewer, &ResultViewerWindow::printInstructionsRequested, this,
             [this, viewer] { emit printInstructionsRequested(viewer); });
+    connect(viewer, &ResultViewerWindow::helpRequested, this, &ResultWindows::helpPageRequested);
     viewer->load();
 }
 

@@ -38,8 +38,10 @@ public:
     SaveResultsDialog* saveDialog() const;
 
 signals:
-    // The viewer's "Help" menu item: the print/save instructions over `parent`.
+    // The viewer's Help menu: the print/save instructions over `parent`.
     void printInstructionsRequested(QWidget* parent);
+    // F1 and the Help menu's pages: a page of the general help.
+    void helpPageRequested(const QString& page);
 
 private:
     QPointer<ResultViewerWindow> m_viewer;
