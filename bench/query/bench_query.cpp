@@ -55,6 +55,21 @@ double timedRun(const QString& program, const QStringList& arguments, const QStr
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// Output thrown away, counted.
+class CountingSink : public QIODevice
+{
+public:
+    qint64 written = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 len) override
+    {
+        written += len;
+        return len;
+    }
+};
+
 bool writeInput(const QString& folder, const QStringList& lines)
 {
     QFile input(QDir(folder).filePath(QStringLiteral("KVORDOSE.IN")));
@@ -107,14 +122,17 @@ int main(int argc, char** argv)
     kvor::query::QueryRequest csv;
     csv.format = kvor::query::Format::Csv;
     QList<double> csvMs;
-    qsizetype csvBytes = 0;
+    qint64 csvBytes = 0;
     for (int i = 0; i < std::max(3, runs / 4); ++i) {
+        // Written on as it is made, as the program writes it to its output.
+        CountingSink sink;
+        sink.open(QIODevice::WriteOnly);
         QElapsedTimer clock;
         clock.start();
-        const auto sets = kvor::query::readSets(results);
-        const kvor::query::Answer a = kvor::query::answer(sets.value(), csv, results);
+        const auto sets = kvor::query::readSets(results, false);
+        kvor::query::answer(sets.value(), csv, results, &sink);
         csvMs.append(double(clock.nsecsElapsed()) / 1e6);
-        csvBytes = a.text.size();
+        csvBytes = sink.written;
     }
     const double mb = double(results.size()) / 1e6;
     std::printf("largest batch (%lld lines): %.1f MB of results, %.1f MB of CSV\n", qlonglong(batch.size()), mb,

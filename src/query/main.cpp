@@ -148,14 +148,26 @@ int main(int argc, char** argv)
         say(results.reasons().join(u' ').replace(QLatin1String(kCrLf), QStringLiteral(" ")));
         return kEngineFailed;
     }
-    const auto sets = query::readSets(results.value());
+    // The CSV is made from the results' lines; the sets are only looked at.
+    const bool csv = request.format == query::Format::Csv;
+    const auto sets = query::readSets(results.value(), !csv);
     if (!sets) {
         say(sets.reasons().value(0));
         return kEngineFailed;
     }
-    const query::Answer answer = query::answer(sets.value(), request, results.value());
+    QFile standardOutput;
+    if (csv && !standardOutput.open(stdout, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        say(QStringLiteral("the answer could not be written to standard output."));
+        return kEngineFailed;
+    }
+    const query::Answer answer =
+        query::answer(sets.value(), request, results.value(), csv ? &standardOutput : nullptr);
     if (answer.failed) {
-        say(QStringLiteral("the results could not be read."));
+        say(QStringLiteral("the answer could not be written to standard output."));
+        return kEngineFailed;
+    }
+    if (csv && !standardOutput.flush()) {
+        say(QStringLiteral("the answer could not be written to standard output."));
         return kEngineFailed;
     }
     if (!write(answer.text)) {

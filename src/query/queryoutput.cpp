@@ -139,7 +139,7 @@ bool kept(const QuerySet& set, const QueryRequest& r)
 // The long CSV of the viewer's export, in the request's unit, with its
 // intake's doses and every set's ALI and DAC columns. Read anew from the
 // results: the export writes from the engine's lines, not from the parsed sets.
-bool writeCsv(QByteArray& out, const QByteArray& resultsText, const QList<const QuerySet*>& sets,
+bool writeCsv(QIODevice& out, const QByteArray& resultsText, const QList<const QuerySet*>& sets,
               const QueryRequest& r)
 {
     QByteArray text = resultsText;
@@ -155,7 +155,15 @@ bool writeCsv(QByteArray& out, const QByteArray& resultsText, const QList<const 
     form.doseUnit = r.doseUnit;
     form.limitSv = limitOf(r);
     results::CsvRows rows(results::ExportShape::Long, form);
+    // Written on in blocks of about a megabyte: a large batch's CSV is many
+    // times its results.
     std::string csv;
+    csv.reserve(std::size_t(1) << 21);
+    const auto flush = [&out, &csv] {
+        const bool ok = out.write(csv.data(), qint64(csv.size())) == qint64(csv.size());
+        csv.clear();
+        return ok;
+    };
     rows.appendHeader(csv);
     results::SetReader reader(device, counted.index, 1 << 20);
     results::SetBuffer buffer;
@@ -168,9 +176,11 @@ bool writeCsv(QByteArray& out, const QByteArray& resultsText, const QList<const 
             return false;
         }
         rows.appendSet(csv, set->number, buffer, edSlot);
+        if (csv.size() >= (std::size_t(1) << 20) && !flush()) {
+            return false;
+        }
     }
-    out = QByteArray(csv.data(), qsizetype(csv.size()));
-    return true;
+    return flush();
 }
 
 // ---- JSON, one object per set ----
@@ -310,7 +320,7 @@ QByteArray table(const QList<const QuerySet*>& sets, const QueryRequest& r)
 
 } // namespace
 
-Result<QList<QuerySet>> readSets(const QByteArray& resultsText)
+Result<QList<QuerySet>> readSets(const QByteArray& resultsText, bool tables)
 {
     QByteArray text = resultsText;
     QBuffer device(&text);
@@ -324,10 +334,9 @@ Result<QList<QuerySet>> readSets(const QByteArray& resultsText)
     results::SetReader reader(device, counted.index, 1 << 20);
     results::SetBuffer buffer;
     for (int k = 1; k <= counted.count; ++k) {
-        if (reader.read(k, buffer) != results::ReadOutcome::Ok) {
+        if (reader.read(k, buffer, tables ? results::kSetSlots - 1 : 5) != results::ReadOutcome::Ok) {
             return Status::failure(tr("The results file could not be read (set %1).").arg(k));
         }
-        const results::ShownSet shown = results::showSet(buffer);
         QuerySet set;
         set.number = k;
         for (int i = 0; i < 4; ++i) {
@@ -338,7 +347,7 @@ Result<QList<QuerySet>> readSets(const QByteArray& resultsText)
         if (set.source.startsWith(QStringLiteral("Source:"))) {
             set.source = set.source.mid(7).trimmed();
         }
-        if (shown.grid) {
+        if (const results::ShownSet shown = tables ? results::showSet(buffer) : results::ShownSet{}; shown.grid) {
             const results::GridData& g = *shown.grid;
             for (int c = 1; c < g.cols; ++c) {
                 set.headings.append(g.cells[0][c].trimmed());
@@ -363,7 +372,8 @@ QStringList csvColumns(const QueryRequest& r)
     return results::CsvRows(results::ExportShape::Long, form).header();
 }
 
-Answer answer(const QList<QuerySet>& sets, const QueryRequest& r, const QByteArray& resultsText)
+Answer answer(const QList<QuerySet>& sets, const QueryRequest& r, const QByteArray& resultsText,
+              QIODevice* csvOut)
 {
     Answer a;
     QList<const QuerySet*> shown;
@@ -391,8 +401,12 @@ Answer answer(const QList<QuerySet>& sets, const QueryRequest& r, const QByteArr
     a.setsShown = int(shown.size());
     switch (r.format) {
     case Format::Csv:
-        if (!writeCsv(a.text, resultsText, shown, r)) {
-            a.failed = true;
+        if (csvOut) {
+            a.failed = !writeCsv(*csvOut, resultsText, shown, r);
+        } else {
+            QBuffer text(&a.text);
+            text.open(QIODevice::WriteOnly);
+            a.failed = !writeCsv(text, resultsText, shown, r);
         }
         break;
     case Format::Json:

@@ -5,6 +5,7 @@
 #include "results/setfields.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,9 @@ struct QuerySet
 };
 
 // The sets of a results file, in order; a failure when the file cannot be
-// read as one (the engine then failed).
-Result<QList<QuerySet>> readSets(const QByteArray& resultsText);
+// read as one (the engine then failed). Without `tables` only lines 1 to 5
+// are read: what the CSV's choice of sets and its warnings need.
+Result<QList<QuerySet>> readSets(const QByteArray& resultsText, bool tables = true);
 
 // What is printed, and what is said on standard error.
 struct Answer
@@ -42,8 +44,11 @@ struct Answer
 // (one value per row), JSON (one object per set) or a table for a terminal.
 // Sets without values, values "n/a" in part, the engine's warnings and
 // command lines it could not read become warnings. The CSV is the viewer's
-// long export, written from `resultsText`, the results the sets were read from.
-Answer answer(const QList<QuerySet>& sets, const QueryRequest& request, const QByteArray& resultsText);
+// long export, written from `resultsText`, the results the sets were read
+// from: into `csvOut` as it is made when given (the text stays empty), else
+// into the answer's text.
+Answer answer(const QList<QuerySet>& sets, const QueryRequest& request, const QByteArray& resultsText,
+              QIODevice* csvOut = nullptr);
 
 // The header of the long CSV, as the viewer's export names its columns.
 QStringList csvColumns(const QueryRequest& request);

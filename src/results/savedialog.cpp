@@ -162,4 +162,48 @@ Status SaveResultsModel::saveCopy() const
     return {};
 }
 
+void FolderListModel::showFolderOf(const SaveResultsModel& model)
+{
+    beginResetModel();
+    m_entries.clear();
+    m_currentRow = 0;
+    const QString current = model.folder();
+    const QString currentPath = QDir(current).absolutePath();
+    const int depth = static_cast<int>(currentPath.count(QLatin1Char('/')));
+    for (const QString& path : model.folderEntries()) {
+        const QDir dir(path);
+        const bool isRoot = dir.isRoot();
+        const int level = isRoot ? 0 : static_cast<int>(path.count(QLatin1Char('/')));
+        const bool sub = level > depth || (current == QLatin1String("/") && !isRoot);
+        const QString name = isRoot ? path : dir.dirName();
+        if (!sub && dir.absolutePath() == currentPath) {
+            m_currentRow = static_cast<int>(m_entries.size());
+        }
+        m_entries.append({QString(level * 2, QLatin1Char(' ')) + name, path});
+    }
+    endResetModel();
+}
+
+int FolderListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+}
+
+QVariant FolderListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const Entry& entry = m_entries.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return entry.text;
+    case Qt::ToolTipRole:
+    case PathRole:
+        return entry.path;
+    default:
+        return {};
+    }
+}
+
 } // namespace kvor::results

@@ -2,6 +2,7 @@
 
 #include "common/result.h"
 
+#include <QAbstractListModel>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,33 @@ private:
     QString m_folderCaption;
     QString m_selectedFile;
     QHash<QString, QString> m_driveFolders;
+};
+
+// The folder list Dir1 of the dialog: the entries of SaveResultsModel's
+// folderEntries, each name indented two blanks a level below the root, its full
+// path as tool tip and under PathRole; the current folder's row is current.
+class FolderListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    static constexpr int PathRole = Qt::UserRole;
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void showFolderOf(const SaveResultsModel& model);
+    int currentRow() const { return m_currentRow; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    struct Entry
+    {
+        QString text;
+        QString path;
+    };
+    QList<Entry> m_entries;
+    int m_currentRow = 0;
 };
 
 } // namespace kvor::results

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "query/queryoutput.h"
 #include "query/queryrequest.h"
 #include "request/batch.h"
 #include "request/commandline.h"
@@ -366,6 +367,45 @@ private slots:
             }
         }
         QVERIFY(effective);
+    }
+
+    // The CSV of a batch past the viewer's 32,767 sets: every set, in order,
+    // through the export's rows, the ALI of each worker set with it.
+    void csvTakesEverySet()
+    {
+        constexpr int kSets = 32768 + 2;
+        const auto line = [](const QByteArray& label, const QByteArray& value) {
+            return label.leftJustified(28, ' ') + value.rightJustified(10, ' ') + "\r\n";
+        };
+        const QByteArray table = line(" Organ / tissue", "To age 70") + line(" Thyroid", "6.3E-09") +
+                                 line(" Effective dose", "6.7E-09");
+        QByteArray results;
+        for (int k = 1; k <= kSets; ++k) {
+            if (k > 1) {
+                results += "\r\n\r\n\r\n\r\n";
+            }
+            results += "Nuclide: Cs-137   Element: Caesium   Half-life: 30.0y\r\n"
+                       "Subject: Adult Worker   Route: Inhalation   AMAD: 5.0 microns\r\n"
+                       "Absorption type: F   Chemical form: -   Gut transfer factor f1: 1.0\r\n"
+                       "Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq\r\n"
+                       "Source: dose.csv\r\n" +
+                       table;
+        }
+        const auto sets = query::readSets(results);
+        QVERIFY(sets);
+        QCOMPARE(sets.value().size(), kSets);
+        query::QueryRequest csv;
+        csv.format = query::Format::Csv;
+        csv.scale = results::units::CoefficientScale::MilliPerMega;
+        const query::Answer answer = query::answer(sets.value(), csv, results);
+        QVERIFY(!answer.failed);
+        QCOMPARE(answer.setsShown, kSets);
+        const QList<QByteArray> rows = answer.text.split('\n');
+        QCOMPARE(rows.size(), 1 + 2 * kSets + 1); // header, two rows a set, the end
+        QCOMPARE(rows[0].trimmed(), query::csvColumns(csv).join(u',').toUtf8());
+        QVERIFY2(rows[2 * kSets].startsWith(QByteArray::number(kSets) + ",Cs-137,"), rows[2 * kSets].constData());
+        QVERIFY2(rows[2 * kSets].contains(",Effective dose,To age 70,6.7E+00,mSv/MBq,3.0E+06,8.1E+01,1.2E+03,dose.csv\r"),
+                 rows[2 * kSets].constData());
     }
 
     void batchFileAndStoredBatch()

@@ -16,7 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -168,17 +168,17 @@ private:
         }
         return out;
     }
-    static void doubleClick(QListWidget* list, const QString& entry)
+    static void doubleClick(QListView* list, const QString& entry)
     {
-        QListWidgetItem* item = nullptr;
-        for (int i = 0; i < list->count(); ++i) {
-            if (list->item(i)->text().trimmed() == entry) {
-                item = list->item(i);
+        QModelIndex item;
+        for (int i = 0; i < list->model()->rowCount(); ++i) {
+            if (list->model()->index(i, 0).data().toString().trimmed() == entry) {
+                item = list->model()->index(i, 0);
             }
         }
-        QVERIFY2(item, qPrintable(entry));
-        list->scrollToItem(item);
-        const QPoint at = list->visualItemRect(item).center();
+        QVERIFY2(item.isValid(), qPrintable(entry));
+        list->scrollTo(item);
+        const QPoint at = list->visualRect(item).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
@@ -1680,12 +1680,12 @@ private slots:
         QCOMPARE(in<QComboBox>(d, "Drive1")->currentText(), QStorageInfo(m_dir.path()).rootPath());
 
         // Another folder: the name field keeps only the folder.
-        doubleClick(in<QListWidget>(d, "Dir1"), "out");
+        doubleClick(in<QListView>(d, "Dir1"), "out");
         auto* text1 = in<QLineEdit>(d, "Text1");
         QCOMPARE(text1->text(), out + "/");
         QCOMPARE(text(d, "lblDir1"), out + "/");
-        auto* files = in<QListWidget>(d, "File1");
-        QCOMPARE(files->count(), 3);
+        auto* files = in<QListView>(d, "File1");
+        QCOMPARE(files->model()->rowCount(), 3);
         click(d, "cmdSave");
         const auto shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -1698,8 +1698,8 @@ private slots:
         // The pattern box filters; a double click names the file to replace.
         QTest::keyClick(combo, Qt::Key_Down);
         QCOMPARE(combo->currentText(), QStringLiteral("*.TXT"));
-        QCOMPARE(files->count(), 1);
-        QCOMPARE(files->item(0)->text(), QStringLiteral("A.TXT"));
+        QCOMPARE(files->model()->rowCount(), 1);
+        QCOMPARE(files->model()->index(0, 0).data().toString(), QStringLiteral("A.TXT"));
         doubleClick(files, "A.TXT");
         QCOMPARE(text1->text(), out + "/A.TXT");
         click(d, "cmdSave");

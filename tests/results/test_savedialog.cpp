@@ -2,6 +2,7 @@
 #include "results/savedialog.h"
 #include "resultsfixtures.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -284,6 +285,33 @@ private slots:
         QVERIFY(model.changeDrive(home).ok());
         QCOMPARE(model.folder(), sub());
         QCOMPARE(model.fileName(), sub() + "/");
+    }
+
+    // Dir1 shows the way down from the root indented by level, the folder
+    // itself current, its subfolders below it; each row carries its path.
+    void theFolderListShowsTheWayDown()
+    {
+        QDir().mkpath(QDir(sub()).filePath("deeper"));
+        SaveResultsModel model(app());
+        model.changeFolder(sub());
+        FolderListModel folders;
+        QAbstractItemModelTester tester(&folders, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        folders.showFolderOf(model);
+        const QStringList entries = model.folderEntries();
+        QCOMPARE(folders.rowCount(), entries.size());
+        QCOMPARE(folders.index(0).data().toString(), QStringLiteral("/"));
+        const QModelIndex current = folders.index(folders.currentRow());
+        QCOMPARE(current.data(FolderListModel::PathRole).toString(), sub());
+        QCOMPARE(current.data(Qt::ToolTipRole).toString(), sub());
+        const int level = static_cast<int>(sub().count('/'));
+        QCOMPARE(current.data().toString(), QString(level * 2, ' ') + "out");
+        const QModelIndex below = folders.index(folders.currentRow() + 1);
+        QCOMPARE(below.data().toString(), QString((level + 1) * 2, ' ') + "deeper");
+        QCOMPARE(folders.rowCount(), folders.currentRow() + 2);
+
+        model.changeFolder("/");
+        folders.showFolderOf(model);
+        QCOMPARE(folders.currentRow(), 0);
     }
 };
 

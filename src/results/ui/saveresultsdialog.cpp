@@ -9,9 +9,10 @@
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -76,9 +77,12 @@ QFrame* SaveResultsDialog::buildFrame()
 
     m_text1 = new QLineEdit(frame);
     m_text1->setObjectName(QStringLiteral("Text1"));
-    m_files = new QListWidget(frame);
+    m_files = new QListView(frame);
+    m_files->setModel(&m_fileNames);
+    m_files->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_files->setObjectName(QStringLiteral("File1"));
-    m_dirs = new QListWidget(frame);
+    m_dirs = new QListView(frame);
+    m_dirs->setModel(&m_folders);
     m_dirs->setObjectName(QStringLiteral("Dir1"));
     m_patterns = new QComboBox(frame);
     m_patterns->setObjectName(QStringLiteral("Combo1"));
@@ -111,12 +115,13 @@ void SaveResultsDialog::connectControls()
             [this](const QString& text) { m_model.setFileName(text); });
     connect(m_patterns, &QComboBox::activated, this, [this] { choosePattern(); });
     connect(m_drives, &QComboBox::activated, this, [this] { chooseDrive(); });
-    connect(m_dirs, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { chooseFolder(item->data(Qt::UserRole).toString()); });
-    connect(m_files, &QListWidget::currentTextChanged, this,
-            [this](const QString& name) { m_model.selectFile(name); });
-    connect(m_files, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { pickFile(item->text()); });
+    connect(m_dirs, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        chooseFolder(index.data(results::FolderListModel::PathRole).toString());
+    });
+    connect(m_files->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { m_model.selectFile(current.data().toString()); });
+    connect(m_files, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { pickFile(index.data().toString()); });
     connect(m_save, &QPushButton::clicked, this, [this] { saveCopy(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { dismiss(); });
     // The keys of a dialog: Enter in the name saves, Esc cancels, Enter on a
@@ -156,25 +161,8 @@ void SaveResultsDialog::closeEvent(QCloseEvent* event)
 
 void SaveResultsDialog::showFolder()
 {
-    const QString current = m_model.folder();
-    m_dirs->clear();
-    const QStringList entries = m_model.folderEntries();
-    const int depth = static_cast<int>(QDir(current).absolutePath().count(QLatin1Char('/')));
-    int row = 0;
-    for (const QString& path : entries) {
-        QDir dir(path);
-        const bool isRoot = dir.isRoot();
-        const int level = isRoot ? 0 : static_cast<int>(path.count(QLatin1Char('/')));
-        const bool sub = level > depth || (current == QLatin1String("/") && !isRoot);
-        const QString name = isRoot ? path : dir.dirName();
-        auto* item = new QListWidgetItem(QString(level * 2, QLatin1Char(' ')) + name, m_dirs);
-        item->setData(Qt::UserRole, path);
-        item->setToolTip(path);
-        if (!sub && QDir(path).absolutePath() == QDir(current).absolutePath()) {
-            row = m_dirs->count() - 1;
-        }
-    }
-    m_dirs->setCurrentRow(row);
+    m_folders.showFolderOf(m_model);
+    m_dirs->setCurrentIndex(m_folders.index(m_folders.currentRow()));
     m_lblDir1->setText(m_model.folderCaption());
     const int drive = m_drives->findText(m_model.drive());
     if (drive < 0) {
@@ -186,8 +174,7 @@ void SaveResultsDialog::showFolder()
 
 void SaveResultsDialog::showFiles()
 {
-    m_files->clear();
-    m_files->addItems(m_model.files());
+    m_fileNames.setStringList(m_model.files());
 }
 
 void SaveResultsDialog::choosePattern()

@@ -3,13 +3,14 @@
 #include "results/savedialog.h"
 
 #include <QPointer>
+#include <QStringListModel>
 #include <QWidget>
 
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 
 namespace kvor::ui {
@@ -59,8 +60,10 @@ private:
 
     results::SaveResultsModel m_model;
     QLineEdit* m_text1 = nullptr;
-    QListWidget* m_files = nullptr;
-    QListWidget* m_dirs = nullptr;
+    QStringListModel m_fileNames;
+    results::FolderListModel m_folders;
+    QListView* m_files = nullptr;
+    QListView* m_dirs = nullptr;
     QComboBox* m_patterns = nullptr;
     QComboBox* m_drives = nullptr;
     QLabel* m_lblDir1 = nullptr;
