@@ -891,6 +891,16 @@ private slots:
         QTRY_VERIFY(in<QLabel>(w, "lblAli")->isVisible());
         QVERIFY(in<QLabel>(w, "lblAli")->toolTip().contains("0.02 Sv / e(50)"));
         QVERIFY(in<QLabel>(w, "lblDac")->toolTip().contains("2,400 m3"));
+        // The chart draws the values as shown, its axis in their unit.
+        click(w, "cmdChart");
+        settle();
+        QCOMPARE(shown(w).unit, QStringLiteral("mSv/MBq"));
+        QVERIFY2(shown(w).valueAxisTitle.endsWith("(mSv/MBq)"), qPrintable(shown(w).valueAxisTitle));
+        QList<double> values = drawn(shown(w), 0) + drawn(shown(w), 1);
+        values.removeAll(-1);
+        std::sort(values.begin(), values.end());
+        QCOMPARE(values, (QList<double>{6.3, 6.7}));
+        click(w, "cmdChart");
 
         auto* intake = in<QLineEdit>(w, "txtIntake");
         in<QComboBox>(w, "cboIntakeUnit")->setCurrentIndex(1);
