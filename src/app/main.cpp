@@ -5,6 +5,7 @@
 #include "common/folderlock.h"
 #include "common/messagebox.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/windows.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     // The main window's closing ends the program, not the splash's.
     app.setQuitOnLastWindowClosed(false);
     kvor::ui::installMessageBoxPresenter();
+    kvor::ui::showFocusOfViews();
     // Beside the executable, not in the application folder: it belongs to the
     // program, like the engine. Without it the texts are the program's own.
     QTranslator translator;

@@ -1,9 +1,13 @@
 #include "app/ui/formmain.h"
 #include "common/messagebox.h"
+#include "common/ui/windows.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFocusFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -73,6 +77,48 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }
     void cleanup() { delete m_form; }
+
+    // The view holding the focus, reached by Tab, has the focus frame round
+    // it, laid over the window so that nothing cuts it off; other controls
+    // show their focus themselves and have no frame.
+    void focusedViewsShowAFrame_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("framed");
+        for (const char* view :
+             {"ListView1", "lstAges", "lstParticleSizes", "lstTimes", "lstOrgans", "lstBatchFileViewer"}) {
+            QTest::newRow(view) << view << true;
+        }
+        QTest::newRow("name box") << "txtNuclideName" << false;
+        QTest::newRow("button") << "cmdAdd" << false;
+    }
+    void focusedViewsShowAFrame()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, framed);
+        kvor::ui::showFocusOfViews();
+        for (const char* custom : {"radTimeCust", "radOrgansCust"}) {
+            m_form->findChild<QAbstractButton*>(custom)->click();
+        }
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form));
+        auto* target = m_form->findChild<QWidget*>(name);
+        QVERIFY(target);
+        // A view first, so that the frame exists and has somewhere to leave from.
+        m_form->findChild<QWidget*>("lstAges")->setFocus(Qt::TabFocusReason);
+        target->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), target);
+        auto* frame = m_form->findChild<QFocusFrame*>("focusFrame");
+        QVERIFY(frame);
+        QCOMPARE(frame->widget(), framed ? target : nullptr);
+        QCOMPARE(frame->isVisible(), framed);
+        if (framed) {
+            QCOMPARE(frame->parentWidget(), m_form);
+            const QRect around(frame->mapTo(m_form, QPoint()), frame->size());
+            const QRect view(target->mapTo(m_form, QPoint()), target->size());
+            QVERIFY(around.contains(view) && around != view);
+        }
+    }
 
     void captionsAndNames_data()
     {

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFocusFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -1587,6 +1588,39 @@ private slots:
         QTest::keyClick(target, Qt::Key_F1);
         QCOMPARE(help.count(), 1);
         QCOMPARE(help.at(0).at(0).toString(), page);
+    }
+
+    // The views of the viewer show the focus frame, over the window, so that
+    // the split panes they fill do not cut it off.
+    void focusedViewsShowAFrame_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("grid") << "Grid1";
+        QTest::newRow("list of sets") << "lstResultSets";
+        QTest::newRow("chart") << "chartScroll";
+    }
+    void focusedViewsShowAFrame()
+    {
+        QFETCH(QString, name);
+        kvor::ui::showFocusOfViews();
+        QWidget* w = load(crlf(fixtures::sets(3)));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        click(w, "cmdFindSet");
+        click(w, "cmdChart");
+        // The chart inside its scrolling area is no stop of its own.
+        QCOMPARE(in<QWidget>(w, "chartView")->focusPolicy(), Qt::NoFocus);
+        auto* target = in<QWidget>(w, qPrintable(name));
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        auto* frame = w->findChild<QFocusFrame*>("focusFrame");
+        QVERIFY(frame);
+        QCOMPARE(frame->widget(), target);
+        QVERIFY(frame->isVisible());
+        QCOMPARE(frame->parentWidget(), w);
+        const QRect around(frame->mapTo(w, QPoint()), frame->size());
+        const QRect view(target->mapTo(w, QPoint()), target->size());
+        QVERIFY(around.contains(view) && around != view);
     }
 
     // The key list of the print/save instructions names every key of the viewer.

@@ -1,7 +1,11 @@
 #include "common/ui/windows.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFocusFrame>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 
@@ -145,6 +149,58 @@ void pressButtonsOnEnter(QWidget* window)
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
         button->installEventFilter(filter);
     }
+}
+
+namespace {
+// The style the focus frame is drawn in: the program's, but with the frame
+// laid over the window rather than inside the view's parent, where a view
+// filling a split pane would cut it off along the pane's edges.
+class FrameAboveWidgets : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_FocusFrame_AboveWidget) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+} // namespace
+
+void showFocusOfViews()
+{
+    static bool installed = false;
+    if (installed || !qApp) {
+        return;
+    }
+    installed = true;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        // One frame, going wherever the focus goes; it goes with the window
+        // it was last in and is made again when needed.
+        static QPointer<QFocusFrame> frame;
+        auto* view = qobject_cast<QAbstractScrollArea*>(now);
+        if (!view) {
+            if (frame) {
+                frame->setWidget(nullptr);
+            }
+            return;
+        }
+        if (!frame) {
+            frame = new QFocusFrame(view);
+            frame->setObjectName(QStringLiteral("focusFrame"));
+            auto* style = new FrameAboveWidgets(QApplication::style()->name());
+            style->setParent(frame);
+            frame->setStyle(style);
+            // In the colour the style marks a focused text box with.
+            QPalette colours = frame->palette();
+            colours.setColor(QPalette::WindowText, colours.color(QPalette::Highlight));
+            frame->setPalette(colours);
+        }
+        frame->setWidget(view);
+    });
 }
 
 QStringList windowsInShutdownOrder()

@@ -29,6 +29,13 @@ void keepOnScreens(QWidget* window);
 // (dialogs do so already; plain windows do not).
 void pressButtonsOnEnter(QWidget* window);
 
+// From now on, the list, table or other scrolling view that holds the
+// keyboard focus shows a frame around it: the default style marks focus in a
+// view only by a faint line around its current item, which a chosen item
+// hides and an empty view lacks. The frame is the style's own focus frame.
+// Once per application; later calls do nothing.
+void showFocusOfViews();
+
 // The program's windows, in the order in which shutdown closes them.
 QStringList windowsInShutdownOrder();
 

@@ -224,6 +224,9 @@ ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
     m_view->setObjectName(QStringLiteral("chartView"));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setMinimumSize(320, 240);
+    // The scrolling area around the chart is its one stop for Tab: the keys
+    // scroll it, and the frame that shows the focus goes round it.
+    m_view->setFocusPolicy(Qt::NoFocus);
     // A chart of many bars or periods grows beyond the pane and scrolls
     // rather than leaving every other label out.
     m_scroll = new QScrollArea(this);
