@@ -5,9 +5,11 @@
 //   focus_shots <application folder> <pictures folder>
 //
 // Runs the engine of the application folder on a small request in a folder
-// of its own; writes focus-<object name>.png for each view.
+// of its own; writes focus-<object name>.png for each view, and
+// help-window.png of the viewer's help window.
 #include "app/ui/formmain.h"
 #include "common/ui/windows.h"
+#include "help/ui/helpwindows.h"
 #include "help/preference.h"
 #include "results/ui/resultviewerwindow.h"
 #include "results/ui/resultwindows.h"
@@ -126,6 +128,14 @@ int main(int argc, char** argv)
     for (const char* name :
          {"lstResultSets", "Grid1", "cboChartKind", "cmdCopyChart", "chartScroll", "cmdClose"}) {
         shoot(viewer, QLatin1String(name), args.at(2));
+    }
+    // The viewer's help window, with the viewer's keys under its instructions.
+    kvor::ui::openInfoWindow(kvor::ui::InfoWindow::PrintInstructions, viewer);
+    settle();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QLatin1String("frmTipPrintInst") && top->isVisible()) {
+            top->grab().save(QDir(args.at(2)).filePath(QStringLiteral("help-window.png")));
+        }
     }
     return 0;
 }
