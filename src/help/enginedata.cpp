@@ -123,7 +123,7 @@ QString qtVersionText()
 
 QString programVersionText()
 {
-    return QStringLiteral("Program version ") + QLatin1String(kVersion);
+    return EngineDataText::tr("Program version %1").arg(QLatin1String(kVersion));
 }
 
 } // namespace kvor::help
