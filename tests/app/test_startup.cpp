@@ -54,6 +54,10 @@ private slots:
         QTest::newRow("engine data") << "No description of the engine and its data: %1 is missing.";
         QTest::newRow("application folder") << "The folder %1 could not be created: %2.";
         QTest::newRow("files") << "the file was not written completely";
+        QTest::newRow("viewer menu") << "&amp;Hide Periods and Organs Without Values";
+        QTest::newRow("chart pane") << "Compare sets";
+        QTest::newRow("printing") << "Sets chosen in the list";
+        QTest::newRow("stored-batch dialog") << "Enter an identifying comment for the batch data file:";
     }
     void everySubsystemsTextsAreGathered()
     {

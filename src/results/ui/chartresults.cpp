@@ -13,6 +13,7 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +35,13 @@
 #include <algorithm>
 
 namespace kvor::ui {
+
+// The context of this file's texts for translators.
+class ChartPaneText
+{
+    Q_DECLARE_TR_FUNCTIONS(ChartPaneText)
+};
+
 namespace {
 using results::ChartData;
 using results::ChartKind;
@@ -199,16 +207,17 @@ ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
 
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("cboChartKind"));
-    m_kind->addItems({QStringLiteral("Organs"), QStringLiteral("Time"), QStringLiteral("Compare sets")});
+    m_kind->addItems(
+        {ChartPaneText::tr("Organs"), ChartPaneText::tr("Time"), ChartPaneText::tr("Compare sets")});
     m_kind->setToolTip(
         QStringLiteral("Organs: one period across the organs. Time: the selected rows across the "
                        "periods. Compare sets: the sets selected in the list of sets."));
     m_order = new QComboBox(this);
     m_order->setObjectName(QStringLiteral("cboChartOrder"));
-    m_order->addItems({QStringLiteral("Order of the set"), QStringLiteral("Largest first")});
-    m_copy = new QPushButton(QStringLiteral("Copy Chart"), this);
+    m_order->addItems({ChartPaneText::tr("Order of the set"), ChartPaneText::tr("Largest first")});
+    m_copy = new QPushButton(ChartPaneText::tr("Copy Chart"), this);
     m_copy->setObjectName(QStringLiteral("cmdCopyChart"));
-    m_save = new QPushButton(QStringLiteral("Save Chart..."), this);
+    m_save = new QPushButton(ChartPaneText::tr("Save Chart..."), this);
     m_save->setObjectName(QStringLiteral("cmdSaveChart"));
 
     m_view = new QChartView(newChart(), this);
@@ -244,7 +253,7 @@ ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
     m_note->hide();
 
     auto* bar = new QHBoxLayout;
-    auto* kindLabel = new QLabel(QStringLiteral("&Chart:"), this);
+    auto* kindLabel = new QLabel(ChartPaneText::tr("&Chart:"), this);
     kindLabel->setBuddy(m_kind);
     bar->addWidget(kindLabel);
     bar->addWidget(m_kind);
@@ -342,7 +351,8 @@ void ChartResults::setTitles()
     const auto categoryAxes = c->axes(Qt::Vertical);
     if (m_data.kind != ChartKind::Time && !categoryAxes.isEmpty()) {
         const QRectF plot = c->plotArea();
-        const int length = plot.isValid() && !plot.isEmpty() ? int(0.9 * plot.height()) : m_view->height() - 160;
+        const int length =
+            plot.isValid() && !plot.isEmpty() ? int(0.9 * plot.height()) : m_view->height() - 160;
         categoryAxes.first()->setTitleText(wrappedHtml(m_data.categoryAxisTitle,
                                                        QFontMetrics(categoryAxes.first()->titleFont()),
                                                        std::max(80, length), QStringLiteral(", ")));
@@ -401,7 +411,8 @@ void ChartResults::draw()
     // The room the labels need (the title's lines counted before they are
     // wrapped to the width), then the titles wrapped to the axes as they
     // come out at that size: one layout of the chart, not two.
-    chart()->setTitle(titleHtml(m_data, QFontMetrics(chart()->titleFont()), std::max(200, m_view->width() - 40)));
+    chart()->setTitle(
+        titleHtml(m_data, QFontMetrics(chart()->titleFont()), std::max(200, m_view->width() - 40)));
     fitToLabels();
     setTitles();
     m_pages->setCurrentWidget(m_scroll);
@@ -521,7 +532,8 @@ void ChartResults::fitToLabels()
 {
     QChart* c = chart();
     const auto categoryAxes = c->axes(m_data.kind == ChartKind::Time ? Qt::Horizontal : Qt::Vertical);
-    auto* categoryAxis = categoryAxes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(categoryAxes.first());
+    auto* categoryAxis =
+        categoryAxes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis*>(categoryAxes.first());
     if (!categoryAxis) {
         return;
     }
@@ -548,7 +560,8 @@ void ChartResults::fitToLabels()
             int across;
             int under;
         };
-        const Way ways[] = {{0, w + 4, h}, {-45, int(0.72 * (w + h)) + 4, int(0.72 * (w + h))}, {-90, h + 4, w}};
+        const Way ways[] = {
+            {0, w + 4, h}, {-45, int(0.72 * (w + h)) + 4, int(0.72 * (w + h))}, {-90, h + 4, w}};
         Way way = ways[2];
         for (const Way& candidate : ways) {
             if (n * candidate.across <= room) {
@@ -558,8 +571,8 @@ void ChartResults::fitToLabels()
         }
         categoryAxis->setLabelsAngle(way.angle);
         least.setWidth(std::max(least.width(), aside + n * way.across));
-        least.setHeight(
-            std::max(least.height(), titleHeight + way.under + 2 * labels.lineSpacing() + 8 * labels.lineSpacing()));
+        least.setHeight(std::max(least.height(), titleHeight + way.under + 2 * labels.lineSpacing() +
+                                                     8 * labels.lineSpacing()));
     } else {
         // The labels whole beside the axis's title, and bars beside them
         // that still tell a decade from the next.
@@ -620,8 +633,8 @@ QByteArray ChartResults::encodedImage(const QString& path) const
         generator.setSize(m_view->size());
         generator.setViewBox(QRect(QPoint(0, 0), m_view->size()));
         generator.setTitle(m_data.title);
-        generator.setDescription(m_data.notice.isEmpty() ? m_data.subtitle
-                                                         : m_data.subtitle + QLatin1Char('\n') + m_data.notice);
+        generator.setDescription(
+            m_data.notice.isEmpty() ? m_data.subtitle : m_data.subtitle + QLatin1Char('\n') + m_data.notice);
         QPainter painter;
         if (!painter.begin(&generator)) {
             return {};
@@ -644,7 +657,8 @@ QByteArray ChartResults::encodedImage(const QString& path) const
 bool ChartResults::writeWhole(const QString& path, const QByteArray& bytes, QString* reason)
 {
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     if (!written && reason) {
         *reason = file.errorString();
     }
@@ -676,10 +690,10 @@ void ChartResults::saveChart()
     if (!m_data.drawable()) {
         return;
     }
-    const QString png = QStringLiteral("PNG image (*.png)");
-    const QString svg = QStringLiteral("SVG drawing (*.svg)");
+    const QString png = ChartPaneText::tr("PNG image (*.png)");
+    const QString svg = ChartPaneText::tr("SVG drawing (*.svg)");
     QString filter;
-    QString path = SaveFileDialog::getFileName(this, QStringLiteral("Save Chart"),
+    QString path = SaveFileDialog::getFileName(this, ChartPaneText::tr("Save Chart"),
                                                QDir(m_saveFolder).filePath(QStringLiteral("chart.png")),
                                                {png, svg}, &filter);
     if (path.isEmpty()) {

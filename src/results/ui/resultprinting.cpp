@@ -6,6 +6,7 @@
 #include "results/resultsfile.h"
 #include "results/ui/jobprogress.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -15,6 +16,13 @@
 #include <limits>
 
 namespace kvor::ui {
+
+// The context of this file's texts for translators.
+class PrintingText
+{
+    Q_DECLARE_TR_FUNCTIONS(PrintingText)
+};
+
 namespace {
 
 QFont printFont()
@@ -164,7 +172,7 @@ private:
 
     void drawFooter(int pageIndex, int pages)
     {
-        const QString text = QStringLiteral("Page %1 of %2").arg(pageIndex + 1).arg(pages);
+        const QString text = PrintingText::tr("Page %1 of %2").arg(pageIndex + 1).arg(pages);
         const QRect& page = m_geometry.page;
         m_painter.drawText(
             QRect(0, page.height() - m_geometry.lineSpacing, page.width(), m_geometry.lineSpacing),
@@ -248,9 +256,9 @@ void printResultsFile(const QString& path, QWidget* parent, const PrintableSets&
     PrintDialog::Parts parts;
     parts.chosen = AllSets;
     if (sets.current > 0) {
-        parts.title = QStringLiteral("Sets");
-        parts.captions = {QStringLiteral("Current set"), QStringLiteral("Sets chosen in the list"),
-                          QStringLiteral("All sets")};
+        parts.title = PrintingText::tr("Sets");
+        parts.captions = {PrintingText::tr("Current set"), PrintingText::tr("Sets chosen in the list"),
+                          PrintingText::tr("All sets")};
         parts.enabled = {true, !sets.chosen.isEmpty(), true};
     }
     if (!PrintDialog::exec(printer, copies, parent, sets.current > 0 ? &parts : nullptr) || copies < 1) {
@@ -275,7 +283,7 @@ void printResultsFile(const QString& path, QWidget* parent, const PrintableSets&
     }
     painter.setFont(font);
     const PageGeometry geometry(printer, painter);
-    JobProgress progress(parent, QStringLiteral("Printing…"));
+    JobProgress progress(parent, PrintingText::tr("Printing…"));
     PrintJob job(file, ranges, printer, painter, geometry, progress);
     if (parts.chosen != AllSets) {
         job.skipLeadingBlanks();

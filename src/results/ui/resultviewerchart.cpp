@@ -7,9 +7,9 @@
 #include "results/ui/chartresults.h"
 #include "results/ui/resultviewerwindow.h"
 
+#include <QAction>
 #include <QFile>
 #include <QHash>
-#include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>

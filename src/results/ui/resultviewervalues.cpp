@@ -7,15 +7,15 @@
 #include "results/ui/resultviewerstyle.h"
 #include "results/ui/resultviewerwindow.h"
 
-#include <QComboBox>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
-#include <QScrollBar>
 #include <algorithm>
 
 namespace kvor::ui {
@@ -154,7 +154,8 @@ void ResultViewerWindow::applyIntake()
     // ("10 kBq") is read as typed.
     QString text = m_intake->text().trimmed();
     if (!text.isEmpty() && units::parseDecimal(text)) {
-        text += QLatin1Char(' ') + units::activityUnitAsciiName(units::ActivityUnit(m_intakeUnit->currentIndex()));
+        text += QLatin1Char(' ') +
+                units::activityUnitAsciiName(units::ActivityUnit(m_intakeUnit->currentIndex()));
     }
     const Status set = m_display.setIntake(text);
     // Refused: the reason beside the box, and no column of doses from an
@@ -211,15 +212,16 @@ void ResultViewerWindow::refreshValueBar()
     for (int u = 0; u < units::kDoseUnitCount; ++u) {
         m_doseUnit->setItemText(u, units::doseUnitName(units::DoseUnit(u), quantity));
     }
-    setWindowTitle(m_display.title(quantity) + QStringLiteral(" - Viewer"));
+    setWindowTitle(ViewerText::tr("%1 - Viewer").arg(m_display.title(quantity)));
 
     // After a set that could not be shown the table is the set before's.
     const auto ali = m_setShown ? m_display.annualLimit(captions, m_model.table().grid()) : std::nullopt;
     m_aliAction->setVisible(ali.has_value());
     m_dacAction->setVisible(ali.has_value());
     if (ali) {
-        m_ali->setText(tr("ALI %1 Bq (%2 %3)")
-                           .arg(ali->aliBq, ali->aliMicroCurie, units::activityUnitName(units::ActivityUnit::uCi)));
+        m_ali->setText(
+            tr("ALI %1 Bq (%2 %3)")
+                .arg(ali->aliBq, ali->aliMicroCurie, units::activityUnitName(units::ActivityUnit::uCi)));
         m_ali->setToolTip(units::aliDefinition(m_display.limitSv()));
         m_dac->setText(tr("DAC %1 Bq/m\u00B3").arg(ali->dacBqPerM3));
         m_dac->setToolTip(units::dacDefinition());
@@ -233,8 +235,10 @@ void ResultViewerWindow::restoreUnits()
     const QSignalBlocker quietUnits(m_units);
     const QSignalBlocker quietIntake(m_intakeUnit);
     const QSignalBlocker quietDose(m_doseUnit);
-    const int scale = std::clamp(kept.value(QLatin1String(kUnitsKey), 0).toInt(), 0, units::kCoefficientScaleCount - 1);
-    const int dose = std::clamp(kept.value(QLatin1String(kDoseUnitKey), 0).toInt(), 0, units::kDoseUnitCount - 1);
+    const int scale =
+        std::clamp(kept.value(QLatin1String(kUnitsKey), 0).toInt(), 0, units::kCoefficientScaleCount - 1);
+    const int dose =
+        std::clamp(kept.value(QLatin1String(kDoseUnitKey), 0).toInt(), 0, units::kDoseUnitCount - 1);
     const int intake =
         std::clamp(kept.value(QLatin1String(kIntakeUnitKey), 0).toInt(), 0, units::kActivityUnitCount - 1);
     m_units->setCurrentIndex(scale);

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -45,7 +46,7 @@ ResultViewerWindow::ResultViewerWindow(const QString& appDir, QWidget* mainWindo
       m_shown(m_model.table(), m_model.captions(), m_display), m_exportRequest(appDir)
 {
     setObjectName(QStringLiteral("frmResultTables"));
-    setWindowTitle(QStringLiteral("Dose Coefficients (Sv/Bq) - Viewer"));
+    setWindowTitle(ViewerText::tr("Dose Coefficients (Sv/Bq) - Viewer"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     const QList<QAction*> gridActions = buildMenus();
@@ -266,7 +267,8 @@ QList<QPoint> ResultViewerWindow::chosenCells()
 
 void ResultViewerWindow::copyCells()
 {
-    const QString text = m_display.copiedText(m_model.captions(), m_model.table().grid(), chosenCells(), false);
+    const QString text =
+        m_display.copiedText(m_model.captions(), m_model.table().grid(), chosenCells(), false);
     if (!text.isEmpty()) {
         QApplication::clipboard()->setText(text);
     }
@@ -274,7 +276,8 @@ void ResultViewerWindow::copyCells()
 
 void ResultViewerWindow::copyCellsWithSet()
 {
-    const QString text = m_display.copiedText(m_model.captions(), m_model.table().grid(), chosenCells(), true);
+    const QString text =
+        m_display.copiedText(m_model.captions(), m_model.table().grid(), chosenCells(), true);
     if (!text.isEmpty()) {
         QApplication::clipboard()->setText(text);
     }

@@ -5,6 +5,7 @@
 #include "results/resultviewer.h"
 #include "results/valuedisplay.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -24,6 +25,12 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace kvor::ui {
+
+// The context of the viewer's captions for translators.
+class ViewerText
+{
+    Q_DECLARE_TR_FUNCTIONS(ViewerText)
+};
 
 class ChartResults;
 class ExportDialog;
