@@ -9,8 +9,8 @@
 // help-window.png of the viewer's help window.
 #include "app/ui/formmain.h"
 #include "common/ui/windows.h"
-#include "help/ui/helpwindows.h"
 #include "help/preference.h"
+#include "help/ui/helpwindows.h"
 #include "results/ui/resultviewerwindow.h"
 #include "results/ui/resultwindows.h"
 
