@@ -174,7 +174,9 @@ int shots(ui::ChartResults* pane, QWidget* window, const QString& file, const QS
         QCoreApplication::processEvents();
         const QString path = QDir(folder).filePath(name + "-" + what + ".png");
         window->grab().save(path);
-        pane->saveImage(QDir(folder).filePath(name + "-" + what + ".svg"));
+        if (!pane->saveImage(QDir(folder).filePath(name + "-" + what + ".svg"))) {
+            std::fprintf(stderr, "cannot write the SVG of %s\n", qPrintable(what));
+        }
         std::printf("%s\n", qPrintable(path));
     };
     // The first set, and the sets that differ from it only in lines 1 to 4 or

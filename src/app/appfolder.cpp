@@ -67,22 +67,16 @@ QString perUserFolder(const QString& dataHome)
     return QDir(dataHome).filePath(QStringLiteral("KVORDOSE"));
 }
 
-bool isWritable(const QString& folder, QString* reason)
+Status isWritable(const QString& folder)
 {
     if (!QFileInfo(folder).isDir()) {
-        if (reason) {
-            *reason = AppFolderText::tr("it is not a folder");
-        }
-        return false;
+        return Status::failure(ErrorKind::CannotWrite, AppFolderText::tr("it is not a folder"));
     }
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".kvordose-probe-XXXXXX")));
     if (!probe.open()) {
-        if (reason) {
-            *reason = probe.errorString();
-        }
-        return false;
+        return Status::failure(ErrorKind::CannotWrite, probe.errorString(), probe.errorString());
     }
-    return true;
+    return {};
 }
 
 QStringList prepare(const QString& programDir, const QString& userDir)
@@ -138,21 +132,21 @@ QStringList prepare(const QString& programDir, const QString& userDir)
 Choice choose(const QString& programDir, const QString& dataHome)
 {
     Choice choice;
-    QString reason;
-    if (isWritable(programDir, &reason)) {
+    if (isWritable(programDir)) {
         choice.folder = programDir;
         return choice;
     }
     const QString userDir = perUserFolder(dataHome);
     choice.problems = prepare(programDir, userDir);
-    if (QFileInfo(userDir).isDir() && isWritable(userDir, &reason)) {
-        choice.folder = userDir;
-        choice.perUser = true;
-        return choice;
-    }
     if (QFileInfo(userDir).isDir()) {
+        const Status writable = isWritable(userDir);
+        if (writable) {
+            choice.folder = userDir;
+            choice.perUser = true;
+            return choice;
+        }
         choice.problems << AppFolderText::tr("The folder %1 cannot be written: %2.")
-                               .arg(QDir::toNativeSeparators(userDir), reason);
+                               .arg(QDir::toNativeSeparators(userDir), writable.reasons().value(0));
     }
     choice.problems << AppFolderText::tr("KVORDOSE works in its own folder %1, which cannot be written: "
                                          "batches cannot be stored and runs cannot be made.")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +30,7 @@ QString perUserFolder(const QString& dataHome);
 
 // True when a file can be created in the folder (tried, then removed). When
 // not, `reason` says why in the system's words.
-bool isWritable(const QString& folder, QString* reason = nullptr);
+Status isWritable(const QString& folder);
 
 // Makes the per-user folder ready: creates it when missing and links every
 // shared file of the program's folder into it (a link that points elsewhere or

@@ -30,13 +30,14 @@ bool ensureSettingsFile(const QString& appDir)
     }
     return files::writeLines(QDir(appDir).filePath(workingfiles::kSettings),
                              {QStringLiteral("[KVORDOSE]"), QStringLiteral("LoadSplashScreen = False"),
-                              QStringLiteral("NumStoredBatchFiles = 0")});
+                              QStringLiteral("NumStoredBatchFiles = 0")})
+        .ok();
 }
 
 bool writeDataPath(const QString& appDir)
 {
     QString path = QDir::toNativeSeparators(QDir::cleanPath(appDir));
-    return files::writeLines(files::resolve(appDir, workingfiles::kDataPath), {path});
+    return files::writeLines(files::resolve(appDir, workingfiles::kDataPath), {path}).ok();
 }
 
 void removeStaleEngineOutput(const QString& appDir)

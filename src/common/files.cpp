@@ -200,7 +200,7 @@ void ReplacingFile::discard()
     }
 }
 
-bool replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay, QString* reason)
+Status replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay)
 {
     ReplacingFile out(path);
     QString why;
@@ -218,10 +218,10 @@ bool replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay
     if (oldInTheWay) {
         *oldInTheWay = out.oldInTheWay();
     }
-    if (!ok && reason) {
-        *reason = why;
+    if (!ok) {
+        return Status::failure(ErrorKind::CannotWrite, why, why);
     }
-    return ok;
+    return {};
 }
 
 QByteArray toLatin1(const QString& text)
@@ -244,14 +244,14 @@ QString problemLine(const QString& path, const QString& reason)
     return QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
 }
 
-bool writeLines(const QString& path, const QStringList& lines, QString* reason)
+Status writeLines(const QString& path, const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += toLatin1(line);
         bytes += kCrLf;
     }
-    return replaceFile(path, bytes, nullptr, reason);
+    return replaceFile(path, bytes);
 }
 
 } // namespace kvor::files

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/result.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -76,17 +78,16 @@ private:
 // Replaces the file at `path` with `bytes` through a ReplacingFile.
 // `oldInTheWay`, when given, tells a failure to replace what is there from a
 // failure to write the new file.
-// `reason`, when given, receives the system's words for a failure.
-bool replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay = nullptr,
-                 QString* reason = nullptr);
+// A failure (CannotWrite) carries the system's words as its message.
+Status replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheWay = nullptr);
 
 // Latin-1 bytes of `text`; characters outside Latin-1 become '?'.
 QByteArray toLatin1(const QString& text);
 
 // Writes the lines, each followed by CR LF, as Latin-1, replacing the file
-// (replaceFile). False when the file cannot be created or written completely.
-// On failure `reason`, when given, holds the system's words for it.
-bool writeLines(const QString& path, const QStringList& lines, QString* reason = nullptr);
+// (replaceFile). A failure when the file cannot be created or written
+// completely, with the system's words for it as its message.
+Status writeLines(const QString& path, const QStringList& lines);
 
 // The system's words for an error number (errno), as a reason for the user.
 QString systemReason(int error);

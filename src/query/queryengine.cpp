@@ -22,11 +22,10 @@ Result<QByteArray> runEngine(const QStringList& commandLines, const QString& eng
     if (!work.isValid()) {
         return Status::failure(runmessages::withDetail(runmessages::inputNotWritten(), work.errorString()));
     }
-    QString reason;
     const QString input = files::resolve(work.path(), kEngineInput);
-    if (!files::writeLines(input, commandLines, &reason)) {
-        return Status::failure(
-            runmessages::withDetail(runmessages::inputNotWritten(), files::problemLine(input, reason)));
+    if (const Status written = files::writeLines(input, commandLines); !written) {
+        return Status::failure(runmessages::withDetail(
+            runmessages::inputNotWritten(), files::problemLine(input, written.reasons().value(0))));
     }
     const QString library = DoseEngine::libraryPath(engineFolder);
     if (!QFileInfo(library).isFile()) {
@@ -40,8 +39,8 @@ Result<QByteArray> runEngine(const QStringList& commandLines, const QString& eng
     engine.setStandardOutputFile(QProcess::nullDevice());
     engine.start();
     if (!engine.waitForStarted(-1)) {
-        return Status::failure(
-            runmessages::withDetail(runmessages::engineNotLoaded(), files::problemLine(hostPath, engine.errorString())));
+        return Status::failure(runmessages::withDetail(runmessages::engineNotLoaded(),
+                                                       files::problemLine(hostPath, engine.errorString())));
     }
     // What the engine started ends with its run, as in the window's run.
     const qint64 group = engine.processId();

@@ -154,15 +154,14 @@ void RunCycle::runBatch()
     if (files::exists(m_appDir, kEngineInput)) {
         files::remove(m_appDir, kEngineInput);
     }
-    QString reason;
-    if (!writeEngineInputFile(&reason)) {
+    if (const Status written = writeEngineInputFile(); !written) {
         // Never run the engine on a partial batch whose results would then be
         // shown as the whole batch's.
         // An earlier poll still ticking would wait for results that never come.
         setInterval(m_pollTimer, 0);
-        emit runFailed(
-            runmessages::withDetail(runmessages::inputNotWritten(),
-                                    files::problemLine(files::resolve(m_appDir, kEngineInput), reason)));
+        emit runFailed(runmessages::withDetail(
+            runmessages::inputNotWritten(),
+            files::problemLine(files::resolve(m_appDir, kEngineInput), written.reasons().value(0))));
         setState(State::Idle);
         setBusy(false);
         return;
@@ -171,9 +170,9 @@ void RunCycle::runBatch()
     setInterval(m_engineTimer, 300);
 }
 
-bool RunCycle::writeEngineInputFile(QString* reason)
+Status RunCycle::writeEngineInputFile()
 {
-    return files::writeLines(files::resolve(m_appDir, kEngineInput), m_batch.commandLines(), reason);
+    return files::writeLines(files::resolve(m_appDir, kEngineInput), m_batch.commandLines());
 }
 
 void RunCycle::callEngine()

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "common/result.h"
+#include "run/outputtail.h"
+
 #include <QObject>
 #include <QProcess>
 #include <QString>
 #include <QTimer>
-
-#include "run/outputtail.h"
 
 namespace kvor {
 
@@ -62,7 +63,7 @@ public:
 
     // Answers butRunFortran: writes the input file and arms the engine timer.
     void runBatch();
-    bool writeEngineInputFile(QString* reason = nullptr);
+    Status writeEngineInputFile();
     // Answers the engine timer's tick.
     void callEngine();
     // Answers the poll timer's tick.

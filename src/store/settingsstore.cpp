@@ -459,8 +459,8 @@ Status SettingsStore::replaceFile(const QByteArray& text) const
             storemessages::because(storemessages::cannotOverwrite(), files::problemLine(path, why)));
     }
     bool oldInTheWay = false;
-    QString why;
-    if (!files::replaceFile(path, text, &oldInTheWay, &why)) {
+    if (const Status replaced = files::replaceFile(path, text, &oldInTheWay); !replaced) {
+        const QString why = replaced.reasons().value(0);
         const QString& message =
             oldInTheWay ? storemessages::cannotOverwrite() : storemessages::cannotCreate();
         // The system's words (a full disk, a folder that cannot be written) on a line of their own.

@@ -164,8 +164,10 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(!files::writeLines(dir.filePath("no/such/t.txt"), {"x"}));
-        QString reason;
-        QVERIFY(!files::writeLines(dir.filePath("no/such/t.txt"), {"x"}, &reason));
+        const Status written = files::writeLines(dir.filePath("no/such/t.txt"), {"x"});
+        QVERIFY(!written);
+        QCOMPARE(written.kind(), ErrorKind::CannotWrite);
+        const QString reason = written.reasons().value(0);
         QCOMPARE(reason, QString("No such file or directory"));
         QCOMPARE(files::problemLine(dir.filePath("no/such/t.txt"), reason),
                  dir.filePath("no/such/t.txt") + ": No such file or directory");
@@ -186,9 +188,9 @@ private slots:
         struct rlimit small = old;
         small.rlim_cur = 1024;
         QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
-        QString reason;
-        const bool written =
-            files::writeLines(path, QStringList(100, QString(80, QLatin1Char('x'))), &reason);
+        const Status status = files::writeLines(path, QStringList(100, QString(80, QLatin1Char('x'))));
+        const bool written = status.ok();
+        const QString reason = status.reasons().value(0);
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previousHandler);
         QVERIFY(!written);

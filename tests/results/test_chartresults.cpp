@@ -333,8 +333,7 @@ private slots:
             if (child == 0) {
                 signal(SIGXFSZ, SIG_DFL);
                 setrlimit(RLIMIT_FSIZE, &small);
-                QString reason;
-                ui::ChartResults::writeWhole(path, picture, &reason);
+                (void)ui::ChartResults::writeWhole(path, picture);
                 _exit(0);
             }
             int status = 0;
@@ -349,7 +348,8 @@ private slots:
             signal(SIGXFSZ, previous);
             const auto shown = MessageBox::takeShown();
             QCOMPARE(shown.size(), 1);
-            QVERIFY(shown.first().text.startsWith(QStringLiteral("The chart could not be saved to %1.\r\n").arg(path)));
+            QVERIFY(shown.first().text.startsWith(
+                QStringLiteral("The chart could not be saved to %1.\r\n").arg(path)));
             QVERIFY(shown.first().text.size() > path.size() + 40); // the system's reason follows
         }
         QFile file(path);
@@ -358,8 +358,7 @@ private slots:
         if (!killed) {
             QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.png"});
         }
-        QString reason;
-        QVERIFY(ui::ChartResults::writeWhole(path, picture, &reason));
+        QVERIFY(ui::ChartResults::writeWhole(path, picture));
         QVERIFY(file.seek(0));
         file.close();
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -406,7 +405,8 @@ private slots:
         QByteArrayList ten = head("Subject: Adult Worker", "Route: Ingestion", "",
                                   {"1 day", "7 days", "30 days", "1 year", "5 years", "10 years", "20 years",
                                    "30 years", "45 years", "To age 70"});
-        ten << fixtures::effectiveDose({"1.0E-09", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "2.0E-09"});
+        ten << fixtures::effectiveDose(
+            {"1.0E-09", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "n/a", "2.0E-09"});
         pane()->setCurrentSet(setOf(ten));
         m_window->resize(500, 500);
         QTest::qWait(50);

@@ -654,27 +654,22 @@ QByteArray ChartResults::encodedImage(const QString& path) const
     return bytes;
 }
 
-bool ChartResults::writeWhole(const QString& path, const QByteArray& bytes, QString* reason)
+Status ChartResults::writeWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written && reason) {
-        *reason = file.errorString();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        return {};
     }
-    return written;
+    return Status::failure(ErrorKind::CannotWrite, file.errorString(), file.errorString());
 }
 
-bool ChartResults::saveImage(const QString& path, QString* reason) const
+Status ChartResults::saveImage(const QString& path) const
 {
     const QByteArray bytes = encodedImage(path);
     if (bytes.isEmpty()) {
-        if (reason) {
-            *reason = tr("the picture could not be made");
-        }
-        return false;
+        return Status::failure(ErrorKind::Failed, tr("the picture could not be made"));
     }
-    return writeWhole(path, bytes, reason);
+    return writeWhole(path, bytes);
 }
 
 void ChartResults::copyChart()
@@ -709,10 +704,9 @@ void ChartResults::saveChart()
         return;
     }
     m_saveFolder = QFileInfo(path).absolutePath();
-    QString reason;
-    if (!saveImage(path, &reason)) {
+    if (const Status saved = saveImage(path); !saved) {
         MessageBox::error(tr("The chart could not be saved to %1.").arg(QDir::toNativeSeparators(path)) +
-                          QString::fromLatin1(kCrLf) + reason);
+                          QString::fromLatin1(kCrLf) + saved.reasons().value(0));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/result.h"
 #include "results/chartdata.h"
 
 #include <QImage>
@@ -58,9 +59,9 @@ public:
     // in the file's place: the old file stays as it was until the new one is
     // complete. False when it could not be written; `reason` (when given)
     // then holds the system's words.
-    bool saveImage(const QString& path, QString* reason = nullptr) const;
+    Status saveImage(const QString& path) const;
     // Writes `bytes` as the file `path`, whole or not at all.
-    static bool writeWhole(const QString& path, const QByteArray& bytes, QString* reason);
+    static Status writeWhole(const QString& path, const QByteArray& bytes);
 
     // "Copy Chart": the image to the clipboard.
     void copyChart();
