@@ -190,11 +190,14 @@ void MainWindow::buildMenus()
     connect(m_clearAction, &QAction::triggered, this, &MainWindow::confirmClearBatch);
     file->addSeparator();
     QAction* exit = action(file, "mnuExit", tr("E&xit"));
-    const std::pair<const QAction*, StoredBatchDialog> stored[] = {{m_loadAction, StoredBatchDialog::Select},
-                                                                    {m_saveAction, StoredBatchDialog::Save},
-                                                                    {m_deleteAction, StoredBatchDialog::Delete}};
-    for (const auto& [action, which] : stored) {
-        connect(action, &QAction::triggered, this, [this, which] { emit storedBatchDialogRequested(which); });
+    const std::pair<const QAction*, StoredBatchDialog> stored[] = {
+        {m_loadAction, StoredBatchDialog::Select},
+        {m_saveAction, StoredBatchDialog::Save},
+        {m_deleteAction, StoredBatchDialog::Delete}};
+    for (const auto& entry : stored) {
+        const StoredBatchDialog which = entry.second;
+        connect(entry.first, &QAction::triggered, this,
+                [this, which] { emit storedBatchDialogRequested(which); });
     }
     connect(exit, &QAction::triggered, this, &MainWindow::exitProgram);
 
