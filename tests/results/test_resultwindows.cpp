@@ -1590,6 +1590,26 @@ private slots:
         QCOMPARE(help.at(0).at(0).toString(), page);
     }
 
+    // In the Export dialog, F1 and its Help button both open the page on
+    // copying and exporting, and the dialog stays as it was.
+    void exportDialogHelpOpensTheExportPage()
+    {
+        QWidget* w = load(crlf(fixtures::sets(3)));
+        trigger(w, "mnuExport");
+        auto* dialog = in<QDialog>(w, "frmExport");
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QSignalSpy help(&m_windows, &ResultWindows::helpPageRequested);
+        QTest::keyClick(in<QWidget>(dialog, "txtExportFile"), Qt::Key_F1);
+        click(dialog, "cmdHelp");
+        QCOMPARE(help.count(), 2);
+        QCOMPARE(help.at(0).at(0).toString(), QStringLiteral("export.html"));
+        QCOMPARE(help.at(1).at(0).toString(), QStringLiteral("export.html"));
+        QVERIFY(dialog->isVisible());
+        click(dialog, "cmdCancel");
+    }
+
     // The views of the viewer show the focus frame, over the window, so that
     // the split panes they fill do not cut it off.
     void focusedViewsShowAFrame_data()

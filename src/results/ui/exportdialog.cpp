@@ -6,10 +6,12 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kvor::ui {
@@ -86,7 +88,13 @@ ExportDialog::ExportDialog(ExportRequest& request, const QString& startPath, QWi
     run->setDefault(true);
     QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
+    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    help->setObjectName(QStringLiteral("cmdHelp"));
+    help->setAutoDefault(false);
     column->addWidget(buttons);
+    connect(help, &QPushButton::clicked, this, &ExportDialog::helpRequested);
+    auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
+    connect(f1, &QShortcut::activated, this, &ExportDialog::helpRequested);
 
     connect(browse, &QPushButton::clicked, this, &ExportDialog::browse);
     connect(run, &QPushButton::clicked, this, [this] {

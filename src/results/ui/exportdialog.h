@@ -22,6 +22,8 @@ signals:
     // Export pressed with the choices now in the request; the dialog stays
     // open until told to close (a refused target keeps it).
     void exportRequested();
+    // Help or F1: the page on copying and exporting is wanted.
+    void helpRequested();
 
 private:
     void browse();

@@ -305,6 +305,8 @@ void ResultViewerWindow::exportSets()
                                                             : QFileInfo(m_exportRequest.target()).fileName();
     m_exportDialog = new ExportDialog(m_exportRequest, QDir(folder).filePath(name), this);
     m_exportDialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_exportDialog, &ExportDialog::helpRequested, this,
+            [this] { emit helpRequested(QStringLiteral("export.html")); });
     connect(m_exportDialog, &ExportDialog::exportRequested, this, [this] {
         if (runExport()) {
             m_exportDialog->accept();
