@@ -37,12 +37,16 @@ bool ensureSettingsFile(const QString& appDir)
 bool writeDataPath(const QString& appDir)
 {
     QString path = QDir::toNativeSeparators(QDir::cleanPath(appDir));
-    return files::writeLines(files::resolve(appDir, workingfiles::kDataPath), {path}).ok();
+    const QString dataPath = files::resolve(appDir, workingfiles::kDataPath);
+    files::ReplacingFile::removeLeftovers(dataPath);
+    return files::writeLines(dataPath, {path}).ok();
 }
 
 void removeStaleEngineOutput(const QString& appDir)
 {
     files::remove(appDir, workingfiles::kResultsPart);
+    // The new input file of a run whose program was killed while writing it.
+    files::ReplacingFile::removeLeftovers(files::resolve(appDir, workingfiles::kEngineInput));
 }
 
 bool exitFileSteps(const QString& appDir)

@@ -137,16 +137,26 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind"); // file, link or folder
         QTest::addColumn<bool>("removed");
-        QTest::newRow("new file") << ".KVORDOSE.INI.1x9zk3" << "file" << true;
-        QTest::newRow("one digit") << ".KVORDOSE.INI.0" << "file" << true;
-        QTest::newRow("lower-case name") << ".kvordose.ini.zzzzzzz" << "file" << true;
-        QTest::newRow("eight digits") << ".KVORDOSE.INI.1x9zk3ab" << "file" << false;
-        QTest::newRow("no digits") << ".KVORDOSE.INI." << "file" << false;
-        QTest::newRow("capital digits") << ".KVORDOSE.INI.ABC" << "file" << false;
-        QTest::newRow("not hidden") << "KVORDOSE.INI.abc" << "file" << false;
-        QTest::newRow("another file's") << ".datapath.dat.abc" << "file" << false;
-        QTest::newRow("a link") << ".KVORDOSE.INI.abc" << "link" << false;
-        QTest::newRow("a folder") << ".KVORDOSE.INI.abc" << "folder" << false;
+        QTest::newRow("new file") << ".KVORDOSE.INI.1x9zk3"
+                                  << "file" << true;
+        QTest::newRow("one digit") << ".KVORDOSE.INI.0"
+                                   << "file" << true;
+        QTest::newRow("lower-case name") << ".kvordose.ini.zzzzzzz"
+                                         << "file" << true;
+        QTest::newRow("eight digits") << ".KVORDOSE.INI.1x9zk3ab"
+                                      << "file" << false;
+        QTest::newRow("no digits") << ".KVORDOSE.INI."
+                                   << "file" << false;
+        QTest::newRow("capital digits") << ".KVORDOSE.INI.ABC"
+                                        << "file" << false;
+        QTest::newRow("not hidden") << "KVORDOSE.INI.abc"
+                                    << "file" << false;
+        QTest::newRow("another file's") << ".datapath.dat.abc"
+                                        << "file" << false;
+        QTest::newRow("a link") << ".KVORDOSE.INI.abc"
+                                << "link" << false;
+        QTest::newRow("a folder") << ".KVORDOSE.INI.abc"
+                                  << "folder" << false;
     }
     void leftoversOfAKilledRewriteAreRemoved()
     {
@@ -341,6 +351,61 @@ private slots:
         QCOMPARE(MessageBox::shown().at(0).icon, MessageBox::Exclamation);
         delete main;
         MessageBox::reset();
+    }
+
+    // What a program killed while replacing a working file leaves beside it
+    // goes at the next start; other files that merely look alike stay.
+    void leftoversOfKilledWritesGoAtStart_data()
+    {
+        QTest::addColumn<QString>("leftover");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("data path") << ".datapath.dat.1k3x9z" << true;
+        QTest::newRow("engine input") << ".KVORDOSE.IN.a0" << true;
+        QTest::newRow("settings file") << ".KVORDOSE.INI.zz9" << true;
+        QTest::newRow("not a leftover's suffix") << ".datapath.dat.bak-1" << false;
+        QTest::newRow("the user's own") << "datapath.dat.old" << false;
+    }
+    void leftoversOfKilledWritesGoAtStart()
+    {
+        QFETCH(QString, leftover);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        QFile f(dir.filePath(leftover));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("half written");
+        f.close();
+        ui::SplashWindow splash(dir.path());
+        QCOMPARE(QFile::exists(dir.filePath(leftover)), !removed);
+        QVERIFY(QFile::exists(dir.filePath("datapath.dat")));
+    }
+
+    // A splash closed before its second leaves no program running without a
+    // window: the main window comes at once.
+    void aSplashClosedEarlyBringsTheMainWindowAtOnce()
+    {
+        QTemporaryDir dir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        help::TipPreference().setShowAtStartup(false);
+        MessageBox::reset();
+        QPointer<ui::MainWindow> main;
+        int shownTimes = 0;
+        QElapsedTimer clock;
+        QPointer<ui::SplashWindow> splash =
+            ui::startWindows(dir.path(), QString(), [&](ui::MainWindow* window) {
+                main = window;
+                ++shownTimes;
+            });
+        QTest::qWait(100);
+        clock.start();
+        QVERIFY(splash->close());
+        QTRY_VERIFY_WITH_TIMEOUT(main, 500);
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(main->isVisible());
+        QTRY_VERIFY(!splash);
+        // Shown once only, though the second would have been over by now.
+        QTest::qWait(1100);
+        QCOMPARE(shownTimes, 1);
+        delete main;
     }
 
     void exitDeletesTheResultsFileInAnyCase()

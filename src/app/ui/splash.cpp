@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "kvor/version.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -90,6 +91,17 @@ SplashWindow::SplashWindow(const QString& appDir, QWidget* parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SplashWindow::elapsed);
     prepareFolder();
+}
+
+void SplashWindow::closeEvent(QCloseEvent* event)
+{
+    // Closed before its second (by the user or the window system): the
+    // program comes at once instead of running on without any window.
+    if (m_timer.isActive()) {
+        m_timer.stop();
+        emit elapsed();
+    }
+    QWidget::closeEvent(event);
 }
 
 void SplashWindow::prepareFolder()

@@ -21,7 +21,12 @@ public:
     static QPixmap logo();
 
 signals:
+    // The second is over, or the splash was closed before it: the main window
+    // may come.
     void elapsed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QString m_appDir;
