@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
     kvor::ui::showFocusOfViews();
     // Beside the executable, not in the application folder: it belongs to the
     // program, like the engine. Without it the texts are the program's own.
-    QTranslator translator;
+    kvor::startup::ProgramTranslator translator;
     if (kvor::startup::loadTranslation(translator, QCoreApplication::applicationDirPath())) {
         QCoreApplication::installTranslator(&translator);
     }

@@ -10,6 +10,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace kvor::startup {
 
@@ -86,6 +87,18 @@ FatalMessagesEndTheStart::~FatalMessagesEndTheStart()
 {
     qInstallMessageHandler(g_previousHandler);
     g_previousHandler = nullptr;
+}
+
+QString ProgramTranslator::translate(const char* context, const char* sourceText, const char* disambiguation,
+                                     int n) const
+{
+    QString found = QTranslator::translate(context, sourceText, disambiguation, n);
+    if (found.isNull() && context) {
+        if (const char* last = std::strrchr(context, ':')) {
+            found = QTranslator::translate(last + 1, sourceText, disambiguation, n);
+        }
+    }
+    return found;
 }
 
 Status loadTranslation(QTranslator& translator, const QString& folder)

@@ -3,8 +3,7 @@
 #include "common/result.h"
 
 #include <QString>
-
-class QTranslator;
+#include <QTranslator>
 
 namespace kvor {
 
@@ -51,6 +50,20 @@ public:
 // (kvordose_<language>.qm, else kvordose.qm, which leaves the texts as they
 // are); the failure when there is none that can be read.
 Status loadTranslation(QTranslator& translator, const QString& folder);
+
+// The program's translation. The translation tool names the context of a
+// class's texts without the namespaces its sources declare in one go
+// ("MainWindow" for kvor::ui::MainWindow), while tr() asks with the class's
+// full name: a text not found under the full name is looked for under the
+// class's own name.
+class ProgramTranslator : public QTranslator
+{
+    Q_OBJECT
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                      int n = -1) const override;
+};
 
 // Takes the application folder's lock for this copy of the program, before
 // any file is touched. The failure (naming the folder) when another copy runs

@@ -541,11 +541,11 @@ QString SettingsStore::whyUnstorable(const QString& comment, const BatchModel& b
     }
     // The same limit the reader and loadStoredBatch hold a block to.
     if (kept.commands.size() > kMaxBlockLength) {
-        return storemessages::blockTooLong(storemessages::StoreText::tr("command lines"),
+        return storemessages::blockTooLong(QCoreApplication::translate("StoreText", "command lines"),
                                            kept.commands.size(), kMaxBlockLength);
     }
     if (kept.viewers.size() > kMaxBlockLength) {
-        return storemessages::blockTooLong(storemessages::StoreText::tr("viewer lines"), kept.viewers.size(),
+        return storemessages::blockTooLong(QCoreApplication::translate("StoreText", "viewer lines"), kept.viewers.size(),
                                            kMaxBlockLength);
     }
     qsizetype lines = viewers.size();

@@ -4,6 +4,8 @@
 #include "app/ui/splash.h"
 #include "common/messagebox.h"
 #include "help/preference.h"
+#include "results/resultsmessages.h"
+#include "run/runmessages.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -64,6 +66,29 @@ private slots:
         QFETCH(QString, text);
         const QByteArray source = "<source>" + text.toUtf8() + "</source>";
         QVERIFY2(readAll(KVOR_TRANSLATION_SOURCE).contains(source), source.constData());
+    }
+
+    // A translation reaches the windows' texts (classes in nested namespaces
+    // included) and the models' messages: each comes back in the brackets
+    // of the marking translation.
+    void aTranslationReachesEveryKindOfText()
+    {
+        startup::ProgramTranslator marked;
+        QVERIFY(marked.load(QStringLiteral(KVOR_MARKED_TRANSLATION)));
+        QVERIFY(QCoreApplication::installTranslator(&marked));
+        QTemporaryDir dir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        help::TipPreference().setShowAtStartup(false);
+        {
+            ui::MainWindow main(dir.path());
+            main.load();
+            QCOMPARE(main.findChild<QPushButton*>("cmdAdd")->text(), QString("[Add]"));
+            QCOMPARE(main.findChild<QLabel*>("lblStatus")->text(), QString("[Idle]"));
+        }
+        QCOMPARE(runmessages::batchEmpty(), QString("[The Batch File is Empty !]"));
+        QCOMPARE(resultsmessages::cannotFind(), QString("[Cannot find Results file]"));
+        QVERIFY(QCoreApplication::removeTranslator(&marked));
+        QCOMPARE(runmessages::batchEmpty(), QString("The Batch File is Empty !"));
     }
 
     // With the translation made by the build loaded every caption is as
