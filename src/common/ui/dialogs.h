@@ -23,7 +23,7 @@ public:
         bool accept = true;
         int copies = 1;
         QString pdfFile;  // empty: leave the printer as it is
-        int part = -1;    // the part chosen (see Parts); -1: the one offered first
+        int part = -1;    // the index in Parts::captions chosen; -1: the one offered first
         int fromPage = 0; // the page range chosen, from 1; 0: all pages
         int toPage = 0;
     };
