@@ -53,7 +53,7 @@ units::DoseQuantity quantityOf(const QuerySet& set, const QueryRequest& r)
 int committedColumn(const QuerySet& set)
 {
     for (int c = 0; c < set.headings.size(); ++c) {
-        if (set.headings[c].startsWith(QStringLiteral("To age 70"), Qt::CaseInsensitive)) {
+        if (results::isCommittedHeading(set.headings[c])) {
             return c;
         }
     }
@@ -65,10 +65,20 @@ QString limitOf(const QueryRequest& r)
     return units::annualLimitOrDefault(r.limitSv);
 }
 
+// The export's form of the request's values: its unit, intake and limit.
+results::ValueForm formOf(const QueryRequest& r)
+{
+    results::ValueForm form;
+    form.scale = r.scale;
+    form.intake = r.intake;
+    form.doseUnit = r.doseUnit;
+    form.limitSv = limitOf(r);
+    return form;
+}
+
 std::optional<units::AnnualLimit> annualLimitOf(const QuerySet& set, const QueryRequest& r)
 {
-    if (set.fields.value(SetField::Subject).compare(QStringLiteral("Adult Worker"), Qt::CaseInsensitive) != 0 ||
-        quantityOf(set, r) != units::DoseQuantity::Sievert || set.labels.isEmpty()) {
+    if (!results::takesAnnualLimit(set.fields, quantityOf(set, r)) || set.labels.isEmpty()) {
         return std::nullopt;
     }
     const int c = committedColumn(set);
@@ -111,7 +121,8 @@ QStringList warningsOf(const QuerySet& set)
     for (SetField f : {SetField::NoValues, SetField::NotInPart, SetField::Warning}) {
         const QString v = set.fields.value(f);
         if (!v.isEmpty()) {
-            out.append(setTitle(set) + QStringLiteral(": ") + results::fieldName(f) + QStringLiteral(": ") + v);
+            out.append(setTitle(set) + QStringLiteral(": ") + results::fieldName(f) + QStringLiteral(": ") +
+                       v);
         }
     }
     return out;
@@ -122,7 +133,8 @@ bool kept(const QuerySet& set, const QueryRequest& r)
     if (isNotice(set)) {
         return false;
     }
-    if (!r.type.isEmpty() && set.fields.value(SetField::AbsorptionType).compare(r.type, Qt::CaseInsensitive) != 0) {
+    if (!r.type.isEmpty() &&
+        set.fields.value(SetField::AbsorptionType).compare(r.type, Qt::CaseInsensitive) != 0) {
         return false;
     }
     if (r.f1) {
@@ -149,12 +161,7 @@ bool writeCsv(QIODevice& out, const QByteArray& resultsText, const QList<const Q
     if (counted.failed) {
         return false;
     }
-    results::ValueForm form;
-    form.scale = r.scale;
-    form.intake = r.intake;
-    form.doseUnit = r.doseUnit;
-    form.limitSv = limitOf(r);
-    results::CsvRows rows(results::ExportShape::Long, form);
+    results::CsvRows rows(results::ExportShape::Long, formOf(r));
     // Written on in blocks of about a megabyte: a large batch's CSV is many
     // times its results.
     std::string csv;
@@ -347,7 +354,8 @@ Result<QList<QuerySet>> readSets(const QByteArray& resultsText, bool tables)
         if (set.source.startsWith(QStringLiteral("Source:"))) {
             set.source = set.source.mid(7).trimmed();
         }
-        if (const results::ShownSet shown = tables ? results::showSet(buffer) : results::ShownSet{}; shown.grid) {
+        if (const results::ShownSet shown = tables ? results::showSet(buffer) : results::ShownSet{};
+            shown.grid) {
             const results::GridData& g = *shown.grid;
             for (int c = 1; c < g.cols; ++c) {
                 set.headings.append(g.cells[0][c].trimmed());
@@ -364,12 +372,7 @@ Result<QList<QuerySet>> readSets(const QByteArray& resultsText, bool tables)
 
 QStringList csvColumns(const QueryRequest& r)
 {
-    results::ValueForm form;
-    form.scale = r.scale;
-    form.intake = r.intake;
-    form.doseUnit = r.doseUnit;
-    form.limitSv = limitOf(r);
-    return results::CsvRows(results::ExportShape::Long, form).header();
+    return results::CsvRows(results::ExportShape::Long, formOf(r)).header();
 }
 
 Answer answer(const QList<QuerySet>& sets, const QueryRequest& r, const QByteArray& resultsText,

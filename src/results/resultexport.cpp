@@ -330,18 +330,12 @@ QString shownUnit(const SetFields& fields, units::CoefficientScale scale, units:
                                                    : units::coefficientUnitName(scale, quantity);
 }
 
-units::DoseQuantity quantityOf(const SetFields& fields)
-{
-    return units::quantityOfUnitField(fields.value(SetField::Unit)).value_or(units::DoseQuantity::Sievert);
-}
-
 // ALI and DAC of a worker's set from the effective dose line's committed
 // value; none for any other set, as the viewer shows them.
 std::optional<units::AnnualLimit> annualLimitOf(const SetFields& fields, const SetBuffer& buffer, int edSlot,
                                                 const QString& limitSv)
 {
-    if (fields.value(SetField::Subject).compare(QLatin1String("Adult Worker"), Qt::CaseInsensitive) != 0 ||
-        quantityOf(fields) != units::DoseQuantity::Sievert || edSlot < 7) {
+    if (!takesAnnualLimit(fields, quantityOf(fields)) || edSlot < 7) {
         return std::nullopt;
     }
     const QByteArray& line = buffer[static_cast<size_t>(edSlot)];
@@ -355,15 +349,31 @@ std::optional<units::AnnualLimit> annualLimitOf(const SetFields& fields, const S
 
 } // namespace
 
+bool isCommittedHeading(QStringView heading)
+{
+    return heading.trimmed().startsWith(u"To age 70", Qt::CaseInsensitive);
+}
+
 int committedValueColumn(const QByteArray& headingLine)
 {
     const int columns = valueColumnCount(headingLine.size());
     for (int c = 1; c <= columns; ++c) {
-        if (slice(headingLine, valueColumnStart(c), kValueChars).trimmed().toLower().startsWith("to age 70")) {
+        if (isCommittedHeading(QString::fromLatin1(slice(headingLine, valueColumnStart(c), kValueChars)))) {
             return c;
         }
     }
     return columns;
+}
+
+units::DoseQuantity quantityOf(const SetFields& fields)
+{
+    return units::quantityOfUnitField(fields.value(SetField::Unit)).value_or(units::DoseQuantity::Sievert);
+}
+
+bool takesAnnualLimit(const SetFields& fields, units::DoseQuantity quantity)
+{
+    return quantity == units::DoseQuantity::Sievert &&
+           fields.value(SetField::Subject).compare(QLatin1String("Adult Worker"), Qt::CaseInsensitive) == 0;
 }
 
 void CsvRows::appendShownValue(std::string& csv, const char* p, qsizetype n) const
@@ -437,7 +447,8 @@ QStringList CsvRows::header(const QByteArray& labelHeading) const
             names << QString::fromLatin1(period);
         }
         if (m_form.intake) {
-            names << QStringLiteral("Intake") << QStringLiteral("Committed dose") << QStringLiteral("Dose unit");
+            names << QStringLiteral("Intake") << QStringLiteral("Committed dose")
+                  << QStringLiteral("Dose unit");
         }
     } else {
         names << QStringLiteral("Organ") << QStringLiteral("Period") << QStringLiteral("Value")
@@ -545,7 +556,8 @@ void CsvRows::appendSet(std::string& csv, int number, const SetBuffer& buffer, i
                 csv += beforeDose;
                 const qsizetype start = valueColumnStart(committed);
                 if (committed > 0 && start < line.size()) {
-                    appendDose(csv, line.constData() + start, std::min<qsizetype>(kValueChars, line.size() - start));
+                    appendDose(csv, line.constData() + start,
+                               std::min<qsizetype>(kValueChars, line.size() - start));
                 }
             }
             csv += end;
@@ -579,7 +591,8 @@ void CsvRows::appendSet(std::string& csv, int number, const SetBuffer& buffer, i
             csv += periods[static_cast<size_t>(c - 1)];
             csv += ',';
             const qsizetype start = valueColumnStart(c);
-            const qsizetype n = start < line.size() ? std::min<qsizetype>(kValueChars, line.size() - start) : 0;
+            const qsizetype n =
+                start < line.size() ? std::min<qsizetype>(kValueChars, line.size() - start) : 0;
             const char* value = n > 0 ? line.constData() + start : line.constData();
             appendShownValue(csv, value, n);
             if (withDose) {

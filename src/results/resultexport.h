@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringView>
 #include <functional>
 
 namespace kvor::results {
@@ -47,15 +48,19 @@ struct ValueForm
     units::DoseUnit doseUnit = units::DoseUnit::Sv;
     QString limitSv; // not empty: ALI and DAC columns, from this limit in Sv
 
-    bool isPlain() const
-    {
-        return scale == units::CoefficientScale::PerBq && !intake && limitSv.isEmpty();
-    }
+    bool isPlain() const { return scale == units::CoefficientScale::PerBq && !intake && limitSv.isEmpty(); }
 };
 
+// Whether a period heading names the committed period ("To age 70"), the one
+// the doses of an intake and the ALI are worked out from.
+bool isCommittedHeading(QStringView heading);
 // The column of the committed dose in a set's heading line (1-based value
 // column): the one headed "To age 70", else the last; 0 when there is none.
 int committedValueColumn(const QByteArray& headingLine);
+// The quantity a set's unit field names; sieverts when it names none.
+units::DoseQuantity quantityOf(const SetFields& fields);
+// Whether a set has an annual limit on intake: an adult worker's, in Sv.
+bool takesAnnualLimit(const SetFields& fields, units::DoseQuantity quantity);
 
 enum class ExportShape
 {

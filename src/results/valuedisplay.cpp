@@ -51,8 +51,7 @@ void ValueDisplay::setLimitSv(const QString& limitSv)
 
 units::DoseQuantity ValueDisplay::quantityOf(const std::array<QString, 4>& captions)
 {
-    const SetFields fields = parseSetFields(captions);
-    return units::quantityOfUnitField(fields.value(SetField::Unit)).value_or(units::DoseQuantity::Sievert);
+    return results::quantityOf(parseSetFields(captions));
 }
 
 int ValueDisplay::committedColumn(const GridData& grid)
@@ -61,7 +60,7 @@ int ValueDisplay::committedColumn(const GridData& grid)
         return -1;
     }
     for (int c = 1; c < grid.cols; ++c) {
-        if (grid.cells[0][c].trimmed().startsWith(QStringLiteral("To age 70"), Qt::CaseInsensitive)) {
+        if (isCommittedHeading(grid.cells[0][c])) {
             return c;
         }
     }
@@ -73,7 +72,8 @@ GridData ValueDisplay::convertedGrid(const GridData& grid) const
     GridData shown = grid;
     if (m_scale != units::CoefficientScale::PerBq) {
         for (int r = grid.fixedRows; r < grid.rows; ++r) {
-            for (int c = std::max(1, grid.fixedCols); c < std::min<int>(grid.cols, grid.cells[r].size()); ++c) {
+            for (int c = std::max(1, grid.fixedCols); c < std::min<int>(grid.cols, grid.cells[r].size());
+                 ++c) {
                 shown.cells[r][c] = units::convertCoefficient(grid.cells[r][c], m_scale);
             }
         }
@@ -92,9 +92,9 @@ GridData ValueDisplay::shownGrid(const GridData& grid, units::DoseQuantity quant
         const QString doseUnit = units::doseUnitName(m_doseUnit, quantity);
         shown.cols += 1;
         for (int r = 0; r < grid.rows; ++r) {
-            const QString cell =
-                r < grid.fixedRows ? tr("Dose (%1)").arg(doseUnit)
-                                   : units::doseFromIntake(grid.cells[r][committed], *m_intake, m_doseUnit);
+            const QString cell = r < grid.fixedRows
+                                     ? tr("Dose (%1)").arg(doseUnit)
+                                     : units::doseFromIntake(grid.cells[r][committed], *m_intake, m_doseUnit);
             // A short row (a cut file) still gets its dose in the last column.
             while (shown.cells[r].size() < grid.cols) {
                 shown.cells[r].append(QString());
@@ -106,11 +106,9 @@ GridData ValueDisplay::shownGrid(const GridData& grid, units::DoseQuantity quant
 }
 
 std::optional<units::AnnualLimit> ValueDisplay::annualLimit(const std::array<QString, 4>& captions,
-                                                           const GridData& grid) const
+                                                            const GridData& grid) const
 {
-    const SetFields fields = parseSetFields(captions);
-    if (fields.value(SetField::Subject).compare(QStringLiteral("Adult Worker"), Qt::CaseInsensitive) != 0 ||
-        quantityOf(captions) != units::DoseQuantity::Sievert || grid.rows < 2) {
+    if (!takesAnnualLimit(parseSetFields(captions), quantityOf(captions)) || grid.rows < 2) {
         return std::nullopt;
     }
     const int committed = committedColumn(grid);
@@ -127,8 +125,8 @@ QString ValueDisplay::annualLimitText(const std::array<QString, 4>& captions, co
         return {};
     }
     return tr("ALI %1 Bq (%2 %3)   DAC %4 Bq/m%5")
-        .arg(ali->aliBq, ali->aliMicroCurie, units::activityUnitName(units::ActivityUnit::uCi), ali->dacBqPerM3,
-             QString(QChar(0x00B3)));
+        .arg(ali->aliBq, ali->aliMicroCurie, units::activityUnitName(units::ActivityUnit::uCi),
+             ali->dacBqPerM3, QString(QChar(0x00B3)));
 }
 
 QString ValueDisplay::title(units::DoseQuantity quantity) const
@@ -176,7 +174,8 @@ QString ValueDisplay::extraFieldsText(const std::array<QString, 4>& captions, co
         lines << tr("Intake") + QLatin1Char('\t') + units::intakeText(*m_intake);
     }
     if (const auto ali = annualLimit(captions, grid)) {
-        lines << QStringLiteral("ALI (Bq)\t") + ali->aliBq << QStringLiteral("ALI (µCi)\t") + ali->aliMicroCurie
+        lines << QStringLiteral("ALI (Bq)\t") + ali->aliBq
+              << QStringLiteral("ALI (µCi)\t") + ali->aliMicroCurie
               << QStringLiteral("DAC (Bq/m³)\t") + ali->dacBqPerM3;
     }
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -186,7 +185,8 @@ QString ValueDisplay::copiedText(const std::array<QString, 4>& captions, const G
                                  const QList<QPoint>& cells, bool withSet) const
 {
     const units::DoseQuantity quantity = quantityOf(captions);
-    const QString text = results::copiedText(shownCaptions(captions), copiedGrid(grid, quantity), cells, withSet);
+    const QString text =
+        results::copiedText(shownCaptions(captions), copiedGrid(grid, quantity), cells, withSet);
     if (!withSet || text.isEmpty()) {
         return text;
     }

@@ -36,12 +36,6 @@
 
 namespace kvor::ui {
 
-// The context of this file's texts for translators.
-class ChartPaneText
-{
-    Q_DECLARE_TR_FUNCTIONS(ChartPaneText)
-};
-
 namespace {
 using results::ChartData;
 using results::ChartKind;
@@ -207,17 +201,16 @@ ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
 
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("cboChartKind"));
-    m_kind->addItems(
-        {ChartPaneText::tr("Organs"), ChartPaneText::tr("Time"), ChartPaneText::tr("Compare sets")});
+    m_kind->addItems({tr("Organs"), tr("Time"), tr("Compare sets")});
     m_kind->setToolTip(
         QStringLiteral("Organs: one period across the organs. Time: the selected rows across the "
                        "periods. Compare sets: the sets selected in the list of sets."));
     m_order = new QComboBox(this);
     m_order->setObjectName(QStringLiteral("cboChartOrder"));
-    m_order->addItems({ChartPaneText::tr("Order of the set"), ChartPaneText::tr("Largest first")});
-    m_copy = new QPushButton(ChartPaneText::tr("Copy Chart"), this);
+    m_order->addItems({tr("Order of the set"), tr("Largest first")});
+    m_copy = new QPushButton(tr("Copy Chart"), this);
     m_copy->setObjectName(QStringLiteral("cmdCopyChart"));
-    m_save = new QPushButton(ChartPaneText::tr("Save Chart..."), this);
+    m_save = new QPushButton(tr("Save Chart..."), this);
     m_save->setObjectName(QStringLiteral("cmdSaveChart"));
 
     m_view = new QChartView(newChart(), this);
@@ -253,7 +246,7 @@ ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
     m_note->hide();
 
     auto* bar = new QHBoxLayout;
-    auto* kindLabel = new QLabel(ChartPaneText::tr("&Chart:"), this);
+    auto* kindLabel = new QLabel(tr("&Chart:"), this);
     kindLabel->setBuddy(m_kind);
     bar->addWidget(kindLabel);
     bar->addWidget(m_kind);
@@ -685,10 +678,10 @@ void ChartResults::saveChart()
     if (!m_data.drawable()) {
         return;
     }
-    const QString png = ChartPaneText::tr("PNG image (*.png)");
-    const QString svg = ChartPaneText::tr("SVG drawing (*.svg)");
+    const QString png = tr("PNG image (*.png)");
+    const QString svg = tr("SVG drawing (*.svg)");
     QString filter;
-    QString path = SaveFileDialog::getFileName(this, ChartPaneText::tr("Save Chart"),
+    QString path = SaveFileDialog::getFileName(this, tr("Save Chart"),
                                                QDir(m_saveFolder).filePath(QStringLiteral("chart.png")),
                                                {png, svg}, &filter);
     if (path.isEmpty()) {

@@ -5,7 +5,6 @@
 #include "results/ui/setlistpane.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -101,44 +100,44 @@ protected:
 // beside its menu item, so that the menus teach them.
 QList<QAction*> ResultViewerWindow::buildMenus()
 {
-    auto* mnuFile = menuBar()->addMenu(ViewerText::tr("&File"));
+    auto* mnuFile = menuBar()->addMenu(tr("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    QAction* mnuSave = mnuFile->addAction(ViewerText::tr("&Save"));
+    QAction* mnuSave = mnuFile->addAction(tr("&Save"));
     mnuSave->setObjectName(QStringLiteral("mnuSave"));
     mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    QAction* mnuExport = mnuFile->addAction(ViewerText::tr("&Export\u2026"));
+    QAction* mnuExport = mnuFile->addAction(tr("&Export\u2026"));
     mnuExport->setObjectName(QStringLiteral("mnuExport"));
     mnuExport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    QAction* mnuPrint = mnuFile->addAction(ViewerText::tr("&Print\u2026"));
+    QAction* mnuPrint = mnuFile->addAction(tr("&Print\u2026"));
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     mnuPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     mnuFile->addSeparator();
-    QAction* mnuClose = mnuFile->addAction(ViewerText::tr("&Close"));
+    QAction* mnuClose = mnuFile->addAction(tr("&Close"));
     mnuClose->setObjectName(QStringLiteral("mnuClose"));
-    auto* mnuEdit = menuBar()->addMenu(ViewerText::tr("&Edit"));
+    auto* mnuEdit = menuBar()->addMenu(tr("&Edit"));
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-    QAction* mnuCopy = mnuEdit->addAction(ViewerText::tr("&Copy"));
+    QAction* mnuCopy = mnuEdit->addAction(tr("&Copy"));
     mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
     mnuCopy->setShortcut(QKeySequence::Copy);
     mnuCopy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     QAction* mnuCopyWithSet = mnuEdit->addAction(tr("Copy with set"));
     mnuCopyWithSet->setObjectName(QStringLiteral("mnuCopyWithSet"));
     mnuCopyWithSet->setToolTip(tr("Copy the chosen cells with the set's fields above them"));
-    QAction* mnuCopySet = mnuEdit->addAction(ViewerText::tr("Copy &Set"));
+    QAction* mnuCopySet = mnuEdit->addAction(tr("Copy &Set"));
     mnuCopySet->setObjectName(QStringLiteral("mnuCopySet"));
     mnuCopySet->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     mnuEdit->addSeparator();
-    QAction* mnuFindSet = mnuEdit->addAction(ViewerText::tr("&Find Set\u2026"));
+    QAction* mnuFindSet = mnuEdit->addAction(tr("&Find Set\u2026"));
     mnuFindSet->setObjectName(QStringLiteral("mnuFindSet"));
     mnuFindSet->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    auto* mnuView = menuBar()->addMenu(ViewerText::tr("&View"));
+    auto* mnuView = menuBar()->addMenu(tr("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
-    m_hideEmpty = mnuView->addAction(ViewerText::tr("&Hide Periods and Organs Without Values"));
+    m_hideEmpty = mnuView->addAction(tr("&Hide Periods and Organs Without Values"));
     m_hideEmpty->setObjectName(QStringLiteral("mnuHideEmpty"));
     m_hideEmpty->setCheckable(true);
-    m_goMenu = menuBar()->addMenu(ViewerText::tr("&Go"));
+    m_goMenu = menuBar()->addMenu(tr("&Go"));
     m_goMenu->setObjectName(QStringLiteral("mnuGo"));
-    QMenu* mnuHelp = menuBar()->addMenu(ViewerText::tr("Help"));
+    QMenu* mnuHelp = menuBar()->addMenu(tr("Help"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     mnuHelp->menuAction()->setObjectName(QStringLiteral("mnuHelp"));
     QAction* mnuPrintInstructions = mnuHelp->addAction(tr("&Print and Save Instructions"));
@@ -179,13 +178,13 @@ void ResultViewerWindow::buildShortcuts()
         m_goMenu->addAction(a);
         connect(a, &QAction::triggered, this, [this, operation] { navigate(operation); });
     };
-    go("actionFirstSet", ViewerText::tr("&First Set"), QKeySequence(Qt::ALT | Qt::Key_Home),
+    go("actionFirstSet", tr("&First Set"), QKeySequence(Qt::ALT | Qt::Key_Home),
        &results::ResultViewerModel::goFirst);
-    go("actionPreviousSet", ViewerText::tr("&Previous Set"), QKeySequence(Qt::ALT | Qt::Key_Left),
+    go("actionPreviousSet", tr("&Previous Set"), QKeySequence(Qt::ALT | Qt::Key_Left),
        &results::ResultViewerModel::goPrevious);
-    go("actionNextSet", ViewerText::tr("&Next Set"), QKeySequence(Qt::ALT | Qt::Key_Right),
+    go("actionNextSet", tr("&Next Set"), QKeySequence(Qt::ALT | Qt::Key_Right),
        &results::ResultViewerModel::goNext);
-    go("actionLastSet", ViewerText::tr("&Last Set"), QKeySequence(Qt::ALT | Qt::Key_End),
+    go("actionLastSet", tr("&Last Set"), QKeySequence(Qt::ALT | Qt::Key_End),
        &results::ResultViewerModel::goLast);
     // Escape closes as the window's own close control does: the file stays.
     connect(windowAction(this, "actionCloseWindow", QKeySequence(Qt::Key_Escape)), &QAction::triggered, this,
@@ -225,8 +224,8 @@ void ResultViewerWindow::buildTitles(QVBoxLayout* column)
     line->setFrameShadow(QFrame::Sunken);
     column->addWidget(line);
     const char* titleNames[4] = {"lblNuclideName", "lblLine1", "lblLine2", "lblLine3"};
-    const QString titleTexts[4] = {ViewerText::tr("No Data Available"),
-                                   ViewerText::tr("The data requested may not be in the database"),
+    const QString titleTexts[4] = {tr("No Data Available"),
+                                   tr("The data requested may not be in the database"),
                                    QStringLiteral("lblLine2"), QStringLiteral("lblLine3")};
     const QFont small = sized(font(), 8.25);
     for (int i = 0; i < 4; ++i) {
@@ -349,16 +348,16 @@ void ResultViewerWindow::buildMoveButtons(QHBoxLayout* strip)
     auto* previous = button(m_strip, "Command3", QStringLiteral("<"), 375);
     auto* next = button(m_strip, "Command4", QStringLiteral(">"), 375);
     auto* last = button(m_strip, "Command5", QStringLiteral(">>"), 375);
-    m_numbers = new QLabel(ViewerText::tr("Result x of y"), m_strip);
+    m_numbers = new QLabel(tr("Result x of y"), m_strip);
     m_numbers->setObjectName(QStringLiteral("lblResultSetNumbers"));
     m_numbers->setFont(sized(font(), 8.25));
     // Its design width where there is room; a narrow window takes the blank
     // after the text first, so that the toolbar's buttons stay whole.
     m_numbers->setMaximumWidth(px(2535));
-    first->setToolTip(ViewerText::tr("First set (Alt+Home)"));
-    previous->setToolTip(ViewerText::tr("Previous set (Alt+Left)"));
-    next->setToolTip(ViewerText::tr("Next set (Alt+Right)"));
-    last->setToolTip(ViewerText::tr("Last set (Alt+End)"));
+    first->setToolTip(tr("First set (Alt+Home)"));
+    previous->setToolTip(tr("Previous set (Alt+Left)"));
+    next->setToolTip(tr("Next set (Alt+Right)"));
+    last->setToolTip(tr("Last set (Alt+End)"));
     strip->addWidget(first);
     strip->addSpacing(px(600 - 120 - 375));
     strip->addWidget(previous);
@@ -378,21 +377,21 @@ void ResultViewerWindow::buildMoveButtons(QHBoxLayout* strip)
 
 void ResultViewerWindow::buildCommandButtons(QHBoxLayout* strip)
 {
-    auto* print = button(m_strip, "Command1", ViewerText::tr("Print"), 1095);
-    auto* save = button(m_strip, "cmdSave", ViewerText::tr("Save"), 1095);
-    m_close = button(m_strip, "cmdClose", ViewerText::tr("Close"), 1095);
-    m_findSet = button(m_strip, "cmdFindSet", ViewerText::tr("Find Set"), 1095);
+    auto* print = button(m_strip, "Command1", tr("Print"), 1095);
+    auto* save = button(m_strip, "cmdSave", tr("Save"), 1095);
+    m_close = button(m_strip, "cmdClose", tr("Close"), 1095);
+    m_findSet = button(m_strip, "cmdFindSet", tr("Find Set"), 1095);
     m_findSet->setCheckable(true);
-    m_chartButton = button(m_strip, "cmdChart", ViewerText::tr("Chart"), 1095);
+    m_chartButton = button(m_strip, "cmdChart", tr("Chart"), 1095);
     m_chartButton->setCheckable(true);
     const QFont small = sized(font(), 8.25);
     for (QPushButton* b : {print, save, m_close, m_findSet, m_chartButton}) {
         b->setFont(small);
     }
-    print->setToolTip(ViewerText::tr("Print the results file (Ctrl+P)"));
-    save->setToolTip(ViewerText::tr("Save a copy of the results file (Ctrl+S)"));
-    m_findSet->setToolTip(ViewerText::tr("List all sets to find one"));
-    m_chartButton->setToolTip(ViewerText::tr("Show the set as a chart beside the table"));
+    print->setToolTip(tr("Print the results file (Ctrl+P)"));
+    save->setToolTip(tr("Save a copy of the results file (Ctrl+S)"));
+    m_findSet->setToolTip(tr("List all sets to find one"));
+    m_chartButton->setToolTip(tr("Show the set as a chart beside the table"));
     strip->addWidget(print);
     strip->addSpacing(px(6480 - 5160 - 1095));
     strip->addWidget(save);

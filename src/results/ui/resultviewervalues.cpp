@@ -171,9 +171,7 @@ void ResultViewerWindow::applyIntake()
 void ResultViewerWindow::followDisplay()
 {
     if (m_model.grid()) {
-        applyGrid();
-        applyHiding();
-        showDoses();
+        showGrid();
     }
     showCaptions();
     refreshValueBar();
@@ -184,6 +182,13 @@ void ResultViewerWindow::followDisplay()
     }
     chartSelection();
     chartComparedSets();
+}
+
+void ResultViewerWindow::showGrid()
+{
+    applyGrid();
+    applyHiding();
+    showDoses();
 }
 
 void ResultViewerWindow::showDoses()
@@ -212,7 +217,7 @@ void ResultViewerWindow::refreshValueBar()
     for (int u = 0; u < units::kDoseUnitCount; ++u) {
         m_doseUnit->setItemText(u, units::doseUnitName(units::DoseUnit(u), quantity));
     }
-    setWindowTitle(ViewerText::tr("%1 - Viewer").arg(m_display.title(quantity)));
+    setWindowTitle(tr("%1 - Viewer").arg(m_display.title(quantity)));
 
     // After a set that could not be shown the table is the set before's.
     const auto ali = m_setShown ? m_display.annualLimit(captions, m_model.table().grid()) : std::nullopt;

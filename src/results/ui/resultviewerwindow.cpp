@@ -46,7 +46,7 @@ ResultViewerWindow::ResultViewerWindow(const QString& appDir, QWidget* mainWindo
       m_shown(m_model.table(), m_model.captions(), m_display), m_exportRequest(appDir)
 {
     setObjectName(QStringLiteral("frmResultTables"));
-    setWindowTitle(ViewerText::tr("Dose Coefficients (Sv/Bq) - Viewer"));
+    setWindowTitle(tr("Dose Coefficients (Sv/Bq) - Viewer"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     const QList<QAction*> gridActions = buildMenus();
@@ -59,9 +59,7 @@ ResultViewerWindow::ResultViewerWindow(const QString& appDir, QWidget* mainWindo
     fixSizes();
 
     connect(&m_model, &results::ResultViewerModel::gridChanged, this, [this] {
-        applyGrid();
-        applyHiding();
-        showDoses();
+        showGrid();
         m_gridPending = true;
     });
     connect(&m_model, &results::ResultViewerModel::setShown, this, &ResultViewerWindow::refresh);

@@ -5,7 +5,6 @@
 #include "results/resultviewer.h"
 #include "results/valuedisplay.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -25,12 +24,6 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace kvor::ui {
-
-// The context of the viewer's captions for translators.
-class ViewerText
-{
-    Q_DECLARE_TR_FUNCTIONS(ViewerText)
-};
 
 class ChartResults;
 class ExportDialog;
@@ -162,6 +155,9 @@ private:
     // The unit, intake and ALI bar (resultviewervalues.cpp).
     void applyIntake();
     void followDisplay();
+    // The grid as the model and the value bar have it now: its cells, the
+    // columns and rows hidden, the intake's doses in view.
+    void showGrid();
     // Scrolls the grid to the intake's doses, when there are any.
     void showDoses();
     void refreshValueBar();

@@ -5,7 +5,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
@@ -18,12 +17,6 @@
 #include <QVBoxLayout>
 
 namespace kvor::ui {
-
-// The context of this file's texts for translators.
-class SaveFileText
-{
-    Q_DECLARE_TR_FUNCTIONS(SaveFileText)
-};
 
 namespace {
 QLabel* label(const char* name, const QString& text, QWidget* parent)
@@ -38,7 +31,7 @@ SaveResultsDialog::SaveResultsDialog(const QString& appDir, QWidget* parent)
     : QWidget(parent, Qt::Window), m_model(appDir)
 {
     setObjectName(QStringLiteral("FormRename"));
-    setWindowTitle(SaveFileText::tr("Save File"));
+    setWindowTitle(tr("Save File"));
     setAttribute(Qt::WA_DeleteOnClose);
     QFont f = font();
     f.setPointSizeF(8.25);
@@ -49,7 +42,7 @@ SaveResultsDialog::SaveResultsDialog(const QString& appDir, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(frame);
     auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(label("Label5", SaveFileText::tr("Directories :"), this));
+    folderRow->addWidget(label("Label5", tr("Directories :"), this));
     m_lblDir1 = label("lblDir1", QString(), this);
     m_lblDir1->setTextFormat(Qt::PlainText);
     folderRow->addWidget(m_lblDir1, 1);
@@ -90,20 +83,20 @@ QFrame* SaveResultsDialog::buildFrame()
     m_patterns->setInsertPolicy(QComboBox::NoInsert);
     m_drives = new QComboBox(frame);
     m_drives->setObjectName(QStringLiteral("Drive1"));
-    m_save = new QPushButton(SaveFileText::tr("Save"), frame);
+    m_save = new QPushButton(tr("Save"), frame);
     m_save->setObjectName(QStringLiteral("cmdSave"));
     m_save->setDefault(true);
-    m_cancel = new QPushButton(SaveFileText::tr("Cancel"), frame);
+    m_cancel = new QPushButton(tr("Cancel"), frame);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
 
-    grid->addWidget(label("Label2", SaveFileText::tr("File Name :"), frame), 0, 0, 1, 2);
+    grid->addWidget(label("Label2", tr("File Name :"), frame), 0, 0, 1, 2);
     grid->addWidget(m_text1, 1, 0, 1, 2);
     grid->addWidget(m_save, 1, 2);
     grid->addWidget(m_files, 2, 0);
     grid->addWidget(m_dirs, 2, 1);
     grid->addWidget(m_cancel, 2, 2, Qt::AlignTop);
-    grid->addWidget(label("Label3", SaveFileText::tr("List Files of Type :"), frame), 3, 0);
-    grid->addWidget(label("Label4", SaveFileText::tr("Drives :"), frame), 3, 1);
+    grid->addWidget(label("Label3", tr("List Files of Type :"), frame), 3, 0);
+    grid->addWidget(label("Label4", tr("Drives :"), frame), 3, 1);
     grid->addWidget(m_patterns, 4, 0);
     grid->addWidget(m_drives, 4, 1);
     return frame;
