@@ -1,5 +1,6 @@
 # cmake -DTABLE=<dose.csv> -DOUTPUT=<dosedata.txt> -DVERSION=<x.y> -DSOURCE=<text>
-#       [-DCHAINS=<chains.csv> -DCHAINS_SOURCE=<text>] -P describe_table.cmake
+#       [-DCHAINS=<chains.csv> -DCHAINS_SOURCE=<text>]
+#       [-DWORKER_SOURCE=<text> -DWORKER_1UM_SOURCE=<text> -DPUBLIC_SOURCE=<text>] -P describe_table.cmake
 # Writes the description of the engine's reference table (and of its decay chain marks)
 # that the engine checks the files against at every call and the About window shows:
 # ASCII lines key=value ended by CR LF. Rows count the lines after the header that hold
@@ -30,4 +31,13 @@ if(DEFINED CHAINS)
     string(APPEND text "ChainSHA-256=${hash}\r\n")
     string(APPEND text "ChainSource=${CHAINS_SOURCE}\r\n")
 endif()
+# Where each part of the table comes from, for line 5 of its sets.
+foreach(part WORKER_SOURCE:WorkerSource WORKER_1UM_SOURCE:Worker1umSource PUBLIC_SOURCE:PublicSource)
+    string(REPLACE ":" ";" part "${part}")
+    list(GET part 0 variable)
+    list(GET part 1 key)
+    if(DEFINED ${variable} AND NOT "${${variable}}" STREQUAL "")
+        string(APPEND text "${key}=${${variable}}\r\n")
+    endif()
+endforeach()
 file(WRITE "${OUTPUT}" "${text}")

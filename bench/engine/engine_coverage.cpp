@@ -5,7 +5,8 @@
 // periods, all organs (the effective dose is always written). Every cell any request can
 // show is therefore a cell of these widest requests, one per catalogue nuclide and unit.
 // The engine is run on them batch by batch and its results are counted cell by cell: a
-// cell holds a number or reads "n/a".
+// cell holds a number or reads "n/a". Beside the totals, the share per subject and route
+// (each aerosol size, ingestion), and the nuclides with a number for workers at 1 micron.
 //
 //   engine_coverage [--lib PATH]
 //
@@ -14,6 +15,8 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <fstream>
@@ -82,13 +85,48 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
+constexpr std::array<const char*, 7> kSubjects = {"Adult Worker", "Adult",      "15 year old", "10 year old",
+                                                  "5 year old",   "1 year old", "3 month old"};
+constexpr std::array<const char*, 11> kRoutes = {"0.001", "0.003", "0.01", "0.03", "0.1",      "0.3",
+                                                 "1.0",   "3.0",   "5.0",  "10.0", "ingestion"};
+
+// Cells and numbers per subject (kSubjects) and route (kRoutes) of one unit.
+struct Parts
+{
+    std::array<std::array<Count, kRoutes.size()>, kSubjects.size()> cells{};
+    std::set<std::string> worker1um; // nuclides with a number for workers at 1 micron
+};
+
+// Subject and route of a set from its line 2; -1 where not known.
+void partOf(std::string_view line2, int& subject, int& route)
+{
+    subject = route = -1;
+    const bool worker = line2.find("Adult Worker") != std::string_view::npos;
+    for (std::size_t s = 0; s < kSubjects.size(); ++s) {
+        if (worker ? s == 0 : line2.find(std::string("Age at intake: ") + kSubjects[s] + " ") != std::string_view::npos)
+            subject = static_cast<int>(s);
+    }
+    if (line2.find("Route: Ingestion") != std::string_view::npos) {
+        route = static_cast<int>(kRoutes.size()) - 1;
+        return;
+    }
+    for (std::size_t r = 0; r + 1 < kRoutes.size(); ++r) {
+        if (line2.find(std::string("AMAD: ") + kRoutes[r] + " microns") != std::string_view::npos)
+            route = static_cast<int>(r);
+    }
+}
+
 // Counts the cells of a results file: a set's rows of values follow its heading (line 6)
 // and end with the effective-dose row; four blank lines separate the sets.
-bool countResults(const std::string& text, Count& count)
+bool countResults(const std::string& text, Count& total, Parts& parts)
 {
     std::string_view all(text);
     int inSet = 0;
     bool setHasNumber = false;
+    std::string nuclide;
+    Count dummy;
+    Count* part = &dummy;
+    bool worker1um = false;
     while (!all.empty()) {
         const std::size_t end = all.find("\r\n");
         if (end == std::string_view::npos)
@@ -100,6 +138,16 @@ bool countResults(const std::string& text, Count& count)
             continue;
         }
         ++inSet;
+        if (inSet == 1)
+            nuclide = std::string(line.substr(0, line.find("   ")));
+        if (inSet == 2) {
+            int subject = -1;
+            int route = -1;
+            partOf(line, subject, route);
+            part = subject < 0 || route < 0 ? &dummy
+                                            : &parts.cells[static_cast<std::size_t>(subject)][static_cast<std::size_t>(route)];
+            worker1um = subject == 0 && route == 6;
+        }
         if (inSet <= 6 || line.size() <= kLabelWidth)
             continue;
         if ((line.size() - kLabelWidth) % kCellWidth != 0)
@@ -109,28 +157,32 @@ bool countResults(const std::string& text, Count& count)
         for (std::size_t c = 0; c < columns; ++c) {
             const std::string_view cell = trimmed(line.substr(kLabelWidth + c * kCellWidth, kCellWidth));
             const bool number = !cell.empty() && cell != "n/a";
-            ++count.cells;
-            count.numbers += number;
+            for (Count* count : {&total, part}) {
+                ++count->cells;
+                count->numbers += number;
+            }
+            if (number && worker1um)
+                parts.worker1um.insert(nuclide);
             if (c + 1 == columns && columns == kPeriods) {
-                ++count.lastColumnCells;
-                count.lastColumnNumbers += number;
+                ++total.lastColumnCells;
+                total.lastColumnNumbers += number;
             }
             if (effective) {
-                ++count.effectiveCells;
-                count.effectiveNumbers += number;
+                ++total.effectiveCells;
+                total.effectiveNumbers += number;
             }
             setHasNumber = setHasNumber || number;
         }
         if (effective) {
-            ++count.sets;
-            count.setsWithNumber += setHasNumber;
+            ++total.sets;
+            total.setsWithNumber += setHasNumber;
             setHasNumber = false;
         }
     }
     return true;
 }
 
-bool runBatch(void (*entry)(int), const std::vector<std::string>& lines, Count& count)
+bool runBatch(void (*entry)(int), const std::vector<std::string>& lines, Count& count, Parts& parts)
 {
     {
         std::ofstream in("KVORDOSE.IN", std::ios::binary | std::ios::trunc);
@@ -144,7 +196,7 @@ bool runBatch(void (*entry)(int), const std::vector<std::string>& lines, Count& 
         return false;
     std::stringstream text;
     text << out.rdbuf();
-    return countResults(text.str(), count);
+    return countResults(text.str(), count, parts);
 }
 
 double percent(long long part, long long whole)
@@ -159,6 +211,21 @@ void print(const char* what, const Count& c)
                 what, c.sets, percent(c.setsWithNumber, c.sets), c.cells, c.numbers,
                 percent(c.numbers, c.cells), percent(c.lastColumnNumbers, c.lastColumnCells),
                 percent(c.effectiveNumbers, c.effectiveCells));
+}
+
+void printParts(const Parts& parts)
+{
+    std::printf("  share of cells holding a number (%%) by subject and route (AMAD in microns)\n  %-13s", "");
+    for (const char* r : kRoutes)
+        std::printf("%10s", r);
+    std::printf("\n");
+    for (std::size_t s = 0; s < kSubjects.size(); ++s) {
+        std::printf("  %-13s", kSubjects[s]);
+        for (const Count& c : parts.cells[s])
+            std::printf("%10.2f", percent(c.numbers, c.cells));
+        std::printf("\n");
+    }
+    std::printf("  nuclides with a number for adult workers at 1.0 microns: %zu\n", parts.worker1um.size());
 }
 
 } // namespace
@@ -207,14 +274,16 @@ int main(int argc, char** argv)
     Count total;
     for (const char* unit : {"SV", "GY"}) {
         Count count;
+        Parts parts;
         for (std::size_t from = 0; from < names.size() && ok; from += kBatch) {
             std::vector<std::string> lines;
             for (std::size_t i = from; i < names.size() && i < from + kBatch; ++i)
                 lines.push_back(names[i] + " INHL INGT SIZE(ALL) OCCU ENVI AGE(A,Y,J,C,I,B) TEN UNIT(" +
                                 unit + ") FULL");
-            ok = runBatch(entry, lines, count);
+            ok = runBatch(entry, lines, count, parts);
         }
         print(unit[0] == 'S' ? "Sv" : "Gy", count);
+        printParts(parts);
         total.add(count);
     }
     print("both", total);

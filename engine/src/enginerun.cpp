@@ -174,6 +174,10 @@ std::optional<TableDescription> checkDescription(const std::string& folder, cons
             const std::vector<std::string> differences = differencesFrom(*d, table);
             if (differences.empty()) {
                 notes.source = "Source: " + d->source;
+                for (auto [to, from] : {std::pair{&notes.workerSource, &d->workerSource},
+                                        std::pair{&notes.worker1umSource, &d->worker1umSource},
+                                        std::pair{&notes.publicSource, &d->publicSource}})
+                    *to = from->empty() ? std::string() : "Source: " + *from;
             } else {
                 std::string list;
                 for (const auto& diff : differences)

@@ -17,6 +17,9 @@ constexpr std::string_view kEffectiveLabel = " Effective dose";
 constexpr std::string_view kNotAvailableCell = "       n/a";
 constexpr std::string_view kGraySource =
     "Source: absorbed dose equal to equivalent dose: photons and electrons only";
+constexpr std::string_view kGasNote = "gases and vapours: the value does not depend on the aerosol size";
+constexpr std::string_view kEffectiveOnlyNote = "the table holds only the effective dose at this aerosol size";
+constexpr int kOneMicron = 6; // the aerosol size index of 1.0 microns
 // Every line of a set stays within the widest table row.
 constexpr std::size_t kLongestLine = ResultWriter::kLabelWidth + kPeriodCount * ResultWriter::kCellWidth;
 static_assert(kNotAvailableCell.size() == ResultWriter::kCellWidth);
@@ -57,6 +60,10 @@ ResultWriter::ResultWriter(const Catalogue& catalogue, const DoseTable* table, c
     notes_.chainsUnavailable = printable(notes.chainsUnavailable, 110);
     notes_.chainsSource = notes.chainsSource.empty() ? std::string("Source: unknown")
                                                      : printable(notes.chainsSource, kLongestLine - 3);
+    for (auto [to, from] : {std::pair{&notes_.workerSource, &notes.workerSource},
+                            std::pair{&notes_.worker1umSource, &notes.worker1umSource},
+                            std::pair{&notes_.publicSource, &notes.publicSource}})
+        *to = from->empty() ? std::string() : printable(*from, kLongestLine - 3);
     buffer_.grow(kFlushSize + 64 * 1024);
     buffer_.clear();
 }
@@ -100,20 +107,55 @@ void ResultWriter::writeCommandLine(int number, std::string_view text)
 
     for (int subject : subjects) {
         for (int route : routes) {
-            const auto forms =
-                table_ ? table_->forms(r.nuclide, subject, route) : std::span<const DoseTable::Form>();
-            if (forms.empty()) {
-                writeSet(r, subject, route, nullptr);
+            collectForms(r.nuclide, subject, route);
+            if (served_.empty()) {
+                writeSet(r, subject, route, {nullptr, route});
                 continue;
             }
-            for (const DoseTable::Form& form : forms)
-                writeSet(r, subject, route, &form);
+            for (const Served& s : served_)
+                writeSet(r, subject, route, s);
         }
     }
 }
 
-void ResultWriter::writeSet(const Request& r, int subject, int route, const DoseTable::Form* form)
+// The forms of the table at the route asked for, then the gases and vapours (type V)
+// the table holds at other aerosol sizes only: their dose does not depend on the size.
+// A form the table holds at the size asked for is never repeated from another size.
+void ResultWriter::collectForms(int nuclide, int subject, int route)
 {
+    served_.clear();
+    if (!table_)
+        return;
+    for (const DoseTable::Form& f : table_->forms(nuclide, subject, route))
+        served_.push_back({&f, route});
+    if (route == kIngestionKey)
+        return;
+    for (int size = 0; size < kSizeCount; ++size) {
+        if (size == route)
+            continue;
+        for (const DoseTable::Form& f : table_->forms(nuclide, subject, size)) {
+            if (f.type != "V")
+                continue;
+            const bool known = std::any_of(served_.begin(), served_.end(), [&f](const Served& s) {
+                return s.form->type == f.type && s.form->chemicalForm == f.chemicalForm && s.form->f1 == f.f1;
+            });
+            if (!known)
+                served_.push_back({&f, size});
+        }
+    }
+}
+
+std::string_view ResultWriter::partSource(int subject, int tableRoute) const
+{
+    const std::string* part = &notes_.publicSource;
+    if (subject == kWorkerKey)
+        part = tableRoute == kOneMicron ? &notes_.worker1umSource : &notes_.workerSource;
+    return part->empty() ? std::string_view(notes_.source) : std::string_view(*part);
+}
+
+void ResultWriter::writeSet(const Request& r, int subject, int route, const Served& served)
+{
+    const DoseTable::Form* form = served.form;
     const Nuclide& n = catalogue_.at(r.nuclide);
     line("Nuclide: " + n.name + "   Element: " + n.element + "   Half-life: " + n.halfLife);
 
@@ -136,13 +178,22 @@ void ResultWriter::writeSet(const Request& r, int subject, int route, const Dose
     // No line longer than the widest table row (128 characters), so that a printout that
     // fits the table fits the whole set; the warning about the table is never the part cut.
     std::array<bool, kPeriodCount> held{};
-    std::string_view source = notes_.source;
-    std::string values = valueLine(r, route, form, held, source);
+    std::string_view source = partSource(subject, served.tableRoute);
+    std::string_view note;
+    std::string values = valueLine(r, route, form, held, source, note);
     const std::size_t room = kLongestLine - notes_.warning.size();
     if (values.size() > room)
         values = values.substr(0, room - 3) + "...";
     line(values + notes_.warning);
-    line(source);
+    if (note.empty()) {
+        line(source);
+    } else {
+        // The note says why the set looks as it does; the source is what gives way.
+        const std::size_t sourceRoom = kLongestLine - note.size() - 2;
+        line((source.size() > sourceRoom ? std::string(source.substr(0, sourceRoom - 3)) + "..."
+                                         : std::string(source)) +
+             "; " + std::string(note));
+    }
 
     padded(kLabelHeading, kLabelWidth, false);
     for (int p = 0; p < kPeriodCount; ++p) {
@@ -184,10 +235,14 @@ std::string ResultWriter::grayRefusal(int nuclide) const
 // Gy shows the organs' equivalent doses of a chain of photons and electrons only, where
 // they equal the absorbed doses; line 5 (`source`) then says so.
 std::string ResultWriter::valueLine(const Request& r, int route, const DoseTable::Form* form,
-                                    std::array<bool, kPeriodCount>& held, std::string_view& source)
+                                    std::array<bool, kPeriodCount>& held, std::string_view& source,
+                                    std::string_view& note)
 {
-    if (!notes_.unreadable.empty() || !table_)
+    if (!notes_.unreadable.empty() || !table_) {
+        source = notes_.source;
         return "No values: " + notes_.unreadable;
+    }
+    const std::string_view partSource = source;
     if (r.gray) {
         const std::string refusal = grayRefusal(r.nuclide);
         if (!refusal.empty()) {
@@ -222,13 +277,28 @@ std::string ResultWriter::valueLine(const Request& r, int route, const DoseTable
     // The effective dose has no absorbed-dose form: a set in Gy shows the organs only.
     const int last = r.gray ? kEffectiveDose - 1 : kEffectiveDose;
     bool anyValue = false;
-    for (std::size_t p = 0; p < kPeriodCount && !anyValue; ++p) {
+    bool anyOrganHeld = false; // any organ's value at all, asked for or not
+    bool effectiveHeld = false;
+    for (std::size_t p = 0; p < kPeriodCount; ++p) {
         if (!held[p])
             continue;
-        for (int o = last; o >= 0 && !anyValue; --o) {
-            if ((o == kEffectiveDose || r.organs[static_cast<std::size_t>(o)]) &&
-                !table_->valueIn(periodFields_[p], o).empty())
+        effectiveHeld = effectiveHeld || !table_->valueIn(periodFields_[p], kEffectiveDose).empty();
+        for (int o = kEffectiveDose; o >= 0; --o) {
+            const bool value = !table_->valueIn(periodFields_[p], o).empty();
+            anyOrganHeld = anyOrganHeld || (value && o != kEffectiveDose);
+            if (value && o <= last && (o == kEffectiveDose || r.organs[static_cast<std::size_t>(o)]))
                 anyValue = true;
+        }
+    }
+    if (form->type == "V") {
+        // A set in Gy keeps its line 5 whole: that is what its numbers rest on.
+        if (!r.gray)
+            note = kGasNote;
+    } else if (effectiveHeld && !anyOrganHeld) {
+        note = kEffectiveOnlyNote;
+        if (r.gray) {
+            source = partSource;
+            return "No values: the effective dose has no absorbed-dose form";
         }
     }
 

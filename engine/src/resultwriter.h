@@ -29,6 +29,11 @@ struct TableNotes
     std::string chainsUnavailable;
     // Where the decay chain marks come from: line 5 of a set in Gy that a chain refuses.
     std::string chainsSource;
+    // Where each part of a table that matches its description comes from, in place of
+    // `source` on line 5 of that part's sets; empty when the description does not say.
+    std::string workerSource;
+    std::string worker1umSource;
+    std::string publicSource;
 };
 
 // Turns command lines into result sets in the layout the program's viewer reads.
@@ -99,13 +104,24 @@ public:
     static constexpr std::size_t kCellWidth = 10;
 
 private:
-    void writeSet(const Request& r, int subject, int route, const DoseTable::Form* form);
+    // A form of the table a set shows, and the route (aerosol size) of the table it comes
+    // from: a gas or vapour is served at every size from the size of its table.
+    struct Served
+    {
+        const DoseTable::Form* form = nullptr;
+        int tableRoute = -1;
+    };
+    void collectForms(int nuclide, int subject, int route);
+    void writeSet(const Request& r, int subject, int route, const Served& served);
     void writeUnreadable(int number, std::string_view line, const std::string& reason);
     void line(std::string_view text);
     void padded(std::string_view text, std::size_t width, bool right);
     void endLine();
     std::string valueLine(const Request& r, int route, const DoseTable::Form* form,
-                          std::array<bool, kPeriodCount>& held, std::string_view& source);
+                          std::array<bool, kPeriodCount>& held, std::string_view& source,
+                          std::string_view& note);
+    // Line 5 of a set from the part of the table that holds the subject's rows at `tableRoute`.
+    std::string_view partSource(int subject, int tableRoute) const;
     // Why a request in Gy gets no absorbed dose for the nuclide; empty when its chain
     // emits photons and electrons only.
     std::string grayRefusal(int nuclide) const;
@@ -124,6 +140,7 @@ private:
     int lines_ = 0;
     std::vector<std::string> problems_;
     std::vector<std::vector<std::string_view>> periodFields_;
+    std::vector<Served> served_;
 };
 
 } // namespace kvor::engine

@@ -8,10 +8,12 @@ namespace kvor::engine {
 
 namespace {
 
-constexpr int kKeyCount = 9;
-constexpr std::string_view kKeys[kKeyCount] = {"Engine", "Table",     "Rows",         "SHA-256",    "Source",
-                                               "Chains", "ChainRows", "ChainSHA-256", "ChainSource"};
+constexpr int kKeyCount = 12;
+constexpr std::string_view kKeys[kKeyCount] = {
+    "Engine",       "Table",       "Rows",         "SHA-256",         "Source",      "Chains",
+    "ChainRows",    "ChainSHA-256", "ChainSource", "WorkerSource", "Worker1umSource", "PublicSource"};
 constexpr int kFirstChainKey = 5;
+constexpr int kFirstOptionalKey = 9; // keys an older build did not write
 
 // Whether the text can be a description at all, before any line of it is read.
 bool isPlainShortText(std::string_view text, std::string& why)
@@ -77,8 +79,17 @@ bool takeValue(TableDescription& d, ChainsDescription& c, int k, std::string_vie
         return takeRows(c.rows, value, at, why);
     case 7:
         return takeHash(c.sha256, value, at, why);
-    default:
+    case 8:
         c.source = value;
+        return true;
+    case 9:
+        d.workerSource = value;
+        return true;
+    case 10:
+        d.worker1umSource = value;
+        return true;
+    default:
+        d.publicSource = value;
         return true;
     }
 }
@@ -119,9 +130,9 @@ std::optional<TableDescription> readTableDescription(std::string_view text, std:
             return std::nullopt;
     }
     bool anyChainKey = false;
-    for (int k = kFirstChainKey; k < kKeyCount; ++k)
+    for (int k = kFirstChainKey; k < kFirstOptionalKey; ++k)
         anyChainKey = anyChainKey || seen[k];
-    for (int k = 0; k < kKeyCount; ++k) {
+    for (int k = 0; k < kFirstOptionalKey; ++k) {
         if (!seen[k] && (k < kFirstChainKey || anyChainKey)) {
             why = "the key " + std::string(kKeys[k]) + " is missing";
             return std::nullopt;

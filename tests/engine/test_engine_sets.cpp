@@ -88,6 +88,7 @@ const QString kQuantity = "Quantity: Equivalent and effective dose per unit inta
 
 const QString kGrayQuantity = "Quantity: Absorbed dose per unit intake   Unit: Gy/Bq";
 const QString kGraySource = "Source: absorbed dose equal to equivalent dose: photons and electrons only";
+const QString kEffectiveOnlyNote = "the table holds only the effective dose at this aerosol size";
 const QString kTestChainSource = "Source: test decay chains";
 
 // Decay chain marks of the engine tests: Co-60 of smallTable() emits photons and electrons only.
@@ -296,6 +297,12 @@ private slots:
     void tableIsCheckedAgainstItsDescription_data();
     void tableIsCheckedAgainstItsDescription();
     void buildDescribesTheInstalledTable();
+    void workersAtOneMicron_data();
+    void workersAtOneMicron();
+    void everyWorkerOneMicronRowIsServed();
+    void gasAtEverySizeOrganByOrgan();
+    void gasAndEffectiveOnlyRowsOfASmallTable_data();
+    void gasAndEffectiveOnlyRowsOfASmallTable();
 };
 
 void TestEngineSets::setsFollowSubjectsThenRoutesThenTableRows()
@@ -493,6 +500,13 @@ void TestEngineSets::grayFromTheInstalledTableAndChains()
         if (!refusal.isEmpty()) {
             QCOMPARE(gy.line(4), refusal);
             QCOMPARE(gy.line(5), "Source: " + installedDescription().value("ChainSource"));
+            QVERIFY(noValueIn(gy));
+            continue;
+        }
+        if (sv.line(5).endsWith("; " + kEffectiveOnlyNote)) {
+            // Workers at 1 micron: the effective dose alone, which has no absorbed form.
+            QCOMPARE(gy.line(4), QString("No values: the effective dose has no absorbed-dose form"));
+            QCOMPARE(gy.line(5), sv.line(5));
             QVERIFY(noValueIn(gy));
             continue;
         }
@@ -796,7 +810,7 @@ void TestEngineSets::installedEngineUsesItsInstalledTable()
     QVERIFY(sets[0].line(3).startsWith("Absorption type: "));
     // The build described the table it installed: no warning, and the source as described.
     QCOMPARE(sets[0].line(4), kQuantity);
-    QCOMPARE(sets[0].line(5), "Source: " + installedDescription().value("Source"));
+    QCOMPARE(sets[0].line(5), "Source: " + installedDescription().value("WorkerSource"));
     const QByteArray err = readAll(work.filePath("KVORDOSE.ERR"));
     QVERIFY2(err.contains("No errors."), err.constData());
     const QString effective = sets[0].row("Effective dose").last();
@@ -1129,9 +1143,9 @@ void TestEngineSets::buildDescribesTheInstalledTable()
     const QByteArray chains = readAll(KVOR_APP_DIR "/chains.csv");
     QVERIFY(!table.isEmpty() && !chains.isEmpty());
     const QList<QByteArray> l = text.split('\n');
-    QCOMPARE(l.size(), 10);
+    QCOMPARE(l.size(), 13);
     QVERIFY(l.last().isEmpty());
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 12; ++i) {
         QVERIFY2(l[i].endsWith('\r') && l[i].count('\r') == 1, qPrintable(QString::number(i)));
         for (char c : l[i])
             QVERIFY(static_cast<unsigned char>(c) < 0x80);
@@ -1149,8 +1163,199 @@ void TestEngineSets::buildDescribesTheInstalledTable()
     // Line 5 of a set in Gy that a chain refuses: a results line, within the widest row.
     QVERIFY(l[8].startsWith("ChainSource=") && !l[8].contains(',') && !l[8].contains('"'));
     QVERIFY(l[8].size() - 1 - 12 + 8 <= 128);
-    QCOMPARE(installedDescription().value("Rows"), QString("17431"));
+    // Each part's publication, on line 5 of its sets beside the longest note (64 characters).
+    const QStringList parts = {"WorkerSource=ICRP Publ. 68 ", "Worker1umSource=ICRP Publ. 119 Annex A ",
+                               "PublicSource=ICRP Publ. 72 "};
+    for (int i = 0; i < parts.size(); ++i) {
+        const QByteArray part = l[9 + i];
+        QVERIFY2(part.startsWith(parts[i].toLatin1()) && part.contains(" transcribed in "), part.constData());
+        QVERIFY(!part.contains(',') && !part.contains('"'));
+        QVERIFY(part.size() - 1 - part.indexOf('=') - 1 + 8 + 2 + 64 <= 128);
+    }
+    QCOMPARE(installedDescription().value("Rows"), QString("18742"));
     QCOMPARE(installedDescription().value("ChainRows"), QString("711"));
+}
+
+const QString kGasNote = "gases and vapours: the value does not depend on the aerosol size";
+
+void TestEngineSets::workersAtOneMicron_data()
+{
+    QTest::addColumn<QByteArray>("nuclide");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("effective"); // empty: no value, with the reason below
+    QTest::addColumn<QString>("line4");
+    // Values of the published worker table at 1 micron, read off it by hand.
+    const QString noneAtSize = "No values: the table holds none for this subject and route at this aerosol size";
+    QTest::newRow("Cs-137 F") << QByteArray("Cs-137") << "F" << "4.8E-09" << kQuantity;
+    QTest::newRow("Pu-239 M") << QByteArray("Pu-239") << "M" << "4.7E-05" << kQuantity;
+    QTest::newRow("Ac-227 F") << QByteArray("Ac-227") << "F" << "5.4E-04" << kQuantity;
+    QTest::newRow("Pa-231, none at 1 micron") << QByteArray("Pa-231") << "-" << QString() << noneAtSize;
+}
+
+void TestEngineSets::workersAtOneMicron()
+{
+    QFETCH(QByteArray, nuclide);
+    QFETCH(QString, type);
+    QFETCH(QString, effective);
+    QFETCH(QString, line4);
+    const auto sv = installedSets(lines({nuclide + " INHL NINGT SIZE(1.0) OCCU TEN UNIT(SV) FULL"}));
+    const auto gy = installedSets(lines({nuclide + " INHL NINGT SIZE(1.0) OCCU TEN UNIT(GY) FULL"}));
+    const auto it = std::find_if(sv.begin(), sv.end(), [&type](const ResultSet& set) {
+        return set.line(3).startsWith("Absorption type: " + type + " ");
+    });
+    QVERIFY(it != sv.end());
+    const ResultSet& set = *it;
+    QCOMPARE(set.line(2), QString("Subject: Adult Worker   Route: Inhalation   AMAD: 1.0 microns"));
+    QCOMPARE(set.line(4), line4);
+    const QMap<QString, QString> d = installedDescription();
+    QStringList ten;
+    for (int p = 0; p < 10; ++p)
+        ten << "n/a";
+    if (effective.isEmpty()) {
+        QCOMPARE(set.line(5), "Source: " + d.value("Worker1umSource"));
+        QCOMPARE(set.row("Effective dose"), ten);
+        return;
+    }
+    // The committed effective dose alone; every organ and every other period n/a.
+    QCOMPARE(set.line(5), "Source: " + d.value("Worker1umSource") + "; " + kEffectiveOnlyNote);
+    for (const QString& organ : set.labels) {
+        QStringList expected = ten;
+        if (organ == "Effective dose")
+            expected.last() = effective;
+        QCOMPARE(set.row(organ), expected);
+    }
+    // In Gy nothing: the effective dose has no absorbed-dose form.
+    const auto gyIt = std::find_if(gy.begin(), gy.end(), [&type](const ResultSet& s) {
+        return s.line(3).startsWith("Absorption type: " + type + " ");
+    });
+    QVERIFY(gyIt != gy.end());
+    for (const QString& organ : gyIt->labels)
+        QCOMPARE(gyIt->row(organ), ten);
+    QVERIFY2(gyIt->line(4).startsWith("No values: "), qPrintable(gyIt->line(4)));
+}
+
+// Every worker row at 1 micron of the installed table answers, with its value, a request
+// at 1.0 microns: none is lost or misplaced among the forms of its nuclide.
+void TestEngineSets::everyWorkerOneMicronRowIsServed()
+{
+    QMap<QString, QString> expected; // "nuclide|type|form|f1" -> effective dose
+    QByteArrayList names;
+    const QList<QByteArray> rows = readAll(KVOR_APP_DIR "/dose.csv").split('\n');
+    for (const QByteArray& row : rows) {
+        const QList<QByteArray> f = row.split(',');
+        if (f.size() < 43 || f[1] != "Adult Worker" || f[3] != "1.0")
+            continue;
+        const QString form = f[5].isEmpty() ? "-" : QString::fromLatin1(f[5]);
+        expected.insert(QString::fromLatin1(f[0] + '|' + f[4] + '|') + form + '|' + QString::fromLatin1(f[6]),
+                        QString::fromLatin1(f.last()));
+        if (names.isEmpty() || names.last() != f[0])
+            names << f[0];
+    }
+    QCOMPARE(expected.size(), 1311);
+    QByteArray input;
+    for (const QByteArray& n : names)
+        input += n + " INHL NINGT SIZE(1.0) OCCU CSTP(0,0,0,0,0,0,0,0,0,1) UNIT(SV) CSTO(" +
+                 QByteArray("0,").repeated(34) + "1)\r\n";
+    QMap<QString, QString> served;
+    const QRegularExpression form3("^Absorption type: (\\S+)   Chemical form: (\\S+)   Gut transfer factor f1: (\\S+)$");
+    for (const ResultSet& set : installedSets(input)) {
+        const auto m = form3.match(set.line(3));
+        QVERIFY2(m.hasMatch(), qPrintable(set.line(3)));
+        if (m.captured(1) == "V")
+            continue; // the gases of the 5 micron table
+        const QString nuclide = set.line(1).section("   ", 0, 0).mid(9);
+        served.insert(nuclide + '|' + m.captured(1) + '|' + m.captured(2) + '|' + m.captured(3),
+                      set.row("Effective dose").value(0));
+    }
+    QCOMPARE(served, expected);
+}
+
+// A gas or vapour's row answers at every size, organ by organ as at its own size.
+void TestEngineSets::gasAtEverySizeOrganByOrgan()
+{
+    const auto sets = installedSets(
+        lines({"I-131 INHL NINGT SIZE(ALL) ENVI AGE(A) CSTP(0,0,0,0,0,0,0,0,0,1) UNIT(SV) FULL"}));
+    QHash<QString, QList<const ResultSet*>> byForm;
+    for (const ResultSet& set : sets) {
+        if (set.line(3).startsWith("Absorption type: V "))
+            byForm[set.line(3)] << &set;
+    }
+    QCOMPARE(byForm.size(), 2); // CH3I and I2
+    for (const auto& gas : byForm) {
+        QCOMPARE(gas.size(), 10);
+        const ResultSet* atOne = gas[6];
+        QCOMPARE(atOne->line(2), QString("Subject: Public   Age at intake: Adult   Route: Inhalation   AMAD: 1.0 microns"));
+        QVERIFY(atOne->row("Thyroid").value(0).contains('E'));
+        for (const ResultSet* set : gas) {
+            QCOMPARE(set->line(4), kQuantity);
+            QVERIFY2(set->line(5).endsWith("; " + kGasNote), qPrintable(set->line(5)));
+            QCOMPARE(set->labels, atOne->labels);
+            for (const QString& organ : set->labels)
+                QCOMPARE(set->row(organ), atOne->row(organ));
+        }
+        QCOMPARE(gas[8]->line(2), QString("Subject: Public   Age at intake: Adult   Route: Inhalation   AMAD: 5.0 microns"));
+    }
+}
+
+// The rules on a table of the test's own: a gas is served at every size but never twice,
+// a row holding only the effective dose says so, and a damaged one says why.
+void TestEngineSets::gasAndEffectiveOnlyRowsOfASmallTable_data()
+{
+    QTest::addColumn<QByteArray>("commandLine");
+    QTest::addColumn<QStringList>("forms"); // line 3 (the absorption type) of each set
+    QTest::addColumn<QStringList>("line4");
+    QTest::addColumn<QStringList>("line5");
+    const QString quantity = kQuantity;
+    const QString gas = kTestSource + "; " + kGasNote;
+    const QString effectiveOnly = kTestSource + "; " + kEffectiveOnlyNote;
+    QTest::newRow("worker 1.0: own row, then the gas of 5.0")
+        << QByteArray("H-3 INHL NINGT SIZE(1.0) OCCU TEN UNIT(SV) FULL") << QStringList{"F", "V"}
+        << QStringList{quantity, quantity} << QStringList{effectiveOnly, gas};
+    QTest::newRow("worker 0.3: the gas alone")
+        << QByteArray("H-3 INHL NINGT SIZE(0.3) OCCU TEN UNIT(SV) FULL") << QStringList{"V"}
+        << QStringList{quantity} << QStringList{gas};
+    QTest::newRow("public 1.0: its own gas row, not the worker's or the 5.0 one")
+        << QByteArray("H-3 INHL NINGT SIZE(1.0) ENVI AGE(A) TEN UNIT(SV) FULL") << QStringList{"V"}
+        << QStringList{quantity} << QStringList{gas};
+    QTest::newRow("worker 1.0 in Gy: the effective dose alone has no absorbed form")
+        << QByteArray("H-3 INHL NINGT SIZE(1.0) OCCU TEN UNIT(GY) FULL") << QStringList{"F", "V"}
+        << QStringList{"No values: the effective dose has no absorbed-dose form", kGrayQuantity}
+        << QStringList{effectiveOnly, kGraySource};
+    QTest::newRow("damaged row at 1.0: its reason, no number")
+        << QByteArray("Co-60 INHL NINGT SIZE(1.0) OCCU TEN UNIT(SV) FULL") << QStringList{"M"}
+        << QStringList{"No values: dose.csv line 7: Effective dose value '4.1E-0' is not a number of the form "
+                       "1.2E-09"}
+        << QStringList{kTestSource};
+}
+
+void TestEngineSets::gasAndEffectiveOnlyRowsOfASmallTable()
+{
+    QFETCH(QByteArray, commandLine);
+    QFETCH(QStringList, forms);
+    QFETCH(QStringList, line4);
+    QFETCH(QStringList, line5);
+    QByteArray effectiveOnly = "H-3,Adult Worker,inhalation,1.0,F,,1.0,To age 70 years" +
+                               QByteArray(",").repeated(kOrgans.size() - 1) + ",2.0E-11\n";
+    QByteArray damaged = "Co-60,Adult Worker,inhalation,1.0,M,,0.1,To age 70 years" +
+                         QByteArray(",").repeated(kOrgans.size() - 1) + ",4.1E-0\n";
+    const QByteArray table = header() + effectiveOnly + tableRow(2, "H-3,Adult Worker,inhalation,5.0,V,HTO,1.0") +
+                             tableRow(3, "H-3,Adult,inhalation,1.0,V,HTO,1.0") +
+                             tableRow(4, "H-3,Adult,inhalation,5.0,V,HTO,1.0") + tableRow(5, "Co-60,Adult Worker,inhalation,5.0,M,,0.1") +
+                             damaged;
+    const auto sets = runBatch(table, lines({commandLine}));
+    QCOMPARE(sets.size(), forms.size());
+    for (int i = 0; i < sets.size(); ++i) {
+        QVERIFY2(sets[i].line(3).startsWith("Absorption type: " + forms[i] + " "), qPrintable(sets[i].line(3)));
+        QCOMPARE(sets[i].line(4), line4[i]);
+        QCOMPARE(sets[i].line(5), line5[i]);
+        const QStringList effective = sets[i].row("Effective dose");
+        const bool numbers = line4[i] == kQuantity;
+        QCOMPARE(effective.last() != "n/a", numbers);
+        if (forms[i] == "V" && !commandLine.contains("GY")) {
+            // The gas row of the subject's own table: rows 2 (workers) and 3 (public at 1.0).
+            QCOMPARE(effective.last(), tableValue(commandLine.contains("OCCU") ? 2 : 3, kOrgans.size() - 1));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEngineSets)
