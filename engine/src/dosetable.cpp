@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -376,6 +377,28 @@ std::span<const DoseTable::Form> DoseTable::forms(int nuclide, int subject, int 
     if (it == forms_.end())
         return {};
     return it->second;
+}
+
+void DoseTable::servedForms(int nuclide, int subject, int route, std::vector<Served>& out) const
+{
+    out.clear();
+    for (const Form& f : forms(nuclide, subject, route))
+        out.push_back({&f, route});
+    if (route == kIngestionKey)
+        return;
+    for (int size = 0; size < kSizeCount; ++size) {
+        if (size == route)
+            continue;
+        for (const Form& f : forms(nuclide, subject, size)) {
+            if (f.type != "V")
+                continue;
+            const bool known = std::any_of(out.begin(), out.end(), [&f](const Served& s) {
+                return s.form->type == f.type && s.form->chemicalForm == f.chemicalForm && s.form->f1 == f.f1;
+            });
+            if (!known)
+                out.push_back({&f, size});
+        }
+    }
 }
 
 std::string_view DoseTable::rowProblem(std::int32_t row) const

@@ -52,6 +52,18 @@ public:
 
     std::span<const Form> forms(int nuclide, int subject, int route) const;
 
+    // A form a request is answered with, and the route (aerosol size) of the table it
+    // comes from: a gas or vapour answers at every size from the size of its own rows.
+    struct Served
+    {
+        const Form* form = nullptr;
+        int tableRoute = -1;
+    };
+    // The forms that answer a request for the nuclide, subject and route, in table order:
+    // those at the route, then the gases and vapours (type V) held at other sizes only,
+    // since their dose does not depend on the size. No form comes twice.
+    void servedForms(int nuclide, int subject, int route, std::vector<Served>& out) const;
+
     // Empty when the row's values may be shown; otherwise why they are not (the row's
     // key could be read, so the sets that would have used it still appear, without values).
     std::string_view rowProblem(std::int32_t row) const;

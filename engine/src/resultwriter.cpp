@@ -107,40 +107,15 @@ void ResultWriter::writeCommandLine(int number, std::string_view text)
 
     for (int subject : subjects) {
         for (int route : routes) {
-            collectForms(r.nuclide, subject, route);
+            served_.clear();
+            if (table_)
+                table_->servedForms(r.nuclide, subject, route, served_);
             if (served_.empty()) {
                 writeSet(r, subject, route, {nullptr, route});
                 continue;
             }
             for (const Served& s : served_)
                 writeSet(r, subject, route, s);
-        }
-    }
-}
-
-// The forms of the table at the route asked for, then the gases and vapours (type V)
-// the table holds at other aerosol sizes only: their dose does not depend on the size.
-// A form the table holds at the size asked for is never repeated from another size.
-void ResultWriter::collectForms(int nuclide, int subject, int route)
-{
-    served_.clear();
-    if (!table_)
-        return;
-    for (const DoseTable::Form& f : table_->forms(nuclide, subject, route))
-        served_.push_back({&f, route});
-    if (route == kIngestionKey)
-        return;
-    for (int size = 0; size < kSizeCount; ++size) {
-        if (size == route)
-            continue;
-        for (const DoseTable::Form& f : table_->forms(nuclide, subject, size)) {
-            if (f.type != "V")
-                continue;
-            const bool known = std::any_of(served_.begin(), served_.end(), [&f](const Served& s) {
-                return s.form->type == f.type && s.form->chemicalForm == f.chemicalForm && s.form->f1 == f.f1;
-            });
-            if (!known)
-                served_.push_back({&f, size});
         }
     }
 }

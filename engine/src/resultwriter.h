@@ -104,14 +104,7 @@ public:
     static constexpr std::size_t kCellWidth = 10;
 
 private:
-    // A form of the table a set shows, and the route (aerosol size) of the table it comes
-    // from: a gas or vapour is served at every size from the size of its table.
-    struct Served
-    {
-        const DoseTable::Form* form = nullptr;
-        int tableRoute = -1;
-    };
-    void collectForms(int nuclide, int subject, int route);
+    using Served = DoseTable::Served;
     void writeSet(const Request& r, int subject, int route, const Served& served);
     void writeUnreadable(int number, std::string_view line, const std::string& reason);
     void line(std::string_view text);

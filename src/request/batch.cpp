@@ -1,8 +1,10 @@
 #include "request/batch.h"
 
 #include "request/linewords.h"
+#include "request/tablecoverage.h"
 
 #include <QItemSelectionModel>
+#include <QLocale>
 
 #include <algorithm>
 #include <functional>
@@ -55,12 +57,36 @@ QVariant BatchLineModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         // Lines whose viewer texts look alike are told apart by their command line.
         if (m_lines == Lines::Viewers && row < m_batch.commandLines().size()) {
-            return describeCommandLine(m_batch.commandLines().at(row));
+            const QString count = m_batch.cellCountText(row);
+            const QString words = describeCommandLine(m_batch.commandLines().at(row));
+            return count.isEmpty() ? words : words + QLatin1Char('\n') + count;
         }
         return {};
     default:
         return {};
     }
+}
+
+void BatchModel::setCoverage(std::shared_ptr<const TableCoverage> coverage)
+{
+    m_coverage = std::move(coverage);
+    if (!m_viewers.isEmpty()) {
+        emit m_viewerModel.dataChanged(m_viewerModel.index(0), m_viewerModel.index(int(m_viewers.size()) - 1),
+                                       {Qt::ToolTipRole});
+    }
+}
+
+QString BatchModel::cellCountText(int row) const
+{
+    if (!m_coverage || !m_coverage->isLoaded() || row < 0 || row >= m_commands.size()) {
+        return {};
+    }
+    const TableCoverage::Cells cells = m_coverage->cellsOf(m_commands.at(row));
+    if (cells.total == 0) {
+        return {};
+    }
+    const QLocale locale;
+    return tr("%1 of %2 cells hold values").arg(locale.toString(cells.held), locale.toString(cells.total));
 }
 
 BatchModel::BatchModel(QObject* parent)

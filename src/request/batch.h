@@ -3,11 +3,14 @@
 #include <QAbstractListModel>
 #include <QStringList>
 
+#include <memory>
+
 class QItemSelectionModel;
 
 namespace kvor {
 
 class BatchModel;
+class TableCoverage;
 
 // One of the batch's two lists as an item model: the command lines the engine
 // reads, or the viewer lines the user reads (whose tool tip tells the command
@@ -58,6 +61,12 @@ public:
     QItemSelectionModel* commandSelectionModel() const { return m_commandSelectionModel; }
     QItemSelectionModel* viewerSelectionModel() const { return m_viewerSelectionModel; }
 
+    // Where the table holds values: each viewer line's tool tip then ends with how many of
+    // its cells will hold one.
+    void setCoverage(std::shared_ptr<const TableCoverage> coverage);
+    // That count for command line `row`, in words; empty when it is not known.
+    QString cellCountText(int row) const;
+
     bool runEnabled() const { return m_runEnabled; }
     bool saveEnabled() const { return m_saveEnabled; }
     void setRunEnabled(bool enabled);
@@ -94,6 +103,7 @@ private:
     QStringList m_viewers;
     bool m_runEnabled = true;
     bool m_saveEnabled = true;
+    std::shared_ptr<const TableCoverage> m_coverage;
 };
 
 } // namespace kvor

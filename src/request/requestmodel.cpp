@@ -17,7 +17,65 @@ QString upper(const QString& s)
 }
 } // namespace
 
-RequestModel::RequestModel(QObject* parent) : QObject(parent) {}
+RequestModel::RequestModel(QObject* parent) : QObject(parent)
+{
+    connect(&m_selection, &Selection::changed, this, &RequestModel::updateMarks);
+}
+
+void RequestModel::loadCoverage(const QString& appDir)
+{
+    setCoverage(TableCoverage::fromFolder(appDir));
+}
+
+void RequestModel::setCoverage(std::shared_ptr<const TableCoverage> coverage)
+{
+    m_coverage = std::move(coverage);
+    m_batch.setCoverage(m_coverage);
+    updateMarks();
+}
+
+void RequestModel::updateMarks()
+{
+    TableCoverage::Scope scope;
+    scope.nuclide = m_text;
+    scope.worker = m_selection.occupational;
+    if (m_selection.environmental) {
+        for (int i = 0; i < m_selection.ages.count(); ++i) {
+            if (m_selection.ages.isSelected(i)) {
+                scope.ages.append(i);
+            }
+        }
+    }
+    scope.inhalation = m_selection.inhalation;
+    for (int i = 0; i < m_selection.sizes.count(); ++i) {
+        if (m_selection.sizes.isSelected(i)) {
+            scope.sizes.append(i);
+        }
+    }
+    scope.ingestion = m_selection.ingestion;
+    scope.gray = m_selection.unit == Selection::Unit::Gy;
+    const TableCoverage::Marks marks = m_coverage ? m_coverage->marks(scope) : TableCoverage::Marks{};
+    const auto show = [](SelectionListModel& list, const auto& held, const auto& words) {
+        list.setMarks(QList<bool>(held.begin(), held.end()), QStringList(words.begin(), words.end()));
+    };
+    show(m_sizes, marks.sizes, marks.sizeTips);
+    show(m_times, marks.periods, marks.periodTips);
+    show(m_organs, marks.organs, marks.organTips);
+}
+
+QString RequestModel::noValueNotice() const
+{
+    if (!m_coverage || !m_coverage->isLoaded() || m_batch.isEmpty()) {
+        return {};
+    }
+    for (const QString& line : m_batch.commandLines()) {
+        if (m_coverage->cellsOf(line).held > 0) {
+            return {};
+        }
+    }
+    return tr("No request of this batch can hold a value: the table holds none for its nuclides, subjects, "
+              "routes, sizes, periods and organs. The marked entries of the lists show where values are.");
+}
 
 void RequestModel::loadCatalogue()
 {
@@ -37,6 +95,7 @@ void RequestModel::setNuclideName(const QString& text)
     }
     m_text = text;
     lookUpNuclideName();
+    updateMarks();
 }
 
 void RequestModel::setNameFromRow(int row)
@@ -50,6 +109,7 @@ void RequestModel::setNameFromRow(int row)
         m_text = name;
         emit nuclideNameChanged(m_text, false);
         lookUpNuclideName();
+        updateMarks();
     }
 }
 

@@ -5,10 +5,13 @@
 #include "request/cataloguemodel.h"
 #include "request/selection.h"
 #include "request/selectionlistmodel.h"
+#include "request/tablecoverage.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
+
+#include <memory>
 
 namespace kvor {
 
@@ -34,6 +37,15 @@ public:
 
     // Builds the catalogue from its built-in rows (start-up).
     void loadCatalogue();
+    // Learns where the engine's table in the application folder holds values (start-up);
+    // the lists of sizes, periods and organs then mark the entries that will hold values,
+    // and the batch lines count their cells that will.
+    void loadCoverage(const QString& appDir);
+    void setCoverage(std::shared_ptr<const TableCoverage> coverage);
+    const TableCoverage* coverage() const { return m_coverage.get(); }
+    // Said beside the batch when Run is pressed: that no request of the batch can hold
+    // a value. Empty when some can, or when that is not known.
+    QString noValueNotice() const;
 
     // The text of the name box txtNuclideName.
     QString nuclideName() const { return m_text; }
@@ -74,6 +86,7 @@ signals:
 
 private:
     void selectRow(int row);
+    void updateMarks();
     // Selects `next` in both lists, or disables Run and Save once the batch is empty.
     void settleAfterRemoval(int next);
     int symbolMatch(const QString& text) const;
@@ -93,6 +106,7 @@ private:
     int m_lookupDepth = 0;
     bool m_rowTouched = false;
     bool m_caretToEnd = false;
+    std::shared_ptr<const TableCoverage> m_coverage;
 };
 
 } // namespace kvor

@@ -29,11 +29,38 @@ int SelectionListModel::rowCount(const QModelIndex& parent) const
 
 QVariant SelectionListModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
-        role != Qt::DisplayRole) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    return list().texts.value(index.row());
+    const int row = index.row();
+    switch (role) {
+    case Qt::DisplayRole:
+        return list().texts.value(row);
+    case HeldRole:
+        return isMarked(row);
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        // Unmarked entries keep the list's own tool tip.
+        if (isMarked(row)) {
+            return tr("Holds values: %1").arg(m_markWords.value(row));
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+void SelectionListModel::setMarks(const QList<bool>& held, const QStringList& words)
+{
+    if (held == m_marks && words == m_markWords) {
+        return;
+    }
+    m_marks = held;
+    m_markWords = words;
+    if (m_rows > 0) {
+        emit dataChanged(index(0), index(m_rows - 1),
+                         {HeldRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    }
 }
 
 bool SelectionListModel::isEnabled() const

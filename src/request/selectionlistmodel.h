@@ -18,6 +18,9 @@ class SelectionListModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
+    // True on an entry that will hold values for the request being composed.
+    static constexpr int HeldRole = Qt::UserRole + 1;
+
     SelectionListModel(Selection& selection, SelectionList Selection::*list, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -26,6 +29,10 @@ public:
     QItemSelectionModel* selectionModel() const { return m_selectionModel; }
     // Whether the user may click the list.
     bool isEnabled() const;
+    // Marks the entries that will hold values, each with words on what is held (its
+    // tool tip); entries past the lists given are not marked.
+    void setMarks(const QList<bool>& held, const QStringList& words);
+    bool isMarked(int row) const { return m_marks.value(row); }
 
 signals:
     void enabledChanged(bool enabled);
@@ -42,6 +49,8 @@ private:
     QItemSelectionModel* m_selectionModel = nullptr;
     int m_rows = 0;
     bool m_enabled = true;
+    QList<bool> m_marks;
+    QStringList m_markWords;
 };
 
 } // namespace kvor
