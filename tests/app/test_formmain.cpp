@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -443,6 +445,61 @@ private slots:
         run->trigger();
         QCOMPARE(MessageBox::shown().size(), 1);
         QCOMPARE(MessageBox::shown().at(0).text, QString("The Batch File is Empty !"));
+    }
+
+    // With the engine's table beside it, the window marks where the values are
+    // before Run, and Run of a batch none of whose lines can hold a value says
+    // so beside the batch, not in a box, and goes on.
+    void marksWhereValuesAreAndSaysWhenNoneCanBe()
+    {
+        QTemporaryDir dir;
+        for (const char* file : {"dose.csv", "chains.csv", "dosedata.txt"}) {
+            QVERIFY(QFile::copy(QStringLiteral(KVOR_APP_DIR "/") + QLatin1String(file),
+                                dir.filePath(QLatin1String(file))));
+        }
+        MainWindow form(dir.path());
+        form.load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* sizes = child<QListView>(&form, "lstParticleSizes");
+        auto* organs = child<QListView>(&form, "lstOrgans");
+        const auto held = [](QListView* list, int row) {
+            return list->model()->index(row, 0).data(kvor::SelectionListModel::HeldRole).toBool();
+        };
+        QTest::keyClicks(child<QLineEdit>(&form, "txtNuclideName"), "cs-137");
+        QCOMPARE(form.model().nuclideName(), QString("Cs-137"));
+        QVERIFY(held(sizes, 6) && !held(sizes, 8) && !held(sizes, 5));
+        QVERIFY(held(organs, 12) && !held(organs, 18)); // Liver; ET1 is never held
+        QTest::mouseClick(child<QCheckBox>(&form, "chkOccupational"), Qt::LeftButton);
+        QVERIFY(held(sizes, 6) && held(sizes, 8));
+        QVERIFY(sizes->model()->index(8, 0).data(Qt::ToolTipRole).toString().startsWith("Holds values: workers:"));
+        // The mark is drawn as text beside the entry's own, the same in every style.
+        QStyleOptionViewItem option;
+        option.initFrom(sizes);
+        QVERIFY(sizes->itemDelegate()->sizeHint(option, sizes->model()->index(8, 0)).width() >
+                sizes->itemDelegate()->sizeHint(option, sizes->model()->index(7, 0)).width());
+
+        // Workers alone, inhaling at 0.3 microns: nothing held.
+        QTest::mouseClick(child<QCheckBox>(&form, "chkEnvironmental"), Qt::LeftButton);
+        QTest::mouseClick(child<QCheckBox>(&form, "chkIngestion"), Qt::LeftButton);
+        form.model().selection().toggle(form.model().selection().sizes, 8);
+        form.model().selection().toggle(form.model().selection().sizes, 5);
+        QVERIFY(form.model().addRequest().ok());
+        auto* notice = child<QLabel>(&form, "lblBatchNotice");
+        QVERIFY(!notice->isVisible());
+        QTest::mouseClick(child<QPushButton>(&form, "butRunFortran"), Qt::LeftButton);
+        QVERIFY(notice->isVisible());
+        QVERIFY2(notice->text().startsWith("No request of this batch can hold a value"), qPrintable(notice->text()));
+        for (const auto& shown : MessageBox::shown()) {
+            QVERIFY(!shown.text.contains("No request"));
+        }
+        // The run went on: the engine input was written.
+        QVERIFY(QFile::exists(dir.filePath("KVORDOSE.IN")) || form.runCycle().state() != kvor::RunCycle::State::Idle);
+        QTRY_VERIFY(!form.runCycle().engineRunning());
+        // Another batch is another question.
+        form.model().selection().toggle(form.model().selection().sizes, 8);
+        QVERIFY(form.model().addRequest().ok());
+        QVERIFY(!notice->isVisible());
     }
 
     void runOnAnEmptyBatchSaysSo()

@@ -369,6 +369,35 @@ private slots:
         QVERIFY(effective);
     }
 
+    // Workers at 1 micron: the committed effective dose of the published table, the
+    // publication named with the transcription; no organ value.
+    void workerAtOneMicron()
+    {
+        const Ran ran = runQuery({"Cs-137", "--worker", "--inhalation", "1", "--type", "F", "--format", "csv"});
+        QCOMPARE(ran.exitCode, 0);
+        const QList<QByteArray> lines = ran.out.split('\n');
+        const QList<QByteArray> header = lines[0].trimmed().split(',');
+        const auto value = header.indexOf("Value");
+        const auto organ = header.indexOf("Organ");
+        const auto period = header.indexOf("Period");
+        const auto source = header.indexOf("Source");
+        QVERIFY(value > 0 && organ > 0 && period > 0 && source > 0);
+        int values = 0;
+        for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+            const QList<QByteArray> row = lines[i].trimmed().split(',');
+            QCOMPARE(row.size(), header.size());
+            QVERIFY2(row[source].startsWith("ICRP Publ. 119 Annex A transcribed in "), row[source].constData());
+            if (row[value].isEmpty()) {
+                continue;
+            }
+            ++values;
+            QCOMPARE(row[organ], QByteArray("Effective dose"));
+            QCOMPARE(row[period], QByteArray("To age 70"));
+            QCOMPARE(row[value], QByteArray("4.8E-09"));
+        }
+        QCOMPARE(values, 1);
+    }
+
     // The CSV of a batch past the viewer's 32,767 sets: every set, in order,
     // through the export's rows, the ALI of each worker set with it.
     void csvTakesEverySet()

@@ -1180,6 +1180,72 @@ private slots:
         QVERIFY(!grid->isColumnHidden(0) && !grid->isRowHidden(1));
     }
 
+    // A set with values in its last period only opens with that period in
+    // view, and the first such set offers, in a bar, to hide what is empty;
+    // nothing is hidden until the user says so, and the choice is kept.
+    void opensOnTheValuesAndOffersToHideTheEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("answer"); // the bar's button pressed; empty: none
+        QTest::newRow("hide empty") << QByteArray("cmdHideEmpty");
+        QTest::newRow("closed") << QByteArray("cmdCloseEmptyBar");
+        QTest::newRow("left standing") << QByteArray();
+    }
+    void opensOnTheValuesAndOffersToHideTheEmpty()
+    {
+        QFETCH(QByteArray, answer);
+        QByteArrayList heads;
+        QByteArrayList none;
+        QByteArrayList last;
+        QByteArrayList full;
+        for (int c = 1; c <= 10; ++c) {
+            heads << "Period " + QByteArray::number(c);
+            none << "n/a";
+            last << (c == 10 ? "2.0E-09" : "n/a");
+            full << "3.0E-09";
+        }
+        const auto set = [&](const QByteArray& nuclide, const QByteArrayList& values, const QByteArrayList& other) {
+            QByteArrayList lines = fixtures::resultSet("Nuclide: " + nuclide, 0, 10).mid(0, 5);
+            lines << fixtures::tableLine(" Organ / tissue", heads) << fixtures::tableLine(" Liver", values)
+                  << fixtures::tableLine(" ET1", other) << fixtures::effectiveDose(values);
+            return lines;
+        };
+        const QByteArray file =
+            crlf(set("Co-60", full, full) + fixtures::gap() + set("Cs-137", last, none) + fixtures::gap() +
+                 set("Sr-90", last, none));
+        QWidget* w = load(file);
+        w->resize(w->minimumSize());
+        settle();
+        auto* grid = in<QTableView>(w, "Grid1");
+        auto* bar = in<QWidget>(w, "emptyBar");
+        QVERIFY(!bar->isVisible()); // set 1 holds a value in every cell
+        click(w, "cmdNext");
+        settle();
+        const QRect lastCell = grid->visualRect(grid->model()->index(0, 9));
+        QVERIFY(grid->viewport()->rect().contains(lastCell.center()));
+        QVERIFY(bar->isVisible());
+        QVERIFY(!in<QAction>(w, "mnuHideEmpty")->isChecked());
+        QVERIFY(!grid->isColumnHidden(0) && !grid->isRowHidden(1));
+        if (!answer.isEmpty()) {
+            click(w, answer.constData());
+        }
+        const bool hidden = answer == "cmdHideEmpty";
+        QCOMPARE(bar->isVisible(), answer.isEmpty());
+        QCOMPARE(in<QAction>(w, "mnuHideEmpty")->isChecked(), hidden);
+        QCOMPARE(grid->isColumnHidden(0), hidden);
+        QCOMPARE(grid->isRowHidden(1), hidden);
+        // Offered once: the next sparse set does not ask again.
+        click(w, "cmdNext");
+        settle();
+        QCOMPARE(bar->isVisible(), answer.isEmpty());
+        w->close();
+        settle();
+        w = load(file);
+        click(w, "cmdNext");
+        settle();
+        QCOMPARE(in<QAction>(w, "mnuHideEmpty")->isChecked(), hidden);
+        QCOMPARE(in<QWidget>(w, "emptyBar")->isVisible(), !hidden);
+    }
+
     // The organs and time charts leave the list's selection alone; the
     // compare chart draws at most its limit of sets and says how many it
     // left out.

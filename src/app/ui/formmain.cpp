@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -52,6 +53,23 @@ void scrollToFirstSelected(QListView* view)
     view->scrollTo(selected.first(), QAbstractItemView::EnsureVisible);
 }
 
+// Entries that will hold values carry a mark after their text: a shape, not a colour,
+// so that it shows in every style and to every eye.
+class HeldMarkDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(SelectionListModel::HeldRole).toBool()) {
+            option->text += QStringLiteral("  \u25CF");
+        }
+    }
+};
+
 QListView* selectionList(const char* name, const QString& tip, SelectionListModel* model, QWidget* parent)
 {
     auto* list = new QListView(parent);
@@ -64,6 +82,7 @@ QListView* selectionList(const char* name, const QString& tip, SelectionListMode
     list->setUniformItemSizes(true);
     list->setMinimumHeight(60);
     list->setEnabled(model->isEnabled());
+    list->setItemDelegate(new HeldMarkDelegate(list));
     QObject::connect(model, &SelectionListModel::enabledChanged, list, &QWidget::setEnabled);
     QObject::connect(model, &SelectionListModel::entriesSelected, list,
                      [list] { scrollToFirstSelected(list); });
@@ -185,7 +204,7 @@ void MainWindow::buildMenus()
     m_runAction = action(file, "mnuRun",
                          tr("&Run") + QLatin1Char('\t') +
                              QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText));
-    connect(m_runAction, &QAction::triggered, this, [this] { m_run->runBatch(); });
+    connect(m_runAction, &QAction::triggered, this, &MainWindow::runBatch);
     m_clearAction = action(file, "mnuClearBatch", tr("&Clear Batch..."));
     connect(m_clearAction, &QAction::triggered, this, &MainWindow::confirmClearBatch);
     file->addSeparator();
@@ -414,6 +433,12 @@ QWidget* MainWindow::buildBatch()
     m_batchViewer->setUniformItemSizes(true);
     m_batchViewer->setMinimumHeight(60);
     layout->addWidget(m_batchViewer);
+    // Said at Run when no line can hold a value; the run goes on, the engine says why.
+    m_batchNotice = named(new QLabel(batch), "lblBatchNotice");
+    m_batchNotice->setWordWrap(true);
+    m_batchNotice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_batchNotice->hide();
+    layout->addWidget(m_batchNotice);
     // The command lines themselves are kept beside the viewer lines but not shown.
     m_batchFile = named(new QListView(batch), "lstBatchFile");
     m_batchFile->setModel(lines.commandModel());
@@ -431,6 +456,11 @@ QWidget* MainWindow::buildBatch()
         connect(lines.viewerModel(), signal, this, &MainWindow::showEnabled);
     }
     connect(lines.viewerModel(), &QAbstractItemModel::modelReset, this, &MainWindow::showEnabled);
+    // A changed batch is another batch: what was said of the old one no longer holds.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(lines.viewerModel(), signal, this, [this] { showBatchNotice(QString()); });
+    }
+    connect(lines.viewerModel(), &QAbstractItemModel::modelReset, this, [this] { showBatchNotice(QString()); });
     connect(loadButton, &QPushButton::clicked, m_loadAction, &QAction::trigger);
     connect(m_saveButton, &QPushButton::clicked, m_saveAction, &QAction::trigger);
     connect(deleteButton, &QPushButton::clicked, m_deleteAction, &QAction::trigger);
@@ -456,10 +486,22 @@ QWidget* MainWindow::buildRun()
     layout->addWidget(tag, 1, 0);
     layout->addWidget(m_status, 1, 1);
     layout->setRowStretch(2, 1);
-    connect(m_run_button, &QPushButton::clicked, this, [this] { m_run->runBatch(); });
+    connect(m_run_button, &QPushButton::clicked, this, &MainWindow::runBatch);
     m_run_button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     m_run_button->setToolTip(tr("Run the batch through the dose engine (Ctrl+R)"));
     return run;
+}
+
+void MainWindow::runBatch()
+{
+    showBatchNotice(m_model.noValueNotice());
+    m_run->runBatch();
+}
+
+void MainWindow::showBatchNotice(const QString& text)
+{
+    m_batchNotice->setText(text);
+    m_batchNotice->setVisible(!text.isEmpty());
 }
 
 void MainWindow::prepare()
@@ -469,6 +511,8 @@ void MainWindow::prepare()
     }
     m_prepared = true;
     m_model.loadCatalogue();
+    // While the splash is up: the table is read once, for the marks of the lists.
+    m_model.loadCoverage(m_appDir);
     m_model.selection().fillLists();
     m_model.setNameFromRow(1);
     m_model.setNuclideName(QString());

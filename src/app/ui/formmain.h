@@ -69,6 +69,9 @@ private:
     // Asks, naming how many lines go, before the batch is emptied.
     void confirmClearBatch();
     void showRunState(kvor::RunCycle::State state);
+    // Run (butRunFortran, mnuRun), saying first when no line of the batch can hold a value.
+    void runBatch();
+    void showBatchNotice(const QString& text);
     void showPointer(bool busy);
     void runInterlock(const std::function<void()>& click);
     void scrollSelectionsIntoView();
@@ -109,6 +112,7 @@ private:
     QAction* m_saveAction = nullptr;
     QAction* m_deleteAction = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_batchNotice = nullptr;
 };
 
 } // namespace kvor::ui

@@ -150,6 +150,33 @@ void ResultViewerWindow::applyHiding()
     }
 }
 
+void ResultViewerWindow::offerHidingEmpty()
+{
+    if (m_emptyBarOffered || m_hideEmpty->isChecked()) {
+        return;
+    }
+    const QAbstractItemModel* table = m_grid->model();
+    const int rows = table->rowCount();
+    const int columns = table->columnCount();
+    QList<bool> columnHolds(columns, false);
+    bool any = false;
+    bool emptyRow = false;
+    for (int r = 0; r < rows; ++r) {
+        bool rowHolds = false;
+        for (int c = 0; c < columns; ++c) {
+            if (results::parseCellValue(table->index(r, c).data().toString())) {
+                rowHolds = columnHolds[c] = any = true;
+            }
+        }
+        emptyRow = emptyRow || !rowHolds;
+    }
+    // A set without any value has nothing to bring forward.
+    if (any && (emptyRow || columnHolds.contains(false))) {
+        m_emptyBarOffered = true;
+        m_emptyBar->show();
+    }
+}
+
 void ResultViewerWindow::showLastValues()
 {
     const QAbstractItemModel* table = m_grid->model();

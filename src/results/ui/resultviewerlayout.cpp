@@ -261,6 +261,40 @@ void ResultViewerWindow::buildBody(QVBoxLayout* column, const QList<QAction*>& g
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setSpacing(0);
     column->addWidget(m_body, 1);
+    // Not a dialog: the set stays in sight and in reach while the offer stands.
+    m_emptyBar = new QFrame(m_body);
+    m_emptyBar->setObjectName(QStringLiteral("emptyBar"));
+    static_cast<QFrame*>(m_emptyBar)->setFrameShape(QFrame::StyledPanel);
+    auto* barLayout = new QHBoxLayout(m_emptyBar);
+    barLayout->setContentsMargins(6, 2, 2, 2);
+    auto* barText = new QLabel(tr("Some periods or organs of this set hold no value."), m_emptyBar);
+    barText->setObjectName(QStringLiteral("lblEmptyBar"));
+    auto* hideButton = new QPushButton(tr("Hide empty"), m_emptyBar);
+    hideButton->setObjectName(QStringLiteral("cmdHideEmpty"));
+    hideButton->setToolTip(tr("Hide the periods and organs without values in every set (View menu)"));
+    auto* dismiss = new QToolButton(m_emptyBar);
+    dismiss->setObjectName(QStringLiteral("cmdCloseEmptyBar"));
+    dismiss->setText(QStringLiteral("\u00D7"));
+    dismiss->setToolTip(tr("Close this bar"));
+    dismiss->setAccessibleName(tr("Close this bar"));
+    dismiss->setAutoRaise(true);
+    barLayout->addWidget(barText, 1);
+    barLayout->addWidget(hideButton);
+    barLayout->addWidget(dismiss);
+    m_emptyBar->hide();
+    m_bodyLayout->addWidget(m_emptyBar);
+    connect(hideButton, &QPushButton::clicked, this, [this] {
+        m_emptyBar->hide();
+        m_hideEmpty->setChecked(true);
+    });
+    connect(dismiss, &QToolButton::clicked, m_emptyBar, &QWidget::hide);
+    // Hiding chosen from the View menu answers the offer as well.
+    connect(m_hideEmpty, &QAction::toggled, m_emptyBar, [this](bool on) {
+        if (on) {
+            m_emptyBar->hide();
+        }
+    });
+
     m_setSplit = new QSplitter(Qt::Vertical, m_body);
     m_setSplit->setObjectName(QStringLiteral("splitSets"));
     m_setSplit->setChildrenCollapsible(false);

@@ -188,6 +188,7 @@ void ResultViewerWindow::showGrid()
 {
     applyGrid();
     applyHiding();
+    offerHidingEmpty();
     showDoses();
 }
 
@@ -199,6 +200,9 @@ void ResultViewerWindow::showDoses()
         // beside the committed period they come from.
         if (dose >= 0 && !m_grid->isColumnHidden(dose)) {
             m_grid->horizontalScrollBar()->setValue(m_grid->horizontalScrollBar()->maximum());
+        } else {
+            // A set with values in some periods only opens on the last of them.
+            showLastValues();
         }
     };
     // Now, and again once the grid has laid out its new column.

@@ -151,6 +151,9 @@ private:
     void applyHiding();
     // Scrolls the grid to the last period that holds a value.
     void showLastValues();
+    // The first set with periods or organs without values offers to hide them, in a bar
+    // that never hides anything by itself.
+    void offerHidingEmpty();
 
     // The unit, intake and ALI bar (resultviewervalues.cpp).
     void applyIntake();
@@ -218,6 +221,8 @@ private:
     QPushButton* m_findSet = nullptr;
     QPushButton* m_chartButton = nullptr;
     QAction* m_hideEmpty = nullptr;
+    QWidget* m_emptyBar = nullptr;
+    bool m_emptyBarOffered = false;
     QMenu* m_goMenu = nullptr;
     ChartResults* m_chart = nullptr;
     QToolButton* m_prev = nullptr;
