@@ -278,6 +278,10 @@ QByteArray table(const QList<const QuerySet*>& sets, const QueryRequest& r)
         for (const QString& l : set->lines) {
             out += l + u'\n';
         }
+        // Where the values come from, as a dose record must cite them.
+        if (!set->source.isEmpty()) {
+            out += tr("Source: %1").arg(set->source) + u'\n';
+        }
         QList<QStringList> rows;
         QStringList head{tr("Organ / tissue")};
         head += set->headings;

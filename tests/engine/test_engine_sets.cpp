@@ -300,6 +300,7 @@ private slots:
     void workersAtOneMicron_data();
     void workersAtOneMicron();
     void everyWorkerOneMicronRowIsServed();
+    void missingOneMicronPartIsToldOnEverySet();
     void gasAtEverySizeOrganByOrgan();
     void gasAndEffectiveOnlyRowsOfASmallTable_data();
     void gasAndEffectiveOnlyRowsOfASmallTable();
@@ -1157,6 +1158,10 @@ void TestEngineSets::buildDescribesTheInstalledTable()
     QCOMPARE(l[2], "Rows=" + QByteArray::number(table.count('\n') - 1) + "\r");
     QCOMPARE(l[3], "SHA-256=" + sha256Of(table) + "\r");
     QVERIFY(l[4].startsWith("Source=") && l[4].size() > 20 && !l[4].contains(',') && !l[4].contains('"'));
+    // The About window's source: the publications a dose record cites, and the transcriptions.
+    for (const char* cited : {"ICRP Publications 68 (workers) and 72 (members of the public)",
+                              "ICRP Publication 119 Annex A (workers at 1 micron)", "as transcribed in"})
+        QVERIFY2(l[4].contains(cited), l[4].constData());
     QCOMPARE(l[5], QByteArray("Chains=chains.csv\r"));
     QCOMPARE(l[6], "ChainRows=" + QByteArray::number(chains.count('\n') - 1) + "\r");
     QCOMPARE(l[7], "ChainSHA-256=" + sha256Of(chains) + "\r");
@@ -1268,6 +1273,35 @@ void TestEngineSets::everyWorkerOneMicronRowIsServed()
                       set.row("Effective dose").value(0));
     }
     QCOMPARE(served, expected);
+}
+
+// The installed table without its workers' 1 micron rows, beside the description of the
+// whole table: no number at 1 micron, and every set warns that the table is not the one
+// described, the 5 micron answer included.
+void TestEngineSets::missingOneMicronPartIsToldOnEverySet()
+{
+    const QByteArray whole = readAll(KVOR_APP_DIR "/dose.csv");
+    QByteArray cut;
+    for (const QByteArray& row : whole.split('\n')) {
+        if (!row.contains(",Adult Worker,inhalation,1.0,") && !row.isEmpty())
+            cut += row + '\n';
+    }
+    QCOMPARE(cut.count('\n'), whole.count('\n') - 1311);
+    EngineFolder folder;
+    folder.writeTable(cut, readAll(KVOR_APP_DIR "/dosedata.txt"));
+    writeFile(folder.path("chains.csv"), readAll(KVOR_APP_DIR "/chains.csv"));
+    writeFile(folder.path("KVORDOSE.IN"), lines({"Cs-137 INHL NINGT SIZE(1.0,5.0) OCCU TEN UNIT(SV) FULL"}));
+    folder.run();
+    QList<ResultSet> sets;
+    QCOMPARE(readResultSets(readAll(folder.path("KVORDOSE.OUT")), sets), QString());
+    QCOMPARE(sets.size(), 2);
+    const QString warning = "   Warning: dose.csv changed or damaged";
+    QCOMPARE(sets[0].line(4),
+             "No values: the table holds none for this subject and route at this aerosol size" + warning);
+    QVERIFY(noValueIn(sets[0]));
+    QCOMPARE(sets[1].line(4), kQuantity + warning);
+    QCOMPARE(sets[1].row("Effective dose").last(), QString("6.7E-09"));
+    QVERIFY(readAll(folder.path("KVORDOSE.ERR")).contains("does not match its description"));
 }
 
 // A gas or vapour's row answers at every size, organ by organ as at its own size.

@@ -396,6 +396,10 @@ private slots:
             QCOMPARE(row[value], QByteArray("4.8E-09"));
         }
         QCOMPARE(values, 1);
+        // The table for a terminal names the source as well.
+        const Ran table = runQuery({"Cs-137", "--worker", "--inhalation", "1", "--type", "F", "--format", "table"});
+        QCOMPARE(table.exitCode, 0);
+        QVERIFY2(table.out.contains("\nSource: ICRP Publ. 119 Annex A transcribed in "), table.out.constData());
     }
 
     // The CSV of a batch past the viewer's 32,767 sets: every set, in order,
