@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -1007,6 +1008,72 @@ ChartData ChartModel::data() const
     }
     }
     return {};
+}
+
+} // namespace kvor::results
+
+namespace kvor::results {
+
+QString chartDescription(const ChartData& data, int largest)
+{
+    if (!data.drawable()) {
+        return data.message;
+    }
+    const auto exact = [](double value) {
+        return QString::number(value, 'E', QLocale::FloatingPointShortest);
+    };
+    QStringList parts;
+    QString kind;
+    switch (data.kind) {
+    case ChartKind::Organs:
+        kind = ChartText::tr("Bar chart across the organs and tissues");
+        break;
+    case ChartKind::Time:
+        kind = ChartText::tr("Line chart across the integration periods");
+        break;
+    case ChartKind::Compare:
+        kind = ChartText::tr("Bar chart comparing sets");
+        break;
+    }
+    parts << (data.title.isEmpty() ? kind : kind + QLatin1String(": ") + data.title);
+    if (!data.subtitle.isEmpty()) {
+        parts << data.subtitle.simplified();
+    }
+    parts << (data.unit.isEmpty() ? ChartText::tr("Values on a logarithmic axis")
+                                  : ChartText::tr("Values in %1 on a logarithmic axis").arg(data.unit));
+    for (const ChartSeries& series : data.series) {
+        QList<std::pair<double, int>> drawn;
+        for (int i = 0; i < series.values.size(); ++i) {
+            if (series.values.at(i)) {
+                drawn.append({*series.values.at(i), i});
+            }
+        }
+        if (drawn.isEmpty()) {
+            parts << ChartText::tr("%1: no value").arg(series.name);
+            continue;
+        }
+        // Largest first; of equal values, the one drawn first.
+        std::stable_sort(drawn.begin(), drawn.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        QStringList values;
+        for (qsizetype i = 0; i < std::min<qsizetype>(largest, drawn.size()); ++i) {
+            values << data.categories.value(drawn.at(i).second) + QLatin1Char(' ') + exact(drawn.at(i).first);
+        }
+        const QString which = drawn.size() == 1 ? ChartText::tr("%1: %2")
+                                                : ChartText::tr("%1, largest: %2");
+        parts << which.arg(series.name, values.join(QLatin1String(", ")));
+    }
+    for (const QString& said : {data.note, data.notice}) {
+        if (!said.isEmpty()) {
+            parts << said.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        }
+    }
+    for (QString& part : parts) {
+        while (part.endsWith(QLatin1Char('.'))) {
+            part.chop(1);
+        }
+    }
+    return parts.join(QLatin1String(". ")) + QLatin1Char('.');
 }
 
 } // namespace kvor::results

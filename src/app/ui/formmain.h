@@ -109,6 +109,7 @@ private:
     QAction* m_saveAction = nullptr;
     QAction* m_deleteAction = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_nameHint = nullptr;
 };
 
 } // namespace kvor::ui

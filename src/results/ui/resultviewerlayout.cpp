@@ -1,5 +1,6 @@
 // How the result viewer is built: its menus, keys and controls, where they
 // sit and what they are wired to, and the layout rule its sizes follow.
+#include "common/ui/accessible.h"
 #include "results/ui/resultviewerstyle.h"
 #include "results/ui/resultviewerwindow.h"
 #include "results/ui/setlistpane.h"
@@ -203,6 +204,11 @@ QVBoxLayout* ResultViewerWindow::buildClient()
     m_prev = imageButton(m_client, "cmdPrev", Qt::LeftArrow, 3480, 6000);
     m_next = imageButton(m_client, "cmdNext", Qt::RightArrow, 4080, 5880);
     auto* end = imageButton(m_client, "cmdEnd", Qt::RightArrow, 4560, 5880);
+    // Arrows alone say nothing to a screen reader.
+    start->setAccessibleName(tr("First set"));
+    m_prev->setAccessibleName(tr("Previous set"));
+    m_next->setAccessibleName(tr("Next set"));
+    end->setAccessibleName(tr("Last set"));
     connect(start, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::goFirst); });
     connect(m_prev, &QToolButton::clicked, this,
             [this] { navigate(&results::ResultViewerModel::goPrevious); });
@@ -289,6 +295,7 @@ void ResultViewerWindow::buildGrid(const QList<QAction*>& contextActions)
 {
     m_grid = new QTableView(m_tableSplit);
     m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setAccessibleName(tr("Values of the set"));
     m_grid->setHorizontalHeader(new TrimmedHeader(Qt::Horizontal, m_grid));
     m_grid->setVerticalHeader(new TrimmedHeader(Qt::Vertical, m_grid));
     m_grid->setModel(&m_shown);
@@ -358,6 +365,10 @@ void ResultViewerWindow::buildMoveButtons(QHBoxLayout* strip)
     previous->setToolTip(tr("Previous set (Alt+Left)"));
     next->setToolTip(tr("Next set (Alt+Right)"));
     last->setToolTip(tr("Last set (Alt+End)"));
+    first->setAccessibleName(tr("First set"));
+    previous->setAccessibleName(tr("Previous set"));
+    next->setAccessibleName(tr("Next set"));
+    last->setAccessibleName(tr("Last set"));
     strip->addWidget(first);
     strip->addSpacing(px(600 - 120 - 375));
     strip->addWidget(previous);

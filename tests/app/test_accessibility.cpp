@@ -1,0 +1,331 @@
+// What a screen reader learns of the windows: every control that takes the
+// keyboard has a name, tables have their headings, and changes are told.
+#include "../results/resultsfixtures.h"
+#include "../testwindows.h"
+#include "app/ui/formmain.h"
+#include "app/startup.h"
+#include "app/ui/shell.h"
+#include "common/messagebox.h"
+#include "common/ui/dialogs.h"
+#include "help/preference.h"
+#include "help/ui/helpwindows.h"
+#include "results/ui/chartresults.h"
+#include "results/ui/exportdialog.h"
+#include "results/ui/resultviewerwindow.h"
+#include "results/ui/resultwindows.h"
+#include "store/ui/storedialogs.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QApplication>
+#include <QChartView>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTableView>
+#include <QTreeView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace kvor;
+using namespace kvor::ui;
+
+namespace {
+
+// The controls of `window` that take the keyboard and that QAccessible
+// reports without a name, or with a tool tip but no description; and the
+// tables whose headings it does not report.
+QStringList unnamedControls(QWidget* window)
+{
+    QStringList out;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* iface) {
+        if (!iface) {
+            return;
+        }
+        auto* widget = qobject_cast<QWidget*>(iface->object());
+        if (widget && widget != window && widget->isVisibleTo(window) && (widget->focusPolicy() & Qt::TabFocus)) {
+            const QString who = widget->objectName().isEmpty()
+                                    ? QString::fromLatin1(widget->metaObject()->className()) + QLatin1String(" in ") +
+                                          widget->parentWidget()->objectName()
+                                    : widget->objectName();
+            if (iface->text(QAccessible::Name).trimmed().isEmpty()) {
+                out << who + QLatin1String(": no name");
+            }
+            if (!widget->toolTip().isEmpty() && iface->text(QAccessible::Description).trimmed().isEmpty()) {
+                out << who + QLatin1String(": no description");
+            }
+            if (QAccessibleTableInterface* table = iface->tableInterface()) {
+                auto* view = qobject_cast<QAbstractItemView*>(widget);
+                // Lists have no headings; tables and trees show theirs in a header.
+                QHeaderView* header = nullptr;
+                if (auto* t = qobject_cast<QTableView*>(widget)) {
+                    header = t->horizontalHeader();
+                } else if (auto* t = qobject_cast<QTreeView*>(widget)) {
+                    header = t->header();
+                }
+                if (header && !header->isHidden() && table->columnCount() > 0 && view) {
+                    QAccessibleInterface* heading = table->cellAt(0, 0);
+                    const QList<QAccessibleInterface*> headers =
+                        heading ? heading->tableCellInterface()->columnHeaderCells() : QList<QAccessibleInterface*>();
+                    if (headers.isEmpty() || headers.first()->text(QAccessible::Name).trimmed().isEmpty()) {
+                        out << who + QLatin1String(": no column heading");
+                    }
+                }
+            }
+        }
+        // The cells of a list are not controls of their own.
+        if (widget && qobject_cast<QAbstractItemView*>(widget)) {
+            return;
+        }
+        for (int i = 0; i < iface->childCount(); ++i) {
+            walk(iface->child(i));
+        }
+    };
+    walk(QAccessible::queryAccessibleInterface(window));
+    return out;
+}
+
+QWidget* activeModal()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (w->isVisible() && w->isModal()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+// Walks the modal window `open` shows (it returns only when that closes).
+QStringList walkModal(const std::function<void()>& open, QString* name = nullptr)
+{
+    QStringList found{QStringLiteral("no modal window")};
+    QTimer::singleShot(0, [&] {
+        if (QWidget* w = activeModal()) {
+            found = unnamedControls(w);
+            if (name) {
+                *name = w->objectName();
+            }
+            w->close();
+        }
+    });
+    open();
+    QCoreApplication::processEvents();
+    return found;
+}
+
+// Counts the accessibility events Qt would hand a screen reader.
+struct Heard
+{
+    QObject* source;
+    QAccessible::Event type;
+    QString name;
+    QString description;
+};
+QList<Heard> g_heard;
+void listen(QAccessibleEvent* event)
+{
+    QAccessibleInterface* iface = event->accessibleInterface();
+    g_heard.append({event->object(), event->type(), iface ? iface->text(QAccessible::Name) : QString(),
+                    iface ? iface->text(QAccessible::Description) : QString()});
+}
+// The names (or descriptions) a source had when it raised an alert.
+QStringList alertsFrom(const QObject* source, QAccessible::Text text = QAccessible::Name)
+{
+    QStringList out;
+    for (const Heard& h : g_heard) {
+        if (h.source == source && h.type == QAccessible::Alert) {
+            out << (text == QAccessible::Name ? h.name : h.description);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QTemporaryDir m_settings;
+    ResultWindows m_results;
+
+    QWidget* openViewer(int sets)
+    {
+        fixtures::write(m_dir.filePath("KVORDOSE.OUT"), fixtures::crlf(fixtures::sets(sets, 3)));
+        m_results.loadViewer(m_dir.path(), nullptr);
+        return kvor::test::findWindow(QStringLiteral("frmResultTables"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        help::TipPreference().setShowAtStartup(false);
+        // As with a screen reader listening: widgets tell their changes only then.
+        QAccessible::setActive(true);
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+        QVERIFY(startup::ensureSettingsFile(m_dir.path()));
+    }
+    void init()
+    {
+        MessageBox::reset();
+        g_heard.clear();
+    }
+    void cleanup()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            w->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    void mainWindowControlsAreNamed()
+    {
+        MainWindow main(m_dir.path());
+        main.load();
+        main.show();
+        { const QStringList unnamed = unnamedControls(&main); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
+        // The lists are named by the labels that stand over them.
+        QAccessibleInterface* ages =
+            QAccessible::queryAccessibleInterface(main.findChild<QWidget*>(QStringLiteral("lstAges")));
+        QCOMPARE(ages->text(QAccessible::Name), QStringLiteral("Ages at intake"));
+    }
+
+    void viewerControlsAreNamed()
+    {
+        QWidget* viewer = openViewer(3);
+        QVERIFY(viewer);
+        { const QStringList unnamed = unnamedControls(viewer); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
+        // With the list of sets and the chart shown.
+        viewer->findChild<QAbstractButton*>(QStringLiteral("cmdFindSet"))->click();
+        viewer->findChild<QAbstractButton*>(QStringLiteral("cmdChart"))->click();
+        QCoreApplication::processEvents();
+        { const QStringList unnamed = unnamedControls(viewer); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
+        // Image-only buttons say what they do.
+        QAccessibleInterface* first =
+            QAccessible::queryAccessibleInterface(viewer->findChild<QWidget*>(QStringLiteral("Command2")));
+        QCOMPARE(first->text(QAccessible::Name), QStringLiteral("First set"));
+    }
+
+    // A cell is read with its row and column headings and the unit shown.
+    void gridCellsAreReadWithTheirHeadings()
+    {
+        QWidget* viewer = openViewer(1);
+        auto* grid = viewer->findChild<QTableView*>(QStringLiteral("Grid1"));
+        QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+        QVERIFY(table);
+        QAccessibleInterface* cell = table->cellAt(1, 2);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("ROW LABEL 2, HEAD 3: 3.00E-09 Sv/Bq"));
+    }
+
+    void dialogsAreNamed_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("load") << int(StoredBatchDialog::Select);
+        QTest::newRow("save") << int(StoredBatchDialog::Save);
+        QTest::newRow("delete") << int(StoredBatchDialog::Delete);
+    }
+    void dialogsAreNamed()
+    {
+        QFETCH(int, which);
+        MainWindow main(m_dir.path());
+        main.prepare();
+        main.model().batch().append(QStringLiteral("Co-60 INGT"), QStringLiteral("Cobalt (Co-60), ingestion"));
+        QString name;
+        const QStringList found = walkModal(
+            [&] { openStoredBatchDialog(StoredBatchDialog(which), m_dir.path(), main.model().batch(), &main); },
+            &name);
+        QVERIFY2(found.isEmpty(), qPrintable(name + QLatin1String(": ") + found.join(QLatin1String("; "))));
+    }
+
+    void informationWindowsAreNamed_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("instructions") << int(InfoWindow::Instructions);
+        QTest::newRow("new") << int(InfoWindow::WhatIsNew);
+        QTest::newRow("licence") << int(InfoWindow::Licence);
+        QTest::newRow("contact") << int(InfoWindow::Contact);
+        QTest::newRow("about") << int(InfoWindow::About);
+        QTest::newRow("printing") << int(InfoWindow::PrintInstructions);
+    }
+    void informationWindowsAreNamed()
+    {
+        QFETCH(int, which);
+        QWidget parent;
+        parent.show();
+        openInfoWindow(InfoWindow(which), &parent, m_dir.path());
+        QWidget* window = kvor::test::findWindow(infoWindowName(InfoWindow(which)));
+        QVERIFY(window);
+        { const QStringList unnamed = unnamedControls(window); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
+        window->close();
+    }
+
+    void saveAndExportDialogsAreNamed()
+    {
+        QWidget* viewer = openViewer(2);
+        m_results.showSaveDialog(m_dir.path());
+        QWidget* save = kvor::test::findWindow(QStringLiteral("FormRename"));
+        QVERIFY(save);
+        { const QStringList unnamed = unnamedControls(save); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
+        save->close();
+        viewer->findChild<QAction*>(QStringLiteral("mnuExport"))->trigger();
+        auto* exportDialog = static_cast<ResultViewerWindow*>(viewer)->exportDialog();
+        QVERIFY(exportDialog);
+        { const QStringList unnamed = unnamedControls(exportDialog); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
+    }
+
+    // The run's state, the set shown, the count a filter leaves and a refused
+    // intake reach a screen reader as alerts, with their words.
+    void changesAreAnnounced()
+    {
+        QAccessible::installUpdateHandler(listen);
+        MainWindow main(m_dir.path());
+        main.prepare();
+        auto* status = main.findChild<QLabel*>(QStringLiteral("lblStatus"));
+        emit main.runCycle().stateChanged(RunCycle::State::Running);
+        emit main.runCycle().stateChanged(RunCycle::State::Finished);
+        QCOMPARE(alertsFrom(status), QStringList({"Running", "Finished"}));
+        QCOMPARE(QAccessible::queryAccessibleInterface(status)->text(QAccessible::Description),
+                 QStringLiteral("Status"));
+
+        QWidget* viewer = openViewer(3);
+        auto* numbers = viewer->findChild<QLabel*>(QStringLiteral("lblResultSetNumbers"));
+        g_heard.clear();
+        viewer->findChild<QAbstractButton*>(QStringLiteral("Command4"))->click();
+        QCOMPARE(alertsFrom(numbers), QStringList{"Result 2 of 3"});
+
+        viewer->findChild<QAbstractButton*>(QStringLiteral("cmdFindSet"))->click();
+        auto* filter = viewer->findChild<QLineEdit*>(QStringLiteral("txtFilterSets"));
+        g_heard.clear();
+        QTest::keyClicks(filter, QStringLiteral("set:2"));
+        QCOMPARE(alertsFrom(filter, QAccessible::Description).size(), 5);
+        QCOMPARE(alertsFrom(filter, QAccessible::Description).constLast(), QStringLiteral("1 of 3 sets"));
+
+        auto* intake = viewer->findChild<QLineEdit*>(QStringLiteral("txtIntake"));
+        g_heard.clear();
+        QTest::keyClicks(intake, QStringLiteral("x"));
+        const QStringList refused = alertsFrom(intake, QAccessible::Description);
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first(), viewer->findChild<QLabel*>(QStringLiteral("lblIntakeReason"))->text());
+        QVERIFY(!refused.first().isEmpty());
+        // Taking the refused text back says nothing more.
+        QTest::keyClick(intake, Qt::Key_Backspace);
+        QCOMPARE(alertsFrom(intake, QAccessible::Description).size(), 1);
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "test_accessibility.moc"
