@@ -51,6 +51,11 @@ public:
 // are); the failure when there is none that can be read.
 Status loadTranslation(QTranslator& translator, const QString& folder);
 
+// Loads Qt's own translation for the user's language (the texts of standard
+// buttons and dialogs: "Yes", "Cancel"), from where Qt keeps its
+// translations; the failure when there is none.
+Status loadQtTranslation(QTranslator& translator);
+
 // The program's translation. The translation tool names the context of a
 // class's texts without the namespaces its sources declare in one go
 // ("MainWindow" for kvor::ui::MainWindow), while tr() asks with the class's

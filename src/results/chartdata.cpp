@@ -1019,8 +1019,15 @@ QString chartDescription(const ChartData& data, int largest)
     if (!data.drawable()) {
         return data.message;
     }
-    const auto exact = [](double value) {
-        return QString::number(value, 'E', QLocale::FloatingPointShortest);
+    // A category that names its value ("Thyroid  1.5E-07") is said with the
+    // engine's text; others get the value drawn, in its shortest exact form.
+    static const QRegularExpression namedValue(QStringLiteral("^(.*\\S)\\s{2,}([-+]?[0-9.]+E[-+][0-9]+)$"));
+    const auto said = [&](int category, double value) {
+        const QString label = data.categories.value(category);
+        if (const auto m = namedValue.match(label); m.hasMatch()) {
+            return m.captured(1).simplified() + QLatin1Char(' ') + m.captured(2);
+        }
+        return label.simplified() + QLatin1Char(' ') + QString::number(value, 'E', QLocale::FloatingPointShortest);
     };
     QStringList parts;
     QString kind;
@@ -1035,7 +1042,7 @@ QString chartDescription(const ChartData& data, int largest)
         kind = ChartText::tr("Bar chart comparing sets");
         break;
     }
-    parts << (data.title.isEmpty() ? kind : kind + QLatin1String(": ") + data.title);
+    parts << (data.title.isEmpty() ? kind : kind + QLatin1String(": ") + data.title.simplified());
     if (!data.subtitle.isEmpty()) {
         parts << data.subtitle.simplified();
     }
@@ -1057,15 +1064,20 @@ QString chartDescription(const ChartData& data, int largest)
                          [](const auto& a, const auto& b) { return a.first > b.first; });
         QStringList values;
         for (qsizetype i = 0; i < std::min<qsizetype>(largest, drawn.size()); ++i) {
-            values << data.categories.value(drawn.at(i).second) + QLatin1Char(' ') + exact(drawn.at(i).first);
+            values << said(drawn.at(i).second, drawn.at(i).first);
         }
-        const QString which = drawn.size() == 1 ? ChartText::tr("%1: %2")
-                                                : ChartText::tr("%1, largest: %2");
-        parts << which.arg(series.name, values.join(QLatin1String(", ")));
+        const QString joined = values.join(QLatin1String(", "));
+        if (drawn.size() == 1 && joined.startsWith(series.name)) {
+            parts << joined; // "Effective dose 7.4E-09", not the name twice
+        } else if (drawn.size() == 1) {
+            parts << ChartText::tr("%1: %2").arg(series.name, joined);
+        } else {
+            parts << ChartText::tr("%1, largest: %2").arg(series.name, joined);
+        }
     }
-    for (const QString& said : {data.note, data.notice}) {
-        if (!said.isEmpty()) {
-            parts << said.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    for (const QString& told : {data.note, data.notice}) {
+        if (!told.isEmpty()) {
+            parts << told.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' ')).simplified();
         }
     }
     for (QString& part : parts) {

@@ -114,6 +114,61 @@ private slots:
         QVERIFY(!startup::loadTranslation(none, dir.path()));
     }
 
+    // The translation follows the locale: German captions and messages in a
+    // German one; the program's own English in any other, exactly as before.
+    void captionsFollowTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("add");
+        QTest::addColumn<QString>("sievert");
+        QTest::addColumn<QString>("empty");
+        const QString englishTitle("KVOR Database of Dose Coefficients: Workers and Members of the Public");
+        const QString germanTitle("KVOR-Datenbank der Dosiskoeffizienten: beruflich exponierte Personen und "
+                                  "Einzelpersonen der Bevölkerung");
+        QTest::newRow("de_DE") << "de_DE" << germanTitle << "Hinzufügen"
+                               << "Sievert (Sv)"
+                               << "Die Stapeldatei ist leer!";
+        QTest::newRow("de_AT") << "de_AT" << germanTitle << "Hinzufügen"
+                               << "Sievert (Sv)"
+                               << "Die Stapeldatei ist leer!";
+        QTest::newRow("en_US") << "en_US" << englishTitle << "Add"
+                               << "Sievert(Sv)"
+                               << "The Batch File is Empty !";
+        QTest::newRow("en_GB") << "en_GB" << englishTitle << "Add"
+                               << "Sievert(Sv)"
+                               << "The Batch File is Empty !";
+        QTest::newRow("fr_FR") << "fr_FR" << englishTitle << "Add"
+                               << "Sievert(Sv)"
+                               << "The Batch File is Empty !";
+    }
+    void captionsFollowTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, title);
+        QFETCH(QString, add);
+        QFETCH(QString, sievert);
+        QFETCH(QString, empty);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        startup::ProgramTranslator translator;
+        QVERIFY(startup::loadTranslation(translator, KVOR_APP_DIR).ok());
+        QLocale::setDefault(before);
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        QTemporaryDir dir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        help::TipPreference().setShowAtStartup(false);
+        {
+            ui::MainWindow main(dir.path());
+            main.load();
+            QCOMPARE(main.windowTitle(), title);
+            QCOMPARE(main.findChild<QPushButton*>("cmdAdd")->text(), add);
+            QCOMPARE(main.findChild<QAbstractButton*>("radUnitsSieverts")->text(), sievert);
+            QCOMPARE(runmessages::batchEmpty(), empty);
+        }
+        QVERIFY(QCoreApplication::removeTranslator(&translator));
+    }
+
     void firstStartCreatesTheSettingsFileAndDataPath()
     {
         QTemporaryDir dir;
