@@ -21,6 +21,7 @@
 #include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QChartView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -158,6 +159,16 @@ private:
     QTemporaryDir m_settings;
     ResultWindows m_results;
 
+    // Shows the list of sets or the chart (the viewer remembers them shown).
+    static void showPane(QWidget* viewer, const char* button)
+    {
+        auto* b = viewer->findChild<QAbstractButton*>(QLatin1String(button));
+        if (!b->isChecked()) {
+            b->click();
+        }
+        QCoreApplication::processEvents();
+    }
+
     QWidget* openViewer(int sets)
     {
         fixtures::write(m_dir.filePath("KVORDOSE.OUT"), fixtures::crlf(fixtures::sets(sets, 3)));
@@ -209,14 +220,60 @@ private slots:
         QVERIFY(viewer);
         { const QStringList unnamed = unnamedControls(viewer); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
         // With the list of sets and the chart shown.
-        viewer->findChild<QAbstractButton*>(QStringLiteral("cmdFindSet"))->click();
-        viewer->findChild<QAbstractButton*>(QStringLiteral("cmdChart"))->click();
-        QCoreApplication::processEvents();
+        showPane(viewer, "cmdFindSet");
+        showPane(viewer, "cmdChart");
         { const QStringList unnamed = unnamedControls(viewer); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
         // Image-only buttons say what they do.
         QAccessibleInterface* first =
             QAccessible::queryAccessibleInterface(viewer->findChild<QWidget*>(QStringLiteral("Command2")));
         QCOMPARE(first->text(QAccessible::Name), QStringLiteral("First set"));
+    }
+
+    // Tab goes through the controls in the order the eye reads them: top to
+    // bottom, and left to right along a row; never to a control out of sight.
+    void tabFollowsTheReadingOrder()
+    {
+        QWidget* viewer = openViewer(3);
+        showPane(viewer, "cmdFindSet");
+        showPane(viewer, "cmdChart");
+        QStringList order;
+        QWidget* w = viewer;
+        for (int i = 0; i < 200; ++i) {
+            w = w->nextInFocusChain();
+            if (w == viewer) {
+                break;
+            }
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy()) {
+                order << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                    : w->objectName());
+            }
+        }
+        const QStringList expected{"cboUnits",   "txtIntake",   "cboIntakeUnit", "cboDoseUnit",  "txtFilterSets",
+                                   "lstResultSets", "Grid1",    "cboChartKind",  "cboChartOrder", "cmdCopyChart",
+                                   "cmdSaveChart",  "chartScroll", "Command2",   "Command3",     "Command4",   "Command5",     "Command1",
+                                   "cmdSave",       "cmdClose",    "cmdFindSet", "cmdChart"};
+        QVERIFY2(order == expected, qPrintable(order.join(QLatin1Char(' '))));
+    }
+
+    // The chart says in words what it shows, in step with what it draws, and
+    // Copy Chart copies the words with the picture.
+    void chartIsDescribedInWords()
+    {
+        QWidget* viewer = openViewer(2);
+        showPane(viewer, "cmdChart");
+        auto* chart = viewer->findChild<ChartResults*>(QStringLiteral("chartResults"));
+        auto* scroll = viewer->findChild<QWidget*>(QStringLiteral("chartScroll"));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(scroll);
+        const QString first = iface->text(QAccessible::Description);
+        QCOMPARE(first, results::chartDescription(chart->shownData()));
+        QVERIFY2(first.contains(QLatin1String("TITLE LINE OF SET 1")), qPrintable(first));
+        viewer->findChild<QAbstractButton*>(QStringLiteral("Command4"))->click();
+        QCoreApplication::processEvents();
+        const QString second = iface->text(QAccessible::Description);
+        QVERIFY2(second.contains(QLatin1String("TITLE LINE OF SET 2")), qPrintable(second));
+        viewer->findChild<QAbstractButton*>(QStringLiteral("cmdCopyChart"))->click();
+        QCOMPARE(QApplication::clipboard()->text(), second);
+        QVERIFY(!QApplication::clipboard()->image().isNull());
     }
 
     // A cell is read with its row and column headings and the unit shown.
@@ -249,6 +306,26 @@ private slots:
             [&] { openStoredBatchDialog(StoredBatchDialog(which), m_dir.path(), main.model().batch(), &main); },
             &name);
         QVERIFY2(found.isEmpty(), qPrintable(name + QLatin1String(": ") + found.join(QLatin1String("; "))));
+    }
+
+    // The start-up instructions (modal) and the window shown while the engine runs.
+    void startWindowsAreNamed()
+    {
+        help::TipPreference().setShowAtStartup(true);
+        MainWindow main(m_dir.path());
+        main.prepare();
+        main.show();
+        QString name;
+        const QStringList found = walkModal([&] { showStartupTip(&main); }, &name);
+        help::TipPreference().setShowAtStartup(false);
+        QCOMPARE(name, QStringLiteral("frmTip"));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1String("; "))));
+
+        auto* running = main.findChild<QDialog*>();
+        QVERIFY(running);
+        running->show();
+        { const QStringList unnamed = unnamedControls(running); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
+        running->hide();
     }
 
     void informationWindowsAreNamed_data()
@@ -307,7 +384,7 @@ private slots:
         viewer->findChild<QAbstractButton*>(QStringLiteral("Command4"))->click();
         QCOMPARE(alertsFrom(numbers), QStringList{"Result 2 of 3"});
 
-        viewer->findChild<QAbstractButton*>(QStringLiteral("cmdFindSet"))->click();
+        showPane(viewer, "cmdFindSet");
         auto* filter = viewer->findChild<QLineEdit*>(QStringLiteral("txtFilterSets"));
         g_heard.clear();
         QTest::keyClicks(filter, QStringLiteral("set:2"));

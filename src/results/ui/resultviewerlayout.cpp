@@ -53,6 +53,8 @@ QToolButton* imageButton(QWidget* parent, const char* name, Qt::ArrowType arrow,
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setArrowType(arrow);
+    // Under everything else: Tab must not stop on a button nobody sees.
+    b->setFocusPolicy(Qt::NoFocus);
     b->setGeometry(px(x), px(y), px(240), px(240));
     return b;
 }
