@@ -76,6 +76,21 @@
     </message>
 </context>
 <context>
+    <name>CatalogueTableModel</name>
+    <message>
+        <source>Element</source>
+        <translation>Element</translation>
+    </message>
+    <message>
+        <source>Symbol</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>Half-life</source>
+        <translation>Halbwertszeit</translation>
+    </message>
+</context>
+<context>
     <name>ChartResults</name>
     <message>
         <source>Organs</source>

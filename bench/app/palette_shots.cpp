@@ -88,7 +88,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("kvordose-palette-shots"));
     const QStringList args = app.arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: palette_shots <results folder> <pictures folder> <light|dark|contrast>\n");
+        std::fprintf(stderr,
+                     "usage: palette_shots <results folder> <pictures folder> <light|dark|contrast>\n");
         return 2;
     }
     const QString folder = args.at(1);
@@ -113,7 +114,8 @@ int main(int argc, char** argv)
     main.load();
     main.show();
     settle();
-    const QString suffix = colours + QLatin1Char('-') + QString::number(main.devicePixelRatio()) + QLatin1Char('x');
+    const QString suffix =
+        colours + QLatin1Char('-') + QString::number(main.devicePixelRatio()) + QLatin1Char('x');
     main.grab().save(out.filePath(QStringLiteral("main-") + suffix + QStringLiteral(".png")));
 
     kvor::ui::ResultWindows windows;

@@ -1027,7 +1027,8 @@ QString chartDescription(const ChartData& data, int largest)
         if (const auto m = namedValue.match(label); m.hasMatch()) {
             return m.captured(1).simplified() + QLatin1Char(' ') + m.captured(2);
         }
-        return label.simplified() + QLatin1Char(' ') + QString::number(value, 'E', QLocale::FloatingPointShortest);
+        return label.simplified() + QLatin1Char(' ') +
+               QString::number(value, 'E', QLocale::FloatingPointShortest);
     };
     QStringList parts;
     QString kind;

@@ -267,8 +267,8 @@ QVariant ShownTableModel::data(const QModelIndex& index, int role) const
     const bool dose = index.column() == doseColumn();
     // Only a number has a unit: "n/a" stays as it is.
     const QString unit = !units::parseDecimal(value) ? QString()
-                         : dose ? units::doseUnitName(m_display.doseUnit(), quantity())
-                                : m_display.unitName(quantity());
+                         : dose                      ? units::doseUnitName(m_display.doseUnit(), quantity())
+                                                     : m_display.unitName(quantity());
     const QString said = unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
     QStringList where;
     const QString row = ResultTableModel::headerData(index.row(), Qt::Vertical).toString().trimmed();

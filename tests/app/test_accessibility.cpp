@@ -2,8 +2,8 @@
 // keyboard has a name, tables have their headings, and changes are told.
 #include "../results/resultsfixtures.h"
 #include "../testwindows.h"
-#include "app/ui/formmain.h"
 #include "app/startup.h"
+#include "app/ui/formmain.h"
 #include "app/ui/shell.h"
 #include "common/messagebox.h"
 #include "common/ui/dialogs.h"
@@ -29,10 +29,10 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTableView>
-#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 
 using namespace kvor;
@@ -51,10 +51,11 @@ QStringList unnamedControls(QWidget* window)
             return;
         }
         auto* widget = qobject_cast<QWidget*>(iface->object());
-        if (widget && widget != window && widget->isVisibleTo(window) && (widget->focusPolicy() & Qt::TabFocus)) {
+        if (widget && widget != window && widget->isVisibleTo(window) &&
+            (widget->focusPolicy() & Qt::TabFocus)) {
             const QString who = widget->objectName().isEmpty()
-                                    ? QString::fromLatin1(widget->metaObject()->className()) + QLatin1String(" in ") +
-                                          widget->parentWidget()->objectName()
+                                    ? QString::fromLatin1(widget->metaObject()->className()) +
+                                          QLatin1String(" in ") + widget->parentWidget()->objectName()
                                     : widget->objectName();
             if (iface->text(QAccessible::Name).trimmed().isEmpty()) {
                 out << who + QLatin1String(": no name");
@@ -74,7 +75,8 @@ QStringList unnamedControls(QWidget* window)
                 if (header && !header->isHidden() && table->columnCount() > 0 && view) {
                     QAccessibleInterface* heading = table->cellAt(0, 0);
                     const QList<QAccessibleInterface*> headers =
-                        heading ? heading->tableCellInterface()->columnHeaderCells() : QList<QAccessibleInterface*>();
+                        heading ? heading->tableCellInterface()->columnHeaderCells()
+                                : QList<QAccessibleInterface*>();
                     if (headers.isEmpty() || headers.first()->text(QAccessible::Name).trimmed().isEmpty()) {
                         out << who + QLatin1String(": no column heading");
                     }
@@ -207,7 +209,10 @@ private slots:
         MainWindow main(m_dir.path());
         main.load();
         main.show();
-        { const QStringList unnamed = unnamedControls(&main); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
+        {
+            const QStringList unnamed = unnamedControls(&main);
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; "))));
+        }
         // The lists are named by the labels that stand over them.
         QAccessibleInterface* ages =
             QAccessible::queryAccessibleInterface(main.findChild<QWidget*>(QStringLiteral("lstAges")));
@@ -218,11 +223,17 @@ private slots:
     {
         QWidget* viewer = openViewer(3);
         QVERIFY(viewer);
-        { const QStringList unnamed = unnamedControls(viewer); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
+        {
+            const QStringList unnamed = unnamedControls(viewer);
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; "))));
+        }
         // With the list of sets and the chart shown.
         showPane(viewer, "cmdFindSet");
         showPane(viewer, "cmdChart");
-        { const QStringList unnamed = unnamedControls(viewer); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
+        {
+            const QStringList unnamed = unnamedControls(viewer);
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; "))));
+        }
         // Image-only buttons say what they do.
         QAccessibleInterface* first =
             QAccessible::queryAccessibleInterface(viewer->findChild<QWidget*>(QStringLiteral("Command2")));
@@ -248,10 +259,11 @@ private slots:
                                                     : w->objectName());
             }
         }
-        const QStringList expected{"cboUnits",   "txtIntake",   "cboIntakeUnit", "cboDoseUnit",  "txtFilterSets",
-                                   "lstResultSets", "Grid1",    "cboChartKind",  "cboChartOrder", "cmdCopyChart",
-                                   "cmdSaveChart",  "chartScroll", "Command2",   "Command3",     "Command4",   "Command5",     "Command1",
-                                   "cmdSave",       "cmdClose",    "cmdFindSet", "cmdChart"};
+        const QStringList expected{
+            "cboUnits", "txtIntake",    "cboIntakeUnit", "cboDoseUnit",  "txtFilterSets", "lstResultSets",
+            "Grid1",    "cboChartKind", "cboChartOrder", "cmdCopyChart", "cmdSaveChart",  "chartScroll",
+            "Command2", "Command3",     "Command4",      "Command5",     "Command1",      "cmdSave",
+            "cmdClose", "cmdFindSet",   "cmdChart"};
         QVERIFY2(order == expected, qPrintable(order.join(QLatin1Char(' '))));
     }
 
@@ -300,10 +312,13 @@ private slots:
         QFETCH(int, which);
         MainWindow main(m_dir.path());
         main.prepare();
-        main.model().batch().append(QStringLiteral("Co-60 INGT"), QStringLiteral("Cobalt (Co-60), ingestion"));
+        main.model().batch().append(QStringLiteral("Co-60 INGT"),
+                                    QStringLiteral("Cobalt (Co-60), ingestion"));
         QString name;
         const QStringList found = walkModal(
-            [&] { openStoredBatchDialog(StoredBatchDialog(which), m_dir.path(), main.model().batch(), &main); },
+            [&] {
+                openStoredBatchDialog(StoredBatchDialog(which), m_dir.path(), main.model().batch(), &main);
+            },
             &name);
         QVERIFY2(found.isEmpty(), qPrintable(name + QLatin1String(": ") + found.join(QLatin1String("; "))));
     }
@@ -324,7 +339,10 @@ private slots:
         auto* running = main.findChild<QDialog*>();
         QVERIFY(running);
         running->show();
-        { const QStringList unnamed = unnamedControls(running); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
+        {
+            const QStringList unnamed = unnamedControls(running);
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; "))));
+        }
         running->hide();
     }
 
@@ -346,7 +364,10 @@ private slots:
         openInfoWindow(InfoWindow(which), &parent, m_dir.path());
         QWidget* window = kvor::test::findWindow(infoWindowName(InfoWindow(which)));
         QVERIFY(window);
-        { const QStringList unnamed = unnamedControls(window); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
+        {
+            const QStringList unnamed = unnamedControls(window);
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; "))));
+        }
         window->close();
     }
 
@@ -356,12 +377,18 @@ private slots:
         m_results.showSaveDialog(m_dir.path());
         QWidget* save = kvor::test::findWindow(QStringLiteral("FormRename"));
         QVERIFY(save);
-        { const QStringList unnamed = unnamedControls(save); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
+        {
+            const QStringList unnamed = unnamedControls(save);
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; "))));
+        }
         save->close();
         viewer->findChild<QAction*>(QStringLiteral("mnuExport"))->trigger();
         auto* exportDialog = static_cast<ResultViewerWindow*>(viewer)->exportDialog();
         QVERIFY(exportDialog);
-        { const QStringList unnamed = unnamedControls(exportDialog); QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; ")))); }
+        {
+            const QStringList unnamed = unnamedControls(exportDialog);
+            QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String("; "))));
+        }
     }
 
     // The run's state, the set shown, the count a filter leaves and a refused
@@ -377,6 +404,15 @@ private slots:
         QCOMPARE(alertsFrom(status), QStringList({"Running", "Finished"}));
         QCOMPARE(QAccessible::queryAccessibleInterface(status)->text(QAccessible::Description),
                  QStringLiteral("Status"));
+
+        // A name outside the catalogue: coloured, and said in words beside the box.
+        auto* name = main.findChild<QLineEdit*>(QStringLiteral("txtNuclideName"));
+        auto* hint = main.findChild<QLabel*>(QStringLiteral("Label1"));
+        QTest::keyClicks(name, QStringLiteral("Qq-1"));
+        QCOMPARE(hint->text(), QStringLiteral("Not in the catalogue"));
+        QCOMPARE(alertsFrom(name, QAccessible::Description), QStringList{"Not in the catalogue"});
+        name->clear();
+        QCOMPARE(hint->text(), QString());
 
         QWidget* viewer = openViewer(3);
         auto* numbers = viewer->findChild<QLabel*>(QStringLiteral("lblResultSetNumbers"));

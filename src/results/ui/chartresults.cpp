@@ -203,9 +203,8 @@ ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("cboChartKind"));
     m_kind->addItems({tr("Organs"), tr("Time"), tr("Compare sets")});
-    m_kind->setToolTip(
-        tr("Organs: one period across the organs. Time: the selected rows across the "
-           "periods. Compare sets: the sets selected in the list of sets."));
+    m_kind->setToolTip(tr("Organs: one period across the organs. Time: the selected rows across the "
+                          "periods. Compare sets: the sets selected in the list of sets."));
     m_order = new QComboBox(this);
     m_order->setObjectName(QStringLiteral("cboChartOrder"));
     m_order->addItems({tr("Order of the set"), tr("Largest first")});

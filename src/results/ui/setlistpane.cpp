@@ -59,14 +59,13 @@ SetListPane::SetListPane(results::ResultSetFilterModel& sets, QWidget* parent) :
     }
     layout->addWidget(m_list, 1);
 
-    connect(m_filter, &QLineEdit::textChanged, this,
-            [this](const QString& text) {
-                m_sets.setFilterWords(text);
-                // What the filter leaves, told to whoever cannot see the list shrink.
-                announce(m_filter, tr("%1 of %2 sets")
-                                       .arg(m_sets.rowCount())
-                                       .arg(m_sets.sourceModel() ? m_sets.sourceModel()->rowCount() : 0));
-            });
+    connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_sets.setFilterWords(text);
+        // What the filter leaves, told to whoever cannot see the list shrink.
+        announce(m_filter, tr("%1 of %2 sets")
+                               .arg(m_sets.rowCount())
+                               .arg(m_sets.sourceModel() ? m_sets.sourceModel()->rowCount() : 0));
+    });
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!m_following) {
             emit setChosen(m_sets.setAt(m_list->currentIndex().row()));

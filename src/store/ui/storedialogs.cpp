@@ -165,9 +165,9 @@ SaveBatchFileDialog::SaveBatchFileDialog(const QString& appDir, const BatchModel
     connect(save, &QPushButton::clicked, this, &SaveBatchFileDialog::saveBatch);
 
     auto* layout = new QVBoxLayout(this);
-    QLabel* commentLabel = makeLabel(QStringLiteral("lblFileNameBox"),
-                                     StoredBatchText::tr("Enter an identifying comment for the batch data file:"),
-                                     this);
+    QLabel* commentLabel =
+        makeLabel(QStringLiteral("lblFileNameBox"),
+                  StoredBatchText::tr("Enter an identifying comment for the batch data file:"), this);
     nameAfter(commentLabel, m_fileName);
     layout->addWidget(commentLabel);
     layout->addWidget(m_fileName);
