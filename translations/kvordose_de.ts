@@ -134,7 +134,7 @@
     </message>
     <message>
         <source>&amp;Chart:</source>
-        <translation>&amp;Diagramm:</translation>
+        <translation>D&amp;iagramm:</translation>
     </message>
     <message>
         <source>the picture could not be made</source>
@@ -1141,7 +1141,7 @@
     </message>
     <message>
         <source>&amp;Dose in:</source>
-        <translation>&amp;Dosis in:</translation>
+        <translation>Do&amp;sis in:</translation>
     </message>
     <message>
         <source>The unit of the committed doses of the intake</source>
