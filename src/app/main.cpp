@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
         QCoreApplication::installTranslator(&translator);
     }
     QTranslator qtTexts;
-    if (kvor::startup::loadQtTranslation(qtTexts)) {
+    if (kvor::startup::loadQtTranslation(qtTexts, translator.language())) {
         QCoreApplication::installTranslator(&qtTexts);
     }
 

@@ -90,10 +90,11 @@ FatalMessagesEndTheStart::~FatalMessagesEndTheStart()
     g_previousHandler = nullptr;
 }
 
-Status loadQtTranslation(QTranslator& translator)
+Status loadQtTranslation(QTranslator& translator, const QString& language)
 {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (translator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+    if (!language.isEmpty() &&
+        translator.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
         return {};
     }
     return Status::failure(ErrorKind::NotFound, StartupText::tr("No translation in ") + folder);

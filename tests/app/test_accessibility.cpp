@@ -19,14 +19,19 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleTableInterface>
+#include <QAction>
 #include <QApplication>
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMultiHash>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -92,6 +97,55 @@ QStringList unnamedControls(QWidget* window)
         }
     };
     walk(QAccessible::queryAccessibleInterface(window));
+    return out;
+}
+
+// The letter after a single "&" of a caption, lower case; none without one.
+QChar mnemonicOf(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&')) {
+            if (caption.at(i + 1) == QLatin1Char('&')) {
+                ++i;
+                continue;
+            }
+            return caption.at(i + 1).toLower();
+        }
+    }
+    return {};
+}
+
+// Letters that more than one menu of the menu bar or visible control of
+// `window` claims.
+QStringList mnemonicClashes(QWidget* window)
+{
+    QMultiHash<QChar, QString> owners;
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        for (QAction* menu : main->menuBar()->actions()) {
+            owners.insert(mnemonicOf(menu->text()), menu->text());
+        }
+    }
+    const auto widgets = window->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(window) || w->window() != window) {
+            continue;
+        }
+        QString caption;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            caption = b->text();
+        } else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) {
+            caption = l->text();
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            caption = g->title();
+        }
+        owners.insert(mnemonicOf(caption), caption);
+    }
+    QStringList out;
+    for (const QChar letter : owners.uniqueKeys()) {
+        if (!letter.isNull() && owners.count(letter) > 1) {
+            out << QString(letter) + QLatin1String(": ") + owners.values(letter).join(QLatin1String(", "));
+        }
+    }
     return out;
 }
 
@@ -240,6 +294,53 @@ private slots:
         QCOMPARE(first->text(QAccessible::Name), QStringLiteral("First set"));
     }
 
+    // The main window: the intake column, then the output column, then the
+    // batch and Run below them.
+    void tabFollowsTheMainWindowsReadingOrder()
+    {
+        MainWindow main(m_dir.path());
+        main.load();
+        main.show();
+        QStringList order;
+        QWidget* w = &main;
+        for (int i = 0; i < 200; ++i) {
+            w = w->nextInFocusChain();
+            if (w == &main) {
+                break;
+            }
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && !w->focusProxy()) {
+                order << w->objectName();
+            }
+        }
+        const QStringList expected{"txtNuclideName",
+                                   "ListView1",
+                                   "chkOccupational",
+                                   "chkEnvironmental",
+                                   "lstAges",
+                                   "chkInhalation",
+                                   "chkIngestion",
+                                   "lstParticleSizes",
+                                   "radTimeTen",
+                                   "radTimeFive",
+                                   "radTimeCust",
+                                   "lstTimes",
+                                   "radOrgansAll",
+                                   "radOrgansPart",
+                                   "radOrgansCust",
+                                   "lstOrgans",
+                                   "radUnitsSieverts",
+                                   "radUnitsGrays",
+                                   "cmdLoad",
+                                   "cmdSave",
+                                   "cmdDelete",
+                                   "cmdAdd",
+                                   "cmdRemove",
+                                   "cmdClear",
+                                   "lstBatchFileViewer",
+                                   "butRunFortran"};
+        QVERIFY2(order == expected, qPrintable(order.join(QLatin1Char(' '))));
+    }
+
     // Tab goes through the controls in the order the eye reads them: top to
     // bottom, and left to right along a row; never to a control out of sight.
     void tabFollowsTheReadingOrder()
@@ -288,16 +389,51 @@ private slots:
         QVERIFY(!QApplication::clipboard()->image().isNull());
     }
 
-    // A cell is read with its row and column headings and the unit shown.
+    // Alt and a letter reach one control or menu of a window, in English and
+    // in German alike.
+    void mnemonicsAreUnique_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << "en_US";
+        QTest::newRow("de") << "de_DE";
+    }
+    void mnemonicsAreUnique()
+    {
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        startup::ProgramTranslator translator;
+        QVERIFY(startup::loadTranslation(translator, KVOR_APP_DIR).ok());
+        QLocale::setDefault(before);
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        MainWindow main(m_dir.path());
+        main.load();
+        main.show();
+        QWidget* viewer = openViewer(2);
+        showPane(viewer, "cmdFindSet");
+        showPane(viewer, "cmdChart");
+        QStringList clashes = mnemonicClashes(&main) + mnemonicClashes(viewer);
+        viewer->findChild<QAction*>(QStringLiteral("mnuExport"))->trigger();
+        clashes += mnemonicClashes(static_cast<ResultViewerWindow*>(viewer)->exportDialog());
+        QVERIFY(QCoreApplication::removeTranslator(&translator));
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1String("; "))));
+    }
+
+    // A cell is read with its row and column headings and the unit shown;
+    // numbers keep the engine's notation in any locale.
     void gridCellsAreReadWithTheirHeadings()
     {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
         QWidget* viewer = openViewer(1);
         auto* grid = viewer->findChild<QTableView*>(QStringLiteral("Grid1"));
         QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(grid)->tableInterface();
         QVERIFY(table);
         QAccessibleInterface* cell = table->cellAt(1, 2);
         QVERIFY(cell);
-        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("ROW LABEL 2, HEAD 3: 3.00E-09 Sv/Bq"));
+        const QString said = cell->text(QAccessible::Name);
+        QLocale::setDefault(before);
+        QCOMPARE(said, QStringLiteral("ROW LABEL 2, HEAD 3: 3.00E-09 Sv/Bq"));
     }
 
     void dialogsAreNamed_data()
