@@ -31,6 +31,10 @@ int main(int argc, char* argv[])
     if (kvor::startup::loadTranslation(translator, QCoreApplication::applicationDirPath())) {
         QCoreApplication::installTranslator(&translator);
     }
+    QTranslator qtTexts;
+    if (kvor::startup::loadQtTranslation(qtTexts, translator.language())) {
+        QCoreApplication::installTranslator(&qtTexts);
+    }
 
     const kvor::appfolder::Choice folder =
         kvor::appfolder::choose(QCoreApplication::applicationDirPath(), kvor::appfolder::dataHome());

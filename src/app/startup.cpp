@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <cstdio>
@@ -87,6 +88,16 @@ FatalMessagesEndTheStart::~FatalMessagesEndTheStart()
 {
     qInstallMessageHandler(g_previousHandler);
     g_previousHandler = nullptr;
+}
+
+Status loadQtTranslation(QTranslator& translator, const QString& language)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!language.isEmpty() &&
+        translator.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        return {};
+    }
+    return Status::failure(ErrorKind::NotFound, StartupText::tr("No translation in ") + folder);
 }
 
 QString ProgramTranslator::translate(const char* context, const char* sourceText, const char* disambiguation,

@@ -51,6 +51,12 @@ public:
 // are); the failure when there is none that can be read.
 Status loadTranslation(QTranslator& translator, const QString& folder);
 
+// Loads Qt's own translation (the texts of standard buttons and dialogs:
+// "Yes", "Cancel") for `language`, the language of the program's translation
+// that was loaded, so that a window never mixes two languages; from where Qt
+// keeps its translations. The failure when there is none.
+Status loadQtTranslation(QTranslator& translator, const QString& language);
+
 // The program's translation. The translation tool names the context of a
 // class's texts without the namespaces its sources declare in one go
 // ("MainWindow" for kvor::ui::MainWindow), while tr() asks with the class's

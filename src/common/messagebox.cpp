@@ -36,7 +36,7 @@ MessageBox::Button MessageBox::show(const QString& text, const QString& title, I
 
 void MessageBox::error(const QString& text, QObject* parent)
 {
-    show(text, QStringLiteral("Error"), Exclamation, {Ok}, Ok, parent);
+    show(text, QCoreApplication::translate("MessageBox", "Error"), Exclamation, {Ok}, Ok, parent);
 }
 
 void MessageBox::error(const Status& failure, QObject* parent)

@@ -24,10 +24,15 @@ QString& viewerProgram()
 const QList<HelpDocument>& helpDocuments()
 {
     static const QList<HelpDocument> documents{
-        {QStringLiteral("mnuImportant"), QStringLiteral("&General Info"), QStringLiteral("VERAVO.chm")},
-        {QStringLiteral("cmdKVOR31"), QStringLiteral("&KVOR 31"), QStringLiteral("KVOR31.CHM")},
-        {QStringLiteral("mnu47"), QStringLiteral("K&VOR 47"), QStringLiteral("KVOR47.CHM")},
-        {QStringLiteral("mnuBiokinetics"), QStringLiteral("&Biokinetics"), QStringLiteral("BIO.chm")},
+        {QStringLiteral("mnuImportant"),
+         QString::fromLatin1(QT_TRANSLATE_NOOP("HelpWindowText", "&General Info")),
+         QStringLiteral("VERAVO.chm")},
+        {QStringLiteral("cmdKVOR31"), QString::fromLatin1(QT_TRANSLATE_NOOP("HelpWindowText", "&KVOR 31")),
+         QStringLiteral("KVOR31.CHM")},
+        {QStringLiteral("mnu47"), QString::fromLatin1(QT_TRANSLATE_NOOP("HelpWindowText", "K&VOR 47")),
+         QStringLiteral("KVOR47.CHM")},
+        {QStringLiteral("mnuBiokinetics"),
+         QString::fromLatin1(QT_TRANSLATE_NOOP("HelpWindowText", "&Biokinetics")), QStringLiteral("BIO.chm")},
     };
     return documents;
 }

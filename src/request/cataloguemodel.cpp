@@ -1,5 +1,7 @@
 #include "request/cataloguemodel.h"
 
+#include <QCoreApplication>
+
 namespace kvor {
 
 CatalogueTableModel::CatalogueTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -53,13 +55,13 @@ QVariant CatalogueTableModel::headerData(int section, Qt::Orientation orientatio
     case AtomicNumber:
         return QStringLiteral("Z");
     case Element:
-        return QStringLiteral("Element");
+        return QCoreApplication::translate("CatalogueTableModel", "Element");
     case Symbol:
-        return QStringLiteral("Symbol");
+        return QCoreApplication::translate("CatalogueTableModel", "Symbol");
     case Mass:
         return QStringLiteral("A");
     case HalfLife:
-        return QStringLiteral("Half-life");
+        return QCoreApplication::translate("CatalogueTableModel", "Half-life");
     default:
         return {};
     }

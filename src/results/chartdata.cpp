@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -1007,6 +1008,85 @@ ChartData ChartModel::data() const
     }
     }
     return {};
+}
+
+} // namespace kvor::results
+
+namespace kvor::results {
+
+QString chartDescription(const ChartData& data, int largest)
+{
+    if (!data.drawable()) {
+        return data.message;
+    }
+    // A category that names its value ("Thyroid  1.5E-07") is said with the
+    // engine's text; others get the value drawn, in its shortest exact form.
+    static const QRegularExpression namedValue(QStringLiteral("^(.*\\S)\\s{2,}([-+]?[0-9.]+E[-+][0-9]+)$"));
+    const auto said = [&](int category, double value) {
+        const QString label = data.categories.value(category);
+        if (const auto m = namedValue.match(label); m.hasMatch()) {
+            return m.captured(1).simplified() + QLatin1Char(' ') + m.captured(2);
+        }
+        return label.simplified() + QLatin1Char(' ') +
+               QString::number(value, 'E', QLocale::FloatingPointShortest);
+    };
+    QStringList parts;
+    QString kind;
+    switch (data.kind) {
+    case ChartKind::Organs:
+        kind = ChartText::tr("Bar chart across the organs and tissues");
+        break;
+    case ChartKind::Time:
+        kind = ChartText::tr("Line chart across the integration periods");
+        break;
+    case ChartKind::Compare:
+        kind = ChartText::tr("Bar chart comparing sets");
+        break;
+    }
+    parts << (data.title.isEmpty() ? kind : kind + QLatin1String(": ") + data.title.simplified());
+    if (!data.subtitle.isEmpty()) {
+        parts << data.subtitle.simplified();
+    }
+    parts << (data.unit.isEmpty() ? ChartText::tr("Values on a logarithmic axis")
+                                  : ChartText::tr("Values in %1 on a logarithmic axis").arg(data.unit));
+    for (const ChartSeries& series : data.series) {
+        QList<std::pair<double, int>> drawn;
+        for (int i = 0; i < series.values.size(); ++i) {
+            if (series.values.at(i)) {
+                drawn.append({*series.values.at(i), i});
+            }
+        }
+        if (drawn.isEmpty()) {
+            parts << ChartText::tr("%1: no value").arg(series.name);
+            continue;
+        }
+        // Largest first; of equal values, the one drawn first.
+        std::stable_sort(drawn.begin(), drawn.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        QStringList values;
+        for (qsizetype i = 0; i < std::min<qsizetype>(largest, drawn.size()); ++i) {
+            values << said(drawn.at(i).second, drawn.at(i).first);
+        }
+        const QString joined = values.join(QLatin1String(", "));
+        if (drawn.size() == 1 && joined.startsWith(series.name)) {
+            parts << joined; // "Effective dose 7.4E-09", not the name twice
+        } else if (drawn.size() == 1) {
+            parts << ChartText::tr("%1: %2").arg(series.name, joined);
+        } else {
+            parts << ChartText::tr("%1, largest: %2").arg(series.name, joined);
+        }
+    }
+    for (const QString& told : {data.note, data.notice}) {
+        if (!told.isEmpty()) {
+            parts << told.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' ')).simplified();
+        }
+    }
+    for (QString& part : parts) {
+        while (part.endsWith(QLatin1Char('.'))) {
+            part.chop(1);
+        }
+    }
+    return parts.join(QLatin1String(". ")) + QLatin1Char('.');
 }
 
 } // namespace kvor::results

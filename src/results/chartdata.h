@@ -92,6 +92,13 @@ struct ChartData
     bool drawable() const { return message.isEmpty(); }
 };
 
+// What a chart shows, in words, for those who cannot see it and to copy:
+// its kind and titles, the unit, the `largest` greatest values of each
+// series with their categories (in the shortest notation that is the value
+// exactly), and what it says against its values. A chart that cannot be
+// drawn is described by why.
+QString chartDescription(const ChartData& data, int largest = 3);
+
 // The longest category label; longer ones are cut with an ellipsis so that a
 // label never squeezes the bars out of the chart.
 inline constexpr int kMaxCategoryChars = 40;

@@ -32,7 +32,7 @@ QString ResultViewerModel::resultsPath() const
 
 QString ResultViewerModel::resultSetNumbers() const
 {
-    return QStringLiteral("Result %1 of %2").arg(m_current).arg(m_setCount);
+    return QCoreApplication::translate("ResultsText", "Result %1 of %2").arg(m_current).arg(m_setCount);
 }
 
 QString ResultViewerModel::tableWarning() const

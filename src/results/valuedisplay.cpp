@@ -255,6 +255,33 @@ int ShownTableModel::doseColumn() const
     return m_display.intake() && columnCount() > m_source.columnCount() ? columnCount() - 1 : -1;
 }
 
+QVariant ShownTableModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::AccessibleTextRole) {
+        return ResultTableModel::data(index, role);
+    }
+    const QString value = ResultTableModel::data(index, Qt::DisplayRole).toString().trimmed();
+    if (value.isEmpty()) {
+        return {};
+    }
+    const bool dose = index.column() == doseColumn();
+    // Only a number has a unit: "n/a" stays as it is.
+    const QString unit = !units::parseDecimal(value) ? QString()
+                         : dose                      ? units::doseUnitName(m_display.doseUnit(), quantity())
+                                                     : m_display.unitName(quantity());
+    const QString said = unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
+    QStringList where;
+    const QString row = ResultTableModel::headerData(index.row(), Qt::Vertical).toString().trimmed();
+    const QString column =
+        dose ? tr("Dose") : ResultTableModel::headerData(index.column(), Qt::Horizontal).toString().trimmed();
+    for (const QString& heading : {row, column}) {
+        if (!heading.isEmpty()) {
+            where << heading;
+        }
+    }
+    return where.isEmpty() ? said : tr("%1: %2").arg(where.join(QLatin1String(", ")), said);
+}
+
 QVariant ShownTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     const QVariant base = ResultTableModel::headerData(section, orientation, Qt::DisplayRole);

@@ -129,6 +129,9 @@ public:
     // Headings name the unit (on a line of their own) when converted; the
     // dose column's heading says of which intake in its tool tip.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A screen reader hears a cell with its row label, its heading and the
+    // unit shown ("Lungs, 50 years: 3.2E-09 Sv/Bq"); the grid shows the value.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
     void update();

@@ -114,6 +114,78 @@ private slots:
         QVERIFY(!startup::loadTranslation(none, dir.path()));
     }
 
+    // The translation follows the locale: German captions and messages in a
+    // German one; the program's own English in any other, exactly as before.
+    void captionsFollowTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("add");
+        QTest::addColumn<QString>("sievert");
+        QTest::addColumn<QString>("empty");
+        QTest::addColumn<QString>("cancel"); // Qt's own text of a standard button, in the program's language
+        const QString englishTitle("KVOR Database of Dose Coefficients: Workers and Members of the Public");
+        const QString germanTitle("KVOR-Datenbank der Dosiskoeffizienten: beruflich exponierte Personen und "
+                                  "Einzelpersonen der Bevölkerung");
+        QTest::newRow("de_DE") << "de_DE" << germanTitle << "Hinzufügen"
+                               << "Sievert (Sv)"
+                               << "Die Stapeldatei ist leer!"
+                               << "Abbrechen";
+        QTest::newRow("de_AT") << "de_AT" << germanTitle << "Hinzufügen"
+                               << "Sievert (Sv)"
+                               << "Die Stapeldatei ist leer!"
+                               << "Abbrechen";
+        QTest::newRow("en_US") << "en_US" << englishTitle << "Add"
+                               << "Sievert(Sv)"
+                               << "The Batch File is Empty !"
+                               << "Cancel";
+        QTest::newRow("en_GB") << "en_GB" << englishTitle << "Add"
+                               << "Sievert(Sv)"
+                               << "The Batch File is Empty !"
+                               << "Cancel";
+        QTest::newRow("fr_FR") << "fr_FR" << englishTitle << "Add"
+                               << "Sievert(Sv)"
+                               << "The Batch File is Empty !"
+                               << "Cancel"; // no French of the program: no French of Qt
+    }
+    void captionsFollowTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, title);
+        QFETCH(QString, add);
+        QFETCH(QString, sievert);
+        QFETCH(QString, empty);
+        QFETCH(QString, cancel);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        startup::ProgramTranslator translator;
+        QVERIFY(startup::loadTranslation(translator, KVOR_APP_DIR).ok());
+        QTranslator qtTexts;
+        // Qt's English is empty: nothing to install.
+        const bool qtTranslated = startup::loadQtTranslation(qtTexts, translator.language()).ok() && !qtTexts.isEmpty();
+        QLocale::setDefault(before);
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        if (qtTranslated) {
+            QVERIFY(QCoreApplication::installTranslator(&qtTexts));
+        }
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+        QTemporaryDir dir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        help::TipPreference().setShowAtStartup(false);
+        {
+            ui::MainWindow main(dir.path());
+            main.load();
+            QCOMPARE(main.windowTitle(), title);
+            QCOMPARE(main.findChild<QPushButton*>("cmdAdd")->text(), add);
+            QCOMPARE(main.findChild<QAbstractButton*>("radUnitsSieverts")->text(), sievert);
+            QCOMPARE(runmessages::batchEmpty(), empty);
+        }
+        QVERIFY(QCoreApplication::removeTranslator(&translator));
+        if (qtTranslated) {
+            QVERIFY(QCoreApplication::removeTranslator(&qtTexts));
+        }
+    }
+
     void firstStartCreatesTheSettingsFileAndDataPath()
     {
         QTemporaryDir dir;

@@ -148,6 +148,36 @@ private slots:
         verifyAxisHolds(d);
     }
 
+    // What a screen reader says of a chart and what is copied with it: the
+    // kind, titles, unit and the largest values with their organs.
+    void describedInWords_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("words");
+        const QString head = QStringLiteral("Nuclide: I-131 Element: Iodine Half-life: 8.04d. Subject: Public Age "
+                                            "at intake: Adult Route: Inhalation Aerosol size (AMAD): 1.0 microns. "
+                                            "Values in Sv/Bq on a logarithmic axis. ");
+        QTest::newRow("organs") << 0
+                                << "Bar chart across the organs and tissues: " + head +
+                                       "Organs and tissues, largest: Thyroid 1.5E-07, Lungs 3.9E-10, "
+                                       "Bone Surface 2.6E-10. Effective dose 7.4E-09.";
+        QTest::newRow("time") << 1
+                              << "Line chart across the integration periods: " + head +
+                                     "Thyroid, largest: To age 70 1.5E-07, 1 day 2E-09. Lungs, largest: "
+                                     "1 year 5E-10, 1 day 4E-10, To age 70 3.9E-10. Periods without a value are "
+                                     "left as gaps.";
+    }
+    void describedInWords()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, words);
+        const ChartSet set = setOf(iodineLines());
+        const ChartData d = kind == 0 ? organsChart(set, -1, OrganOrder::AsInSet) : timeChart(set, {2, 3});
+        QCOMPARE(chartDescription(d), words);
+        // A chart that cannot be drawn says why.
+        QCOMPARE(chartDescription(timeChart(set, {1})), timeChart(set, {1}).message);
+    }
+
     void organsByValue()
     {
         const ChartData d = organsChart(setOf(iodineLines()), -1, OrganOrder::ByValue);

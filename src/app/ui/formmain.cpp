@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "app/ui/enginerunning.h"
 #include "common/messagebox.h"
+#include "common/ui/accessible.h"
 #include "common/ui/windows.h"
 #include "common/usersettings.h"
 #include "help/ui/helpwindows.h"
@@ -136,6 +137,7 @@ MainWindow::MainWindow(const QString& appDir, QWidget* parent) : QMainWindow(par
     fitOnScreen(this, false);
     restorePlace();
     addShortcuts();
+    nameControls(this);
 
     connect(&m_model.selection(), &Selection::changed, this, &MainWindow::showSelection);
     connect(&m_model.batch(), &BatchModel::enabledChanged, this, &MainWindow::showEnabled);
@@ -245,9 +247,11 @@ QWidget* MainWindow::buildNuclides(QWidget* parent)
     nameLabel->setBuddy(m_name);
     m_name->setMaximumWidth(160);
     auto* label1 = named(new QLabel(nuclides), "Label1");
+    m_nameHint = label1;
     m_catalogue = named(new QTreeView(nuclides), "ListView1");
     m_catalogue->setModel(m_model.catalogueModel());
     m_catalogue->setToolTip(tr("Doubleclick to select a radionuclide"));
+    m_catalogue->setAccessibleName(tr("Radionuclides"));
     m_catalogue->setRootIsDecorated(false);
     m_catalogue->setUniformRowHeights(true);
     m_catalogue->setSortingEnabled(false);
@@ -298,6 +302,7 @@ QWidget* MainWindow::buildSubjects(QWidget* parent)
     auto* ageLabel = named(new QLabel(tr("Ages at intake:"), subjects), "lblAgeGroup");
     m_ages = selectionList("lstAges", tr("Click to toggle 'select/deselect' the ages."), m_model.agesModel(),
                            subjects);
+    nameAfter(ageLabel, m_ages);
     sl->addWidget(m_occupational, 0, 0);
     sl->addWidget(m_environmental, 0, 1);
     sl->addWidget(ageLabel, 1, 0, 1, 2);
@@ -320,6 +325,7 @@ QWidget* MainWindow::buildRoutes(QWidget* parent)
     amadLabel->setToolTip(tr("See General Info Help for the relationship to AMTD."));
     m_sizes = selectionList("lstParticleSizes", tr("Click to toggle 'select/deselect' the AMADs."),
                             m_model.sizesModel(), routes);
+    nameAfter(amadLabel, m_sizes);
     rl->addWidget(m_inhalation, 0, 0);
     rl->addWidget(m_ingestion, 0, 1);
     rl->addWidget(amadLabel, 1, 0, 1, 2);
@@ -352,6 +358,7 @@ QWidget* MainWindow::buildOutput()
                   0, 2);
     m_times = selectionList("lstTimes", tr("Click to toggle 'select/deselect' the integration periods"),
                             m_model.timesModel(), times);
+    m_times->setAccessibleName(tr("Integration periods"));
     tl->addWidget(m_times, 1, 0, 1, 3);
 
     QGroupBox* organs = frame("frameOrgans", tr("Organs / Tissues"), output);
@@ -368,6 +375,7 @@ QWidget* MainWindow::buildOutput()
                   0, 2);
     m_organs = selectionList("lstOrgans", tr("Click to toggle 'select/deselect' the organs/tissues."),
                              m_model.organsModel(), organs);
+    m_organs->setAccessibleName(tr("Organs / Tissues"));
     ol->addWidget(m_organs, 1, 0, 1, 3);
 
     QGroupBox* units = frame("frameUnits", tr("Units"), output);
@@ -414,7 +422,8 @@ QWidget* MainWindow::buildBatch()
     m_clearButton->setToolTip(tr("Remove every line of the batch"));
     // Two rows of buttons keep the window usable on an 800 x 600 screen.
     auto* buttons = new QGridLayout;
-    buttons->addWidget(named(new QLabel(tr("Batch File:"), batch), "lblBatchFile"), 0, 0);
+    auto* batchLabel = named(new QLabel(tr("Batch File:"), batch), "lblBatchFile");
+    buttons->addWidget(batchLabel, 0, 0);
     buttons->addWidget(loadButton, 0, 1);
     buttons->addWidget(m_saveButton, 0, 2);
     buttons->addWidget(deleteButton, 0, 3);
@@ -432,6 +441,7 @@ QWidget* MainWindow::buildBatch()
     m_batchViewer->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_batchViewer->setUniformItemSizes(true);
     m_batchViewer->setMinimumHeight(60);
+    nameAfter(batchLabel, m_batchViewer);
     layout->addWidget(m_batchViewer);
     // Said at Run when no line can hold a value; the run goes on, the engine says why.
     m_batchNotice = named(new QLabel(batch), "lblBatchNotice");
@@ -482,6 +492,8 @@ QWidget* MainWindow::buildRun()
     m_status->setPalette(palette);
     m_status->setFrameShape(QFrame::StyledPanel);
     m_status->setMinimumWidth(90);
+    // The label's name is its text, the state; what it is the state of is its description.
+    m_status->setAccessibleDescription(spokenCaption(tag->text()));
     layout->addWidget(m_run_button, 0, 0, 1, 2);
     layout->addWidget(tag, 1, 0);
     layout->addWidget(m_status, 1, 1);
@@ -585,6 +597,9 @@ void MainWindow::showNameHint()
         m_name->setPalette(QPalette());
         m_name->setToolTip(QString());
     }
+    // Said in words beside the box too, for those who cannot tell the colour.
+    m_nameHint->setText(m_name->toolTip());
+    announce(m_name, m_name->toolTip());
 }
 
 void MainWindow::addShortcuts()
@@ -688,6 +703,7 @@ void MainWindow::showRunState(RunCycle::State state)
         m_status->setText(tr("Finished"));
         break;
     }
+    announce(m_status, m_status->text());
 }
 
 // Once a run has begun the pointer is the program's for good: an hourglass

@@ -113,6 +113,7 @@ private:
     QAction* m_deleteAction = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_batchNotice = nullptr;
+    QLabel* m_nameHint = nullptr;
 };
 
 } // namespace kvor::ui

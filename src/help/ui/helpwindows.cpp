@@ -87,7 +87,7 @@ void openGeneralHelpPage(const QString& appDir, const QString& page)
 void addHelpMenus(QMenuBar* menuBar, QWidget* mainWindow, const QString& appDir)
 {
     for (const help::HelpDocument& document : help::helpDocuments()) {
-        QAction* item = menuBar->addAction(document.caption);
+        QAction* item = menuBar->addAction(HelpWindowText::tr(document.caption.toLatin1().constData()));
         item->setObjectName(document.menuName);
         const QString fileName = document.fileName;
         QObject::connect(item, &QAction::triggered, menuBar,
@@ -103,14 +103,14 @@ void addHelpMenus(QMenuBar* menuBar, QWidget* mainWindow, const QString& appDir)
         const char* caption;
         InfoWindow window;
     } items[] = {
-        {"mnuInstructions", "&Instructions", InfoWindow::Instructions},
-        {"mnuWhatIsNew", "&What is new", InfoWindow::WhatIsNew},
-        {"mnuLicence", "&Licence", InfoWindow::Licence},
-        {"mnuContact", "&Contact information", InfoWindow::Contact},
-        {"mnuAbout", "&About", InfoWindow::About},
+        {"mnuInstructions", QT_TRANSLATE_NOOP("HelpWindowText", "&Instructions"), InfoWindow::Instructions},
+        {"mnuWhatIsNew", QT_TRANSLATE_NOOP("HelpWindowText", "&What is new"), InfoWindow::WhatIsNew},
+        {"mnuLicence", QT_TRANSLATE_NOOP("HelpWindowText", "&Licence"), InfoWindow::Licence},
+        {"mnuContact", QT_TRANSLATE_NOOP("HelpWindowText", "&Contact information"), InfoWindow::Contact},
+        {"mnuAbout", QT_TRANSLATE_NOOP("HelpWindowText", "&About"), InfoWindow::About},
     };
     for (const auto& entry : items) {
-        QAction* item = help->addAction(QString::fromLatin1(entry.caption));
+        QAction* item = help->addAction(HelpWindowText::tr(entry.caption));
         item->setObjectName(QString::fromLatin1(entry.name));
         const InfoWindow which = entry.window;
         QObject::connect(item, &QAction::triggered, help,

@@ -156,6 +156,7 @@ QDialog* tipLicence(QWidget* parent)
     prepare(w, QStringLiteral("frmTipLicence"), InfoWindowText::tr("Licence Agreement"));
     auto* text = new QPlainTextEdit(w);
     text->setObjectName(QStringLiteral("Text1"));
+    text->setAccessibleName(w->windowTitle());
     text->setReadOnly(true);
     text->setPlainText(help::licenceLines().join(QLatin1Char('\n')));
     text->setMinimumSize(520, 320);

@@ -24,6 +24,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
@@ -202,12 +203,12 @@ ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("cboChartKind"));
     m_kind->addItems({tr("Organs"), tr("Time"), tr("Compare sets")});
-    m_kind->setToolTip(
-        QStringLiteral("Organs: one period across the organs. Time: the selected rows across the "
-                       "periods. Compare sets: the sets selected in the list of sets."));
+    m_kind->setToolTip(tr("Organs: one period across the organs. Time: the selected rows across the "
+                          "periods. Compare sets: the sets selected in the list of sets."));
     m_order = new QComboBox(this);
     m_order->setObjectName(QStringLiteral("cboChartOrder"));
     m_order->addItems({tr("Order of the set"), tr("Largest first")});
+    m_order->setAccessibleName(tr("Order of the organs"));
     m_copy = new QPushButton(tr("Copy Chart"), this);
     m_copy->setObjectName(QStringLiteral("cmdCopyChart"));
     m_save = new QPushButton(tr("Save Chart..."), this);
@@ -220,6 +221,7 @@ ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
     // The scrolling area around the chart is its one stop for Tab: the keys
     // scroll it, and the frame that shows the focus goes round it.
     m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->viewport()->setFocusPolicy(Qt::NoFocus);
     // A chart of many bars or periods grows beyond the pane and scrolls
     // rather than leaving every other label out.
     m_scroll = new QScrollArea(this);
@@ -227,6 +229,8 @@ ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(m_view);
+    // The chart's one stop for Tab; its description says what it shows.
+    m_scroll->setAccessibleName(tr("Chart"));
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("lblChartMessage"));
@@ -380,6 +384,9 @@ void ChartResults::showEvent(QShowEvent* event)
 void ChartResults::draw()
 {
     m_stale = false;
+    // The chart in words, for a screen reader; a hidden pane draws (and so
+    // says) nothing until it is shown.
+    m_scroll->setAccessibleDescription(results::chartDescription(m_data));
     // A chart of its own each time: a chart whose axes are removed keeps
     // their grid lines and labels in its scene, hundreds more each time.
     QChart* old = chart();
@@ -669,7 +676,11 @@ void ChartResults::copyChart()
 {
     const QImage picture = image();
     if (!picture.isNull()) {
-        QApplication::clipboard()->setImage(picture);
+        // The picture with its words: a program that takes text gets what the chart shows.
+        auto* both = new QMimeData;
+        both->setImageData(picture);
+        both->setText(results::chartDescription(m_data));
+        QApplication::clipboard()->setMimeData(both);
     }
 }
 

@@ -1,5 +1,6 @@
 // How the result viewer is built: its menus, keys and controls, where they
 // sit and what they are wired to, and the layout rule its sizes follow.
+#include "common/ui/accessible.h"
 #include "results/ui/resultviewerstyle.h"
 #include "results/ui/resultviewerwindow.h"
 #include "results/ui/setlistpane.h"
@@ -52,6 +53,8 @@ QToolButton* imageButton(QWidget* parent, const char* name, Qt::ArrowType arrow,
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setArrowType(arrow);
+    // Under everything else: Tab must not stop on a button nobody sees.
+    b->setFocusPolicy(Qt::NoFocus);
     b->setGeometry(px(x), px(y), px(240), px(240));
     return b;
 }
@@ -203,6 +206,11 @@ QVBoxLayout* ResultViewerWindow::buildClient()
     m_prev = imageButton(m_client, "cmdPrev", Qt::LeftArrow, 3480, 6000);
     m_next = imageButton(m_client, "cmdNext", Qt::RightArrow, 4080, 5880);
     auto* end = imageButton(m_client, "cmdEnd", Qt::RightArrow, 4560, 5880);
+    // Arrows alone say nothing to a screen reader.
+    start->setAccessibleName(tr("First set"));
+    m_prev->setAccessibleName(tr("Previous set"));
+    m_next->setAccessibleName(tr("Next set"));
+    end->setAccessibleName(tr("Last set"));
     connect(start, &QToolButton::clicked, this, [this] { navigate(&results::ResultViewerModel::goFirst); });
     connect(m_prev, &QToolButton::clicked, this,
             [this] { navigate(&results::ResultViewerModel::goPrevious); });
@@ -323,6 +331,7 @@ void ResultViewerWindow::buildGrid(const QList<QAction*>& contextActions)
 {
     m_grid = new QTableView(m_tableSplit);
     m_grid->setObjectName(QStringLiteral("Grid1"));
+    m_grid->setAccessibleName(tr("Values of the set"));
     m_grid->setHorizontalHeader(new TrimmedHeader(Qt::Horizontal, m_grid));
     m_grid->setVerticalHeader(new TrimmedHeader(Qt::Vertical, m_grid));
     m_grid->setModel(&m_shown);
@@ -392,6 +401,10 @@ void ResultViewerWindow::buildMoveButtons(QHBoxLayout* strip)
     previous->setToolTip(tr("Previous set (Alt+Left)"));
     next->setToolTip(tr("Next set (Alt+Right)"));
     last->setToolTip(tr("Last set (Alt+End)"));
+    first->setAccessibleName(tr("First set"));
+    previous->setAccessibleName(tr("Previous set"));
+    next->setAccessibleName(tr("Next set"));
+    last->setAccessibleName(tr("Last set"));
     strip->addWidget(first);
     strip->addSpacing(px(600 - 120 - 375));
     strip->addWidget(previous);

@@ -2,6 +2,7 @@
 // an intake whose committed doses stand beside them, and a worker's ALI and
 // DAC. What it shows is made by the ValueDisplay; the table model keeps the
 // engine's text.
+#include "common/ui/accessible.h"
 #include "common/ui/windows.h"
 #include "results/doseunits.h"
 #include "results/ui/resultviewerstyle.h"
@@ -102,7 +103,9 @@ void ResultViewerWindow::buildValueBar()
 
     m_intakeReason = barLabel(toolBar, "lblIntakeReason", QString(), small);
     QPalette warning = m_intakeReason->palette();
-    warning.setColor(QPalette::WindowText, Qt::darkRed);
+    // Red that stands out on a light window and on a dark one; the words say it too.
+    const bool dark = warning.color(QPalette::Window).lightness() < 128;
+    warning.setColor(QPalette::WindowText, dark ? QColor(255, 150, 150) : QColor(Qt::darkRed));
     m_intakeReason->setPalette(warning);
     // Cut short beside the box when long; the tool tip holds it whole.
     m_intakeReason->setMaximumWidth(px(3000));
@@ -166,6 +169,7 @@ void ResultViewerWindow::applyIntake()
     m_intakeReason->setText(set ? QString() : set.reasons().join(QLatin1Char(' ')));
     m_intakeReason->setToolTip(m_intakeReason->text());
     m_intakeReasonAction->setVisible(!set);
+    announce(m_intake, m_intakeReason->text());
 }
 
 void ResultViewerWindow::followDisplay()

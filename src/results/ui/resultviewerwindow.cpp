@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/messagebox.h"
+#include "common/ui/accessible.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/windows.h"
 #include "common/usersettings.h"
@@ -57,6 +58,7 @@ ResultViewerWindow::ResultViewerWindow(const QString& appDir, QWidget* mainWindo
     buildBody(column, gridActions);
     buildToolbar(column);
     fixSizes();
+    nameControls(this);
 
     connect(&m_model, &results::ResultViewerModel::gridChanged, this, [this] {
         showGrid();
@@ -237,6 +239,7 @@ void ResultViewerWindow::refresh()
     m_tableWarning->setText(warning);
     m_tableWarning->setVisible(!warning.isEmpty());
     m_numbers->setText(m_model.resultSetNumbers());
+    announce(m_numbers, m_numbers->text());
     m_prev->setEnabled(m_model.prevEnabled());
     m_next->setEnabled(m_model.nextEnabled());
     // Every refresh follows an attempt to show a set; only one that

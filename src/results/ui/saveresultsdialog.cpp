@@ -1,6 +1,7 @@
 #include "results/ui/saveresultsdialog.h"
 
 #include "common/messagebox.h"
+#include "common/ui/accessible.h"
 #include "common/ui/windows.h"
 
 #include <QCloseEvent>
@@ -42,7 +43,9 @@ SaveResultsDialog::SaveResultsDialog(const QString& appDir, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(frame);
     auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(label("Label5", tr("Directories :"), this));
+    QLabel* folders = label("Label5", tr("Directories :"), this);
+    nameAfter(folders, m_dirs);
+    folderRow->addWidget(folders);
     m_lblDir1 = label("lblDir1", QString(), this);
     m_lblDir1->setTextFormat(Qt::PlainText);
     folderRow->addWidget(m_lblDir1, 1);
@@ -89,14 +92,23 @@ QFrame* SaveResultsDialog::buildFrame()
     m_cancel = new QPushButton(tr("Cancel"), frame);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
 
-    grid->addWidget(label("Label2", tr("File Name :"), frame), 0, 0, 1, 2);
+    QLabel* name = label("Label2", tr("File Name :"), frame);
+    QLabel* types = label("Label3", tr("List Files of Type :"), frame);
+    QLabel* drives = label("Label4", tr("Drives :"), frame);
+    nameAfter(name, m_text1);
+    nameAfter(types, m_patterns);
+    nameAfter(drives, m_drives);
+    // The typed pattern is the combo box's own line; it answers to the same label.
+    m_patterns->lineEdit()->setAccessibleName(m_patterns->accessibleName());
+    m_files->setAccessibleName(tr("Files"));
+    grid->addWidget(name, 0, 0, 1, 2);
     grid->addWidget(m_text1, 1, 0, 1, 2);
     grid->addWidget(m_save, 1, 2);
     grid->addWidget(m_files, 2, 0);
     grid->addWidget(m_dirs, 2, 1);
     grid->addWidget(m_cancel, 2, 2, Qt::AlignTop);
-    grid->addWidget(label("Label3", tr("List Files of Type :"), frame), 3, 0);
-    grid->addWidget(label("Label4", tr("Drives :"), frame), 3, 1);
+    grid->addWidget(types, 3, 0);
+    grid->addWidget(drives, 3, 1);
     grid->addWidget(m_patterns, 4, 0);
     grid->addWidget(m_drives, 4, 1);
     return frame;

@@ -1,5 +1,6 @@
 #include "results/ui/setlistpane.h"
 
+#include "common/ui/accessible.h"
 #include "results/resultsetlist.h"
 #include "results/ui/resultviewerstyle.h"
 
@@ -24,9 +25,11 @@ SetListPane::SetListPane(results::ResultSetFilterModel& sets, QWidget* parent) :
     m_filter->setObjectName(QStringLiteral("txtFilterSets"));
     m_filter->setPlaceholderText(tr("Words, \"a phrase\" or field:value, such as age:1 year type:F"));
     m_filter->setClearButtonEnabled(true);
+    m_filter->setAccessibleName(tr("Filter the sets"));
     layout->addWidget(m_filter);
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("lstResultSets"));
+    m_list->setAccessibleName(tr("List of sets"));
     m_list->setModel(&m_sets);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -56,8 +59,13 @@ SetListPane::SetListPane(results::ResultSetFilterModel& sets, QWidget* parent) :
     }
     layout->addWidget(m_list, 1);
 
-    connect(m_filter, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_sets.setFilterWords(text); });
+    connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_sets.setFilterWords(text);
+        // What the filter leaves, told to whoever cannot see the list shrink.
+        announce(m_filter, tr("%1 of %2 sets")
+                               .arg(m_sets.rowCount())
+                               .arg(m_sets.sourceModel() ? m_sets.sourceModel()->rowCount() : 0));
+    });
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!m_following) {
             emit setChosen(m_sets.setAt(m_list->currentIndex().row()));

@@ -1,6 +1,7 @@
 #include "store/ui/storedialogs.h"
 
 #include "common/messagebox.h"
+#include "common/ui/accessible.h"
 #include "common/ui/windows.h"
 #include "request/batch.h"
 #include "store/storemessages.h"
@@ -74,6 +75,7 @@ StoredBatchDialogBase::StoredBatchDialogBase(const QString& name, const QString&
     m_comments = new QStringListModel(this);
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("lstDisplayBatchNames"));
+    m_list->setAccessibleName(StoredBatchText::tr("Stored batches"));
     m_list->setModel(m_comments);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -163,12 +165,16 @@ SaveBatchFileDialog::SaveBatchFileDialog(const QString& appDir, const BatchModel
     connect(save, &QPushButton::clicked, this, &SaveBatchFileDialog::saveBatch);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(makeLabel(QStringLiteral("lblFileNameBox"),
-                                StoredBatchText::tr("Enter an identifying comment for the batch data file:"),
-                                this));
+    QLabel* commentLabel =
+        makeLabel(QStringLiteral("lblFileNameBox"),
+                  StoredBatchText::tr("Enter an identifying comment for the batch data file:"), this);
+    nameAfter(commentLabel, m_fileName);
+    layout->addWidget(commentLabel);
     layout->addWidget(m_fileName);
-    layout->addWidget(
-        makeLabel(QStringLiteral("lblExistingFileNames"), StoredBatchText::tr("Existing filenames :"), this));
+    QLabel* existingLabel =
+        makeLabel(QStringLiteral("lblExistingFileNames"), StoredBatchText::tr("Existing filenames :"), this);
+    nameAfter(existingLabel, m_list);
+    layout->addWidget(existingLabel);
     layout->addWidget(m_list);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
