@@ -76,6 +76,13 @@
     </message>
 </context>
 <context>
+    <name>BatchModel</name>
+    <message>
+        <source>%1 of %2 cells hold values</source>
+        <translation>%1 von %2 Zellen enthalten Werte</translation>
+    </message>
+</context>
+<context>
     <name>CatalogueTableModel</name>
     <message>
         <source>Element</source>
@@ -923,6 +930,13 @@
     </message>
 </context>
 <context>
+    <name>RequestModel</name>
+    <message>
+        <source>No request of this batch can hold a value: the table holds none for its nuclides, subjects, routes, sizes, periods and organs. The marked entries of the lists show where values are.</source>
+        <translation>Keine Anfrage dieses Stapels kann einen Wert enthalten: Die Tabelle enthält keinen für ihre Nuklide, Personengruppen, Aufnahmepfade, Größen, Zeiträume und Organe. Die markierten Einträge der Listen zeigen, wo Werte vorliegen.</translation>
+    </message>
+</context>
+<context>
     <name>ResultSetListModel</name>
     <message>
         <source>Set</source>
@@ -1203,6 +1217,22 @@
         <source>Exporting…</source>
         <translation>Exportieren…</translation>
     </message>
+    <message>
+        <source>Some periods or organs of this set hold no value.</source>
+        <translation>Einige Zeiträume oder Organe dieses Satzes enthalten keinen Wert.</translation>
+    </message>
+    <message>
+        <source>Hide empty</source>
+        <translation>Leere ausblenden</translation>
+    </message>
+    <message>
+        <source>Hide the periods and organs without values in every set (View menu)</source>
+        <translation>Zeiträume und Organe ohne Werte in jedem Satz ausblenden (Menü Ansicht)</translation>
+    </message>
+    <message>
+        <source>Close this bar</source>
+        <translation>Diese Leiste schließen</translation>
+    </message>
 </context>
 <context>
     <name>ResultsText</name>
@@ -1335,6 +1365,13 @@
     <message>
         <source>Files</source>
         <translation>Dateien</translation>
+    </message>
+</context>
+<context>
+    <name>SelectionListModel</name>
+    <message>
+        <source>Holds values: %1</source>
+        <translation>Enthält Werte: %1</translation>
     </message>
 </context>
 <context>
@@ -1543,6 +1580,47 @@
     <message>
         <source>Delete Batch File</source>
         <translation>Stapeldatei löschen</translation>
+    </message>
+</context>
+<context>
+    <name>TableCoverage</name>
+    <message>
+        <source>effective dose only</source>
+        <translation>nur effektive Dosis</translation>
+    </message>
+    <message>
+        <source>all organs</source>
+        <translation>alle Organe</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n organ(s) and the effective dose</source>
+        <translation>
+            <numerusform>%n Organ und die effektive Dosis</numerusform>
+            <numerusform>%n Organe und die effektive Dosis</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n organ(s)</source>
+        <translation>
+            <numerusform>%n Organ</numerusform>
+            <numerusform>%n Organe</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>workers</source>
+        <translation>beruflich exponierte Personen</translation>
+    </message>
+    <message>
+        <source>public</source>
+        <translation>Bevölkerung</translation>
+    </message>
+    <message>
+        <source>ingestion</source>
+        <translation>Ingestion</translation>
+    </message>
+    <message>
+        <source>%1 µm</source>
+        <translation>%1 µm</translation>
     </message>
 </context>
 <context>
