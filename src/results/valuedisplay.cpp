@@ -284,6 +284,10 @@ QVariant ShownTableModel::data(const QModelIndex& index, int role) const
 
 QVariant ShownTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == Qt::AccessibleTextRole) {
+        // Heard without the file's padding blanks, the unit on the same line.
+        return headerData(section, orientation, Qt::DisplayRole).toString().simplified();
+    }
     const QVariant base = ResultTableModel::headerData(section, orientation, Qt::DisplayRole);
     if (orientation != Qt::Horizontal || !base.isValid()) {
         return role == Qt::DisplayRole ? base : QVariant();

@@ -127,7 +127,8 @@ public:
     units::DoseQuantity quantity() const { return ValueDisplay::quantityOf(m_captions); }
 
     // Headings name the unit (on a line of their own) when converted; the
-    // dose column's heading says of which intake in its tool tip.
+    // dose column's heading says of which intake in its tool tip. A screen
+    // reader hears them without the padding blanks.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // A screen reader hears a cell with its row label, its heading and the
     // unit shown ("Lungs, 50 years: 3.2E-09 Sv/Bq"); the grid shows the value.

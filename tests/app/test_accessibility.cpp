@@ -434,6 +434,13 @@ private slots:
         const QString said = cell->text(QAccessible::Name);
         QLocale::setDefault(before);
         QCOMPARE(said, QStringLiteral("ROW LABEL 2, HEAD 3: 3.00E-09 Sv/Bq"));
+        // Its headings without the file's padding.
+        const QList<QAccessibleInterface*> headings = cell->tableCellInterface()->columnHeaderCells();
+        QCOMPARE(headings.size(), 1);
+        QCOMPARE(headings.first()->text(QAccessible::Name), QStringLiteral("HEAD 3"));
+        const QList<QAccessibleInterface*> rows = cell->tableCellInterface()->rowHeaderCells();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first()->text(QAccessible::Name), QStringLiteral("ROW LABEL 2"));
     }
 
     void dialogsAreNamed_data()
