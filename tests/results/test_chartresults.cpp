@@ -188,9 +188,12 @@ private slots:
         QByteArrayList lines = head("Subject: Adult Worker", "Route: Ingestion", "", {"To age 70"});
         lines << fixtures::tableLine(" Liver", {"-1.0E-09"}) << fixtures::effectiveDose({"2.0E-09"});
         pane()->setCurrentSet(setOf(lines));
-        QVERIFY(child<QLabel>("lblChartNote")->isVisible());
+        // Under the chart, inside it, so that every picture of it says so too.
         QCOMPARE(child<QLabel>("lblChartNote")->text(),
                  QStringLiteral("1 zero or negative value cannot be shown on the logarithmic axis."));
+        QCOMPARE(pane()->footerText(), child<QLabel>("lblChartNote")->text());
+        const QImage picture = pane()->image();
+        QVERIFY(!picture.isNull());
     }
 
     void saveAsImage_data()
@@ -262,6 +265,49 @@ private slots:
         QCOMPARE(lines.first(), QStringLiteral("The chart could not be saved to %1.").arg(nowhere));
         QVERIFY(!lines.last().isEmpty()); // the system's reason
         QCOMPARE(shown.first().title, QStringLiteral("Error"));
+    }
+
+    // Save Chart proposes a folder that is there: the last one saved into,
+    // else the documents folder, else home; a missing folder is never taken
+    // as relative to another, so the proposal never grows.
+    void proposesAFolderThatIsThere()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray oldDocuments = qgetenv("XDG_DOCUMENTS_DIR");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        const auto proposed = [this] {
+            SaveFileDialog::scriptNext({false, {}, {}});
+            click("cmdSaveChart");
+            return SaveFileDialog::lastSuggestedPath();
+        };
+        pane()->setSaveFolder(QString());
+        const QString atHome = proposed();
+        const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkdir(documents));
+        const QString inDocuments = proposed();
+        const QString chosen = QDir(home.path()).filePath(QStringLiteral("charts"));
+        QVERIFY(QDir().mkdir(chosen));
+        SaveFileDialog::scriptNext({true, QDir(chosen).filePath(QStringLiteral("a.png")), {}});
+        click("cmdSaveChart");
+        const QString lastUsed = proposed();
+        QVERIFY(QDir(chosen).removeRecursively());
+        const QString lastUsedGone = proposed();
+        qputenv("HOME", oldHome);
+        oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+        if (!oldDocuments.isNull()) {
+            qputenv("XDG_DOCUMENTS_DIR", oldDocuments);
+        }
+
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QCOMPARE(atHome, QDir(home.path()).filePath(QStringLiteral("chart.png")));
+        QCOMPARE(inDocuments, QDir(documents).filePath(QStringLiteral("chart.png")));
+        QCOMPARE(lastUsed, QDir(chosen).filePath(QStringLiteral("chart.png")));
+        QCOMPARE(lastUsedGone, inDocuments);
     }
 
     // Save Chart never lands on one of the program's own files, in any letter

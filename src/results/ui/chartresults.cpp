@@ -4,6 +4,7 @@
 #include "common/messagebox.h"
 #include "common/programfiles.h"
 #include "common/ui/dialogs.h"
+#include "results/exportrequest.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
 #include <QLabel>
@@ -30,6 +32,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QSvgGenerator>
+#include <QtMath>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -197,7 +200,6 @@ int linesHeight(const QString& htmlText, const QFontMetrics& metrics)
 ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("chartResults"));
-    m_saveFolder = QDir::currentPath();
 
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("cboChartKind"));
@@ -280,8 +282,20 @@ void ChartResults::setCurrentSet(const results::ChartSet& set)
 
 void ChartResults::setSelection(int column, const QList<int>& rows)
 {
+    if (m_selection && m_selection->first == column && m_selection->second == rows) {
+        return;
+    }
+    m_selection = std::make_pair(column, rows);
     m_model.setSelection(column, rows);
     refresh();
+}
+
+void ChartResults::releaseRedraw()
+{
+    if (m_held > 0 && --m_held == 0 && m_pending) {
+        m_pending = false;
+        refresh();
+    }
 }
 
 void ChartResults::setComparedSets(const QList<results::ChartSet>& sets, int leftOut)
@@ -362,6 +376,10 @@ void ChartResults::resizeEvent(QResizeEvent* event)
 
 void ChartResults::refresh()
 {
+    if (m_held > 0) {
+        m_pending = true;
+        return;
+    }
     m_data = m_model.data();
     m_stale = true;
     if (isVisible()) {
@@ -380,17 +398,21 @@ void ChartResults::showEvent(QShowEvent* event)
 void ChartResults::draw()
 {
     m_stale = false;
+    ++m_drawCount;
     // A chart of its own each time: a chart whose axes are removed keeps
     // their grid lines and labels in its scene, hundreds more each time.
     QChart* old = chart();
     QChart* c = newChart();
     m_view->setChart(c);
+    m_footer = nullptr;
     delete old;
     const bool drawable = m_data.drawable();
     m_copy->setEnabled(drawable);
     m_save->setEnabled(drawable);
+    // The note goes into the chart, under it, so that its pictures carry it;
+    // the label keeps its words for whoever reads the pane's parts.
     m_note->setText(m_data.note);
-    m_note->setVisible(drawable && !m_data.note.isEmpty());
+    m_note->hide();
     if (!drawable) {
         m_message->setText(m_data.message);
         m_pages->setCurrentWidget(m_message);
@@ -401,6 +423,7 @@ void ChartResults::draw()
     } else {
         drawBars();
     }
+    addFooter();
     // The room the labels need (the title's lines counted before they are
     // wrapped to the width), then the titles wrapped to the axes as they
     // come out at that size: one layout of the chart, not two.
@@ -533,7 +556,9 @@ void ChartResults::fitToLabels()
     const QFontMetrics labels(categoryAxis->labelsFont());
     const QFontMetrics titles(c->titleFont());
     const int n = int(m_data.categories.size());
-    const int titleHeight = linesHeight(c->title(), titles) + 2 * labels.lineSpacing();
+    // The legend and notes under the plot take their own room.
+    const int footer = m_footer ? qCeil(m_footer->boundingRect().height()) + 4 : 0;
+    const int titleHeight = linesHeight(c->title(), titles) + 2 * labels.lineSpacing() + footer;
     QSize least(320, 240);
     if (m_data.kind == ChartKind::Time) {
         int widest = 0;
@@ -582,6 +607,50 @@ void ChartResults::fitToLabels()
         least.setHeight(std::max(least.height(), titleHeight + under + n * (labels.lineSpacing() + 4)));
     }
     m_view->setMinimumSize(least);
+}
+
+QString ChartResults::footerText() const
+{
+    QStringList lines = m_data.legend;
+    if (!m_data.note.isEmpty()) {
+        lines << m_data.note;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The legend and notes as a text of the chart's own, under the plot: the
+// chart keeps a bottom margin as tall as the text, so nothing overlaps.
+void ChartResults::addFooter()
+{
+    const QString text = footerText();
+    if (text.isEmpty()) {
+        return;
+    }
+    QChart* c = chart();
+    m_footer = new QGraphicsTextItem(c);
+    m_footer->setHtml(html(text.split(QLatin1Char('\n'))).join(QStringLiteral("<br>")));
+    m_footer->setFont(c->titleFont());
+    m_footer->setDefaultTextColor(c->titleBrush().color());
+    connect(c, &QGraphicsWidget::geometryChanged, this, &ChartResults::placeFooter);
+    placeFooter();
+}
+
+void ChartResults::placeFooter()
+{
+    if (!m_footer) {
+        return;
+    }
+    QChart* c = chart();
+    // Wrapped to the chart's width, or the view's before the chart has one.
+    const qreal width = c->size().width() > 0 ? c->size().width() : m_view->width();
+    m_footer->setTextWidth(std::max<qreal>(120, width - 16));
+    const int height = qCeil(m_footer->boundingRect().height());
+    QMargins margins = c->margins();
+    if (margins.bottom() != height + 4) {
+        margins.setBottom(height + 4);
+        c->setMargins(margins);
+    }
+    m_footer->setPos(8, std::max<qreal>(0, c->size().height() - height - 2));
 }
 
 void ChartResults::showToolTip(bool over, int index)
@@ -681,9 +750,13 @@ void ChartResults::saveChart()
     const QString png = tr("PNG image (*.png)");
     const QString svg = tr("SVG drawing (*.svg)");
     QString filter;
+    const QString appFolder = m_appFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_appFolder;
+    // A folder that is not there would make the file chooser take the path as
+    // relative to the program's folder; only one that is there is proposed.
+    const QString folder = results::startFolder(appFolder, m_saveFolder);
     QString path = SaveFileDialog::getFileName(this, tr("Save Chart"),
-                                               QDir(m_saveFolder).filePath(QStringLiteral("chart.png")),
-                                               {png, svg}, &filter);
+                                               QDir(folder).filePath(QStringLiteral("chart.png")), {png, svg},
+                                               &filter);
     if (path.isEmpty()) {
         return;
     }
@@ -691,7 +764,6 @@ void ChartResults::saveChart()
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
         path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
     }
-    const QString appFolder = m_appFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_appFolder;
     if (const auto own = programfiles::ownFileAt(path, programfiles::folders(appFolder))) {
         MessageBox::error(programfiles::refusalMessage(path, *own));
         return;
