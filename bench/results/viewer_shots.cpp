@@ -100,10 +100,14 @@ int main(int argc, char** argv)
         return 1;
     }
     settle();
+    int failures = 0;
     auto shoot = [&](const QString& what) {
         settle();
         const QString path = out.filePath(name + "-" + what + ".png");
-        w->grab().save(path);
+        if (!w->grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            ++failures;
+        }
         std::printf("%s\n", qPrintable(path));
     };
     auto* grid = in<QTableView>(w, "Grid1");
@@ -156,5 +160,5 @@ int main(int argc, char** argv)
     chooseRows(grid, {organRow, grid->model()->rowCount() - 1});
     shoot("time-with-list");
     w->close();
-    return 0;
+    return failures == 0 ? 0 : 1;
 }
