@@ -559,6 +559,14 @@ void ChartResults::fitToLabels()
     // The legend and notes under the plot take their own room.
     const int footer = m_footer ? qCeil(m_footer->boundingRect().height()) + 4 : 0;
     const int titleHeight = linesHeight(c->title(), titles) + 2 * labels.lineSpacing() + footer;
+    // An upright axis title runs along the plot's height, each of its parts
+    // on a line of its own at most: the plot is at least as tall as the
+    // longest part, or the chart would cut it.
+    const QString uprightTitle = m_data.kind == ChartKind::Time ? m_data.valueAxisTitle : m_data.categoryAxisTitle;
+    int uprightNeeds = 0;
+    for (const QString& part : uprightTitle.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        uprightNeeds = std::max(uprightNeeds, titles.horizontalAdvance(part) + 2 * labels.lineSpacing());
+    }
     QSize least(320, 240);
     if (m_data.kind == ChartKind::Time) {
         int widest = 0;
@@ -590,7 +598,7 @@ void ChartResults::fitToLabels()
         categoryAxis->setLabelsAngle(way.angle);
         least.setWidth(std::max(least.width(), aside + n * way.across));
         least.setHeight(std::max(least.height(), titleHeight + way.under + 2 * labels.lineSpacing() +
-                                                     8 * labels.lineSpacing()));
+                                                     std::max(8 * labels.lineSpacing(), uprightNeeds)));
     } else {
         // The labels whole beside the axis's title, and bars beside them
         // that still tell a decade from the next.
@@ -604,7 +612,8 @@ void ChartResults::fitToLabels()
                                  int((widest + 3 * labels.lineSpacing() + 24) / 0.38)}));
         // The value axis's labels and title under the bars, the margins.
         const int under = 4 * labels.lineSpacing() + 24;
-        least.setHeight(std::max(least.height(), titleHeight + under + n * (labels.lineSpacing() + 4)));
+        least.setHeight(
+            std::max(least.height(), titleHeight + under + std::max(n * (labels.lineSpacing() + 4), uprightNeeds)));
     }
     m_view->setMinimumSize(least);
 }
