@@ -224,8 +224,13 @@ bool viewerChanges(int runs, bool& met)
         std::fprintf(stderr, "the viewer did not open with its value bar and chart\n");
         return false;
     }
-    w->findChild<QPushButton*>(QStringLiteral("cmdChart"))->click();
-    w->findChild<QPushButton*>(QStringLiteral("cmdFindSet"))->click();
+    // Shown whatever the viewer remembered.
+    for (const char* button : {"cmdChart", "cmdFindSet"}) {
+        auto* toggle = w->findChild<QPushButton*>(QLatin1String(button));
+        if (!toggle->isChecked()) {
+            toggle->click();
+        }
+    }
     QTest::qWait(20);
     for (int r = 0; r < 20; ++r) {
         list->selectionModel()->select(list->model()->index(r, 0),
@@ -264,6 +269,12 @@ bool viewerChanges(int runs, bool& met)
                     names[k], median(unitMs), *std::max_element(unitMs.begin(), unitMs.end()), median(keyMs),
                     *std::max_element(keyMs.begin(), keyMs.end()), unitDraws, keyDraws, runs);
         met = met && median(unitMs) < 16 && median(keyMs) < 16;
+        // The chart draws the unit shown: a change of unit must reach it.
+        if (unitDraws < runs) {
+            std::fprintf(stderr, "a change of unit left the %s chart as it was\n", names[k]);
+            w->close();
+            return false;
+        }
     }
     w->close();
     return true;
@@ -336,6 +347,8 @@ int main(int argc, char** argv)
 {
     const bool brief = takeBriefFlag(argc, argv);
     QApplication app(argc, argv);
+    // Settings of its own: the user's remembered viewer stays as it was.
+    QCoreApplication::setApplicationName(QStringLiteral("kvordose-bench-charts"));
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* pane = new ui::ChartResults(&window);
