@@ -154,7 +154,7 @@ void BatchModel::removeAt(int p)
     select(std::min(current, size() - 1));
 }
 
-void BatchModel::removeRows(QList<int> rows)
+void BatchModel::removeLines(QList<int> rows)
 {
     std::sort(rows.begin(), rows.end(), std::greater<>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());

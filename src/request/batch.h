@@ -82,7 +82,7 @@ public:
     void removeAt(int p);
     // Removes the given lines in one change per run of neighbours (rows out
     // of range are passed over); the selection is left to the caller.
-    void removeRows(QList<int> rows);
+    void removeLines(QList<int> rows);
     // Makes `row` the current and only chosen line; none when it is not a line.
     void select(int row);
 

@@ -188,7 +188,7 @@ void RequestModel::removeRequest()
     if (chosen.isEmpty()) {
         return;
     }
-    m_batch.removeRows(chosen);
+    m_batch.removeLines(chosen);
     // The line before the first one taken, or the first.
     const int next = std::max(0, chosen.first() - 1);
     settleAfterRemoval(std::min(next, m_batch.size() - 1));
