@@ -7,7 +7,7 @@
 // the splash costs while it is up. Also, as the program starts, the time from
 // the end of the splash's second until the main window is on screen, which is
 // the wait a user sees.
-// Usage: bench_startup [runs]
+// Usage: bench_startup [runs] [--brief]
 #include "app/ui/formmain.h"
 #include "app/ui/shell.h"
 #include "app/ui/splash.h"
@@ -123,8 +123,9 @@ int main(int argc, char* argv[])
     if (argc > 1 && QByteArray(argv[1]) == "--empty") {
         return program(argc, argv, Mode::Empty);
     }
+    const bool brief = takeBriefFlag(argc, argv);
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    const int runs = brief ? 1 : argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     const QString self = QCoreApplication::applicationFilePath();
     std::vector<double> started, afterSplash, atOnce, empty;
     for (int i = 0; i < runs; ++i) { // interleaved, so that all see the same machine
@@ -146,5 +147,13 @@ int main(int argc, char* argv[])
     std::printf("empty window with a 738-row list:                                   median %.1f ms\n", e);
     std::printf("ratio, as the program starts: %.2f\n", s / e);
     std::printf("ratio, splash closed at once: %.2f\n", a / e);
+    // A start that showed no window is a failure, whatever the times.
+    const auto failed = [](const std::vector<double>& times) {
+        return std::any_of(times.begin(), times.end(), [](double ms) { return ms < 0; });
+    };
+    if (failed(started) || failed(atOnce) || failed(empty)) {
+        std::fprintf(stderr, "a start showed no window\n");
+        return 1;
+    }
     return 0;
 }

@@ -6,7 +6,8 @@
 //
 // Runs the engine of the application folder on a small request in a folder
 // of its own; writes focus-<object name>.png for each view, and
-// help-window.png of the viewer's help window.
+// help-window.png of the viewer's help window. The exit status is 1 when a
+// view cannot be reached by Tab or a picture cannot be written.
 #include "app/ui/formmain.h"
 #include "common/ui/windows.h"
 #include "help/preference.h"
@@ -48,15 +49,22 @@ bool tabTo(QWidget* window, const QString& name)
     return false;
 }
 
+int failures = 0;
+
 void shoot(QWidget* window, const QString& name, const QString& folder)
 {
     if (!tabTo(window, name)) {
         std::fprintf(stderr, "Tab never reaches %s\n", qPrintable(name));
+        ++failures;
         return;
     }
     settle();
     const QString path = QDir(folder).filePath(QStringLiteral("focus-%1.png").arg(name));
-    window->grab().save(path);
+    if (!window->grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        ++failures;
+        return;
+    }
     std::printf("%s\n", qPrintable(path));
 }
 
@@ -134,8 +142,10 @@ int main(int argc, char** argv)
     settle();
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->objectName() == QLatin1String("frmTipPrintInst") && top->isVisible()) {
-            top->grab().save(QDir(args.at(2)).filePath(QStringLiteral("help-window.png")));
+            if (!top->grab().save(QDir(args.at(2)).filePath(QStringLiteral("help-window.png")))) {
+                ++failures;
+            }
         }
     }
-    return 0;
+    return failures == 0 ? 0 : 1;
 }

@@ -3,10 +3,12 @@
 // all periods, all organs. Each run happens in a child process, so that the peak
 // resident size reported is the engine's (with a bare process around it).
 //
-//   bench_engine [--runs N] [--keep PATH] [--lib PATH]
+//   bench_engine [--runs N] [--keep PATH] [--lib PATH] [--brief]
 //
 // --keep leaves the results file of the last run at PATH (a large results file for
 // the viewer's own measurements).
+
+#include "benchstats.h"
 
 #include <chrono>
 #include <cstdio>
@@ -101,7 +103,10 @@ Run runOnce(const std::string& folder, const std::string& library)
 
 int main(int argc, char** argv)
 {
-    int runs = 3;
+    // Brief: one run of the first ten nuclides' lines.
+    const bool brief = takeBriefFlag(argc, argv);
+    int runs = brief ? 1 : 3;
+    const std::size_t lines = brief ? 10 : 255;
     std::string keep;
     std::string library = std::string(KVOR_APP_DIR) + "/libreadcd.so";
     for (int i = 1; i < argc; ++i) {
@@ -113,14 +118,14 @@ int main(int argc, char** argv)
         else if (a == "--lib" && i + 1 < argc)
             library = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--keep PATH] [--lib PATH]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--keep PATH] [--lib PATH] [--brief]\n", argv[0]);
             return 2;
         }
     }
 
-    const auto names = nuclideNames(255);
-    if (names.size() != 255) {
-        std::fprintf(stderr, "bench_engine: cannot read 255 nuclides from %s\n", KVOR_CATALOGUE);
+    const auto names = nuclideNames(lines);
+    if (names.size() != lines) {
+        std::fprintf(stderr, "bench_engine: cannot read %zu nuclides from %s\n", lines, KVOR_CATALOGUE);
         return 2;
     }
     char folderTemplate[] = "/tmp/kvor-bench-engine-XXXXXX";
@@ -137,8 +142,8 @@ int main(int argc, char** argv)
             in << n << " INHL INGT SIZE(ALL) OCCU ENVI AGE(A,Y,J,C,I,B) TEN UNIT(SV) FULL\r\n";
     }
 
-    std::printf("engine: %s\nbatch: 255 command lines, all subjects, sizes, periods and organs\n",
-                library.c_str());
+    std::printf("engine: %s\nbatch: %zu command lines, all subjects, sizes, periods and organs\n",
+                library.c_str(), lines);
     bool allOk = true;
     double best = 1e9;
     long worstKb = 0;

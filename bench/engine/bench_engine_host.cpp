@@ -4,7 +4,9 @@
 // start to the moment the results poll finds KVORDOSE.OUT, as the viewer would
 // then open; runs alternate so that both see the same machine.
 //
-//   bench_engine_host [--runs N]
+//   bench_engine_host [--runs N] [--brief]
+//
+// --brief: one run each of the first ten lines and of one.
 
 #include "benchstats.h"
 #include "request/batch.h"
@@ -111,19 +113,23 @@ double hostRun(kvor::RunCycle& run, const QString& folder)
 
 int main(int argc, char** argv)
 {
+    const bool brief = takeBriefFlag(argc, argv);
     QCoreApplication app(argc, argv);
-    int runs = 15;
+    int runs = brief ? 1 : 15;
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QStringLiteral("--runs")) {
         runs = std::max(1, args[2].toInt());
     } else if (args.size() != 1) {
-        std::fprintf(stderr, "usage: bench_engine_host [--runs N]\n");
+        std::fprintf(stderr, "usage: bench_engine_host [--runs N] [--brief]\n");
         return 2;
     }
-    const QStringList lines = commandLines();
+    QStringList lines = commandLines();
     if (lines.size() != 255) {
         std::fprintf(stderr, "bench_engine_host: cannot read 255 nuclides\n");
         return 2;
+    }
+    if (brief) {
+        lines = lines.mid(0, 10);
     }
     QTemporaryDir dir;
     const QString app_dir = QStringLiteral(KVOR_APP_DIR);

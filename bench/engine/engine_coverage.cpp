@@ -8,10 +8,13 @@
 // cell holds a number or reads "n/a". Beside the totals, the share per subject and route
 // (each aerosol size, ingestion), and the nuclides with a number for workers at 1 micron.
 //
-//   engine_coverage [--lib PATH]
+//   engine_coverage [--lib PATH] [--brief]
 //
 // PATH is the engine library, with its reference table beside it as the build lays them
 // out; by default the one of this build. Exit status 1 when a run gives no results.
+// --brief counts the first 20 nuclides only.
+
+#include "benchstats.h"
 
 #include <array>
 #include <cstdio>
@@ -232,13 +235,14 @@ void printParts(const Parts& parts)
 
 int main(int argc, char** argv)
 {
+    const bool brief = takeBriefFlag(argc, argv);
     std::string library = std::string(KVOR_APP_DIR) + "/libreadcd.so";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--lib" && i + 1 < argc) {
             library = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--lib PATH]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--lib PATH] [--brief]\n", argv[0]);
             return 2;
         }
     }
@@ -254,7 +258,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "engine_coverage: cannot load ReadCD from %s\n", library.c_str());
         return 2;
     }
-    const std::vector<std::string> names = nuclideNames();
+    std::vector<std::string> names = nuclideNames();
+    if (brief && names.size() > 20) {
+        names.resize(20);
+    }
     if (names.empty()) {
         std::fprintf(stderr, "engine_coverage: no nuclide in %s\n", KVOR_CATALOGUE);
         return 2;

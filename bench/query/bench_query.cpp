@@ -4,7 +4,10 @@
 // window builds, its CSV made in this process from the engine's results, in
 // megabytes of results per second, and the whole --batch run beside readcd-run.
 //
-//   bench_query [--runs N]
+//   bench_query [--runs N] [--brief]
+//
+// --brief: one run of each, the batch cut to its first ten lines. The exit
+// status is 1 when a run fails or writes nothing.
 
 #include "benchstats.h"
 #include "query/queryoutput.h"
@@ -22,14 +25,14 @@ namespace {
 
 const QString kAppDir = QStringLiteral(KVOR_APP_DIR);
 
-QStringList largestBatch()
+QStringList largestBatch(int size)
 {
     QStringList lines;
     QFile catalogue(QStringLiteral(KVOR_CATALOGUE));
     if (!catalogue.open(QIODevice::ReadOnly)) {
         return lines;
     }
-    while (lines.size() < 255 && !catalogue.atEnd()) {
+    while (lines.size() < size && !catalogue.atEnd()) {
         const QList<QByteArray> f = catalogue.readLine().trimmed().split(',');
         if (f.size() == 5) {
             lines.append(QString::fromLatin1(f[2] + '-' + f[3]) +
@@ -84,12 +87,14 @@ bool writeInput(const QString& folder, const QStringList& lines)
 
 int main(int argc, char** argv)
 {
+    const bool brief = takeBriefFlag(argc, argv);
     QCoreApplication app(argc, argv);
-    int runs = 21;
+    int runs = brief ? 1 : 21;
     const QStringList args = app.arguments();
     if (const auto i = args.indexOf(QStringLiteral("--runs")); i > 0 && i + 1 < args.size()) {
         runs = std::max(1, args[i + 1].toInt());
     }
+    bool failed = false;
     QTemporaryDir work;
     const QString query = QDir(kAppDir).filePath(QStringLiteral("kvordose-query"));
     const QString engine = QDir(kAppDir).filePath(QStringLiteral("readcd-run"));
@@ -104,12 +109,15 @@ int main(int argc, char** argv)
         writeInput(work.path(), {oneLine});
         engineOnly.append(timedRun(engine, {work.path()}, work.path()));
     }
+    failed = failed || *std::min_element(request.begin(), request.end()) < 0 ||
+             *std::min_element(startup.begin(), startup.end()) < 0 ||
+             *std::min_element(engineOnly.begin(), engineOnly.end()) < 0;
     std::printf("one request, start to output:   %8.1f ms median of %d (goal < 100 ms)\n", median(request), runs);
     std::printf("  start-up alone (--version):   %8.1f ms\n", median(startup));
     std::printf("  readcd-run, same line:        %8.1f ms\n", median(engineOnly));
 
     // The largest batch: its results once, then their CSV in this process.
-    const QStringList batch = largestBatch();
+    const QStringList batch = largestBatch(brief ? 10 : 255);
     writeInput(work.path(), batch);
     const double engineBatch = timedRun(engine, {work.path()}, work.path());
     QFile out(QDir(work.path()).filePath(QStringLiteral("KVORDOSE.OUT")));
@@ -123,13 +131,17 @@ int main(int argc, char** argv)
     csv.format = kvor::query::Format::Csv;
     QList<double> csvMs;
     qint64 csvBytes = 0;
-    for (int i = 0; i < std::max(3, runs / 4); ++i) {
+    for (int i = 0; i < (brief ? 1 : std::max(3, runs / 4)); ++i) {
         // Written on as it is made, as the program writes it to its output.
         CountingSink sink;
         sink.open(QIODevice::WriteOnly);
         QElapsedTimer clock;
         clock.start();
         const auto sets = kvor::query::readSets(results, false);
+        if (!sets) {
+            std::fprintf(stderr, "bench_query: the results could not be read\n");
+            return 1;
+        }
         kvor::query::answer(sets.value(), csv, results, &sink);
         csvMs.append(double(clock.nsecsElapsed()) / 1e6);
         csvBytes = sink.written;
@@ -143,5 +155,9 @@ int main(int argc, char** argv)
                                        work.path());
     std::printf("  kvordose-query --batch, CSV:  %8.1f ms\n", wholeBatch);
     std::printf("  readcd-run, same batch:       %8.1f ms\n", engineBatch);
-    return 0;
+    failed = failed || engineBatch < 0 || wholeBatch < 0 || csvBytes == 0;
+    if (failed) {
+        std::fprintf(stderr, "bench_query: a run failed or wrote nothing\n");
+    }
+    return failed ? 1 : 0;
 }

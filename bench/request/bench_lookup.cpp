@@ -1,6 +1,6 @@
 // Time of one keystroke in the name box as the user sees it: the lookup, the
 // catalogue's selection and scrolling, and the queued caret move.
-// Usage: bench_lookup [rounds]   (runs offscreen unless a display is given)
+// Usage: bench_lookup [rounds] [--brief]   (runs offscreen unless a display is given)
 #include "app/ui/formmain.h"
 #include "benchstats.h"
 
@@ -17,8 +17,9 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    const bool brief = takeBriefFlag(argc, argv);
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
+    const int rounds = brief ? 3 : argc > 1 ? std::max(1, atoi(argv[1])) : 200;
     QTemporaryDir dir;
     kvor::ui::MainWindow form(dir.path());
     form.load();
@@ -53,5 +54,12 @@ int main(int argc, char* argv[])
     std::sort(all.begin(), all.end());
     std::printf("95th percentile: %.3f ms, worst: %.3f ms\n", all[all.size() * 95 / 100], all.back());
     std::printf("box after the last round: \"%s\"\n", qPrintable(box->text()));
+    // Typing a name selects its catalogue row: the lookup did its work.
+    QTest::keyClicks(box, QStringLiteral("co-60"));
+    QCoreApplication::processEvents();
+    if (box->text() != QLatin1String("Co-60")) {
+        std::fprintf(stderr, "the name box reads \"%s\", not Co-60\n", qPrintable(box->text()));
+        return 1;
+    }
     return 0;
 }

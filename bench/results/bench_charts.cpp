@@ -1,14 +1,19 @@
 // The chart pane: redrawing when the set changes (a 35-organ, ten-period set,
 // each kind of chart; goal: median under 30 ms) and comparing 100 sets (under
 // 100 ms); medians of repeated runs, the pane shown at 1000 x 760, each run
-// timed from the change to the end of the repaint.
+// timed from the change to the end of the repaint. Then the viewer with each
+// kind of chart shown (20 sets compared): a change of unit and a keystroke
+// in the intake box, timed to the end of the window's repaint (goal: under
+// 16 ms), with the number of times the chart was drawn anew.
 //
-//   bench_charts [runs]
+//   bench_charts [runs] [--brief]
+//       --brief: three runs of each, goals not judged
 //   bench_charts --shots <results file> <folder> <name>
 //       pictures of each kind of chart for the sets of a results file
 #include "benchstats.h"
 #include "results/chartdata.h"
 #include "results/ui/chartresults.h"
+#include "results/ui/resultwindows.h"
 
 #include <QApplication>
 #include <QChartView>
@@ -16,6 +21,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
@@ -161,6 +171,115 @@ QList<ChartSet> readSets(const QString& path)
     return sets;
 }
 
+// A results file of `sets` sets like tenPeriodSet's, as the engine lays them
+// out: lines 1 to 5, the heading, the rows, four blank lines.
+bool writeResults(const QString& path, int sets)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    for (int s = 0; s < sets; ++s) {
+        const ChartSet set = tenPeriodSet(s);
+        QByteArray block;
+        for (const QString& line : set.lines) {
+            block += line.toLatin1() + "\r\n";
+        }
+        block += set.line5.toLatin1() + "\r\n";
+        block += row(" Organ / tissue", kPeriods).toLatin1() + "\r\n";
+        for (qsizetype r = 0; r < set.rowLabels.size(); ++r) {
+            block += row(set.rowLabels.at(r), set.cells.at(r)).toLatin1() + "\r\n";
+        }
+        block += "\r\n\r\n\r\n\r\n";
+        if (f.write(block) != block.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The viewer with each kind of chart: a change of unit and an intake
+// keystroke. False when the viewer cannot be driven.
+bool viewerChanges(int runs, bool& met)
+{
+    QTemporaryDir dir;
+    if (!writeResults(dir.filePath(QStringLiteral("KVORDOSE.OUT")), 40)) {
+        std::fprintf(stderr, "cannot write the results file\n");
+        return false;
+    }
+    ui::ResultWindows windows;
+    windows.loadViewer(dir.path(), nullptr);
+    QWidget* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QLatin1String("frmResultTables") && top->isVisible()) {
+            w = top;
+        }
+    }
+    auto* units = w ? w->findChild<QComboBox*>(QStringLiteral("cboUnits")) : nullptr;
+    auto* intake = w ? w->findChild<QLineEdit*>(QStringLiteral("txtIntake")) : nullptr;
+    auto* kind = w ? w->findChild<QComboBox*>(QStringLiteral("cboChartKind")) : nullptr;
+    auto* list = w ? w->findChild<QTableView*>(QStringLiteral("lstResultSets")) : nullptr;
+    auto* pane = w ? w->findChild<ui::ChartResults*>(QStringLiteral("chartResults")) : nullptr;
+    if (!units || !intake || !kind || !list || !pane) {
+        std::fprintf(stderr, "the viewer did not open with its value bar and chart\n");
+        return false;
+    }
+    // Shown whatever the viewer remembered.
+    for (const char* button : {"cmdChart", "cmdFindSet"}) {
+        auto* toggle = w->findChild<QPushButton*>(QLatin1String(button));
+        if (!toggle->isChecked()) {
+            toggle->click();
+        }
+    }
+    QTest::qWait(20);
+    for (int r = 0; r < 20; ++r) {
+        list->selectionModel()->select(list->model()->index(r, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    const char* names[] = {"organs", "time", "compare"};
+    for (int k = 0; k < 3; ++k) {
+        kind->setCurrentIndex(k);
+        QTest::qWait(20);
+        QList<double> unitMs;
+        QList<double> keyMs;
+        int unitDraws = 0;
+        int keyDraws = 0;
+        for (int i = 0; i < runs; ++i) {
+            int before = pane->drawCount();
+            QElapsedTimer t;
+            t.start();
+            units->setCurrentIndex((units->currentIndex() + 1) % units->count());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            w->repaint();
+            unitMs << t.nsecsElapsed() / 1e6;
+            unitDraws += pane->drawCount() - before;
+            QCoreApplication::processEvents();
+
+            before = pane->drawCount();
+            t.restart();
+            QTest::keyClick(intake, i % 2 ? Qt::Key_Backspace : Qt::Key_2);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            w->repaint();
+            keyMs << t.nsecsElapsed() / 1e6;
+            keyDraws += pane->drawCount() - before;
+            QCoreApplication::processEvents();
+        }
+        std::printf("viewer, %-8s chart: unit change %7.2f ms (max %7.2f), intake keystroke %7.2f ms (max %7.2f); "
+                    "charts drawn: %d and %d in %d runs\n",
+                    names[k], median(unitMs), *std::max_element(unitMs.begin(), unitMs.end()), median(keyMs),
+                    *std::max_element(keyMs.begin(), keyMs.end()), unitDraws, keyDraws, runs);
+        met = met && median(unitMs) < 16 && median(keyMs) < 16;
+        // The chart draws the unit shown: a change of unit must reach it.
+        if (unitDraws < runs) {
+            std::fprintf(stderr, "a change of unit left the %s chart as it was\n", names[k]);
+            w->close();
+            return false;
+        }
+    }
+    w->close();
+    return true;
+}
+
 int shots(ui::ChartResults* pane, QWidget* window, const QString& file, const QString& folder,
           const QString& name)
 {
@@ -170,12 +289,20 @@ int shots(ui::ChartResults* pane, QWidget* window, const QString& file, const QS
         return 1;
     }
     QDir().mkpath(folder);
+    int failures = 0;
     auto shoot = [&](const QString& what) {
         QCoreApplication::processEvents();
         const QString path = QDir(folder).filePath(name + "-" + what + ".png");
-        window->grab().save(path);
-        if (!pane->saveImage(QDir(folder).filePath(name + "-" + what + ".svg"))) {
+        if (!window->grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            ++failures;
+        }
+        // A set without values draws nothing: its pane says so in words.
+        if (!pane->shownData().drawable()) {
+            std::printf("%s: %s\n", qPrintable(what), qPrintable(pane->shownData().message));
+        } else if (!pane->saveImage(QDir(folder).filePath(name + "-" + what + ".svg"))) {
             std::fprintf(stderr, "cannot write the SVG of %s\n", qPrintable(what));
+            ++failures;
         }
         std::printf("%s\n", qPrintable(path));
     };
@@ -212,13 +339,16 @@ int shots(ui::ChartResults* pane, QWidget* window, const QString& file, const QS
     pane->setSelection(-1, {thyroid >= 0 && bone >= 0 ? std::max(thyroid, bone) : 0});
     pane->setComparedSets(sets);
     shoot("compare-organ");
-    return 0;
+    return failures == 0 ? 0 : 1;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const bool brief = takeBriefFlag(argc, argv);
     QApplication app(argc, argv);
+    // Settings of its own: the user's remembered viewer stays as it was.
+    QCoreApplication::setApplicationName(QStringLiteral("kvordose-bench-charts"));
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* pane = new ui::ChartResults(&window);
@@ -232,7 +362,7 @@ int main(int argc, char** argv)
     if (args.size() >= 5 && args.at(1) == QLatin1String("--shots")) {
         return shots(pane, &window, args.at(2), args.at(3), args.at(4));
     }
-    const int runs = args.size() > 1 ? std::max(5, args.at(1).toInt()) : 51;
+    const int runs = brief ? 3 : args.size() > 1 ? std::max(5, args.at(1).toInt()) : 51;
 
     QList<ChartSet> sets;
     for (int i = 0; i < 100; ++i) {
@@ -267,7 +397,11 @@ int main(int argc, char** argv)
 
     // A new set clears the grid's selection, so the time chart of a new set
     // is the effective dose's; all 35 rows at once is the user's own doing.
-    const bool ok = median(organs.total) < 30 && median(time.total) < 30 && median(compare.total) < 100;
-    std::printf("%s\n", ok ? "within the goals (30 ms, 100 ms)" : "GOAL MISSED");
-    return ok ? 0 : 1;
+    bool ok = median(organs.total) < 30 && median(time.total) < 30 && median(compare.total) < 100;
+    window.hide();
+    if (!viewerChanges(brief ? 3 : 21, ok)) {
+        return 2;
+    }
+    std::printf("%s\n", ok ? "within the goals (30 ms, 100 ms, 16 ms)" : "GOAL MISSED");
+    return ok || brief ? 0 : 1;
 }

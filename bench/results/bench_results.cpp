@@ -5,7 +5,9 @@
 // in both shapes (each in a process of its own, for its peak memory) and the
 // peak resident memory.
 //
-//   bench_results [sets] [--print]
+//   bench_results [sets] [--print] [--brief]
+//       --brief: 900 sets, each step once; the exit status is 1 when the count,
+//       a list, the print or an export goes wrong (never for a time)
 //   bench_results --export-only wide|long <results file> [folder]
 #include "benchstats.h"
 #include "common/messagebox.h"
@@ -163,9 +165,18 @@ int main(int argc, char** argv)
             QString::fromLocal8Bit(argv[3]), argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString(),
             QByteArray(argv[2]) == "long" ? results::ExportShape::Long : results::ExportShape::Wide);
     }
+    const bool brief = takeBriefFlag(argc, argv);
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int sets = args.size() > 1 && args[1].toInt() > 0 ? args[1].toInt() : 20000;
+    const int sets = brief ? 900 : args.size() > 1 && args[1].toInt() > 0 ? args[1].toInt() : 20000;
+    const int rounds = brief ? 1 : 7;
+    bool failed = false;
+    const auto check = [&failed](bool ok, const char* what) {
+        if (!ok) {
+            std::fprintf(stderr, "%s went wrong\n", what);
+            failed = true;
+        }
+    };
     const bool print = args.contains("--print");
 
     QTemporaryDir dir;
@@ -182,7 +193,7 @@ int main(int argc, char** argv)
     QList<double> grep;
     int counted = 0;
     QByteArray grepCount;
-    for (int round = 0; round < 7; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         counting << millis([&] {
             results::ResultViewerModel model(dir.path());
             (void)model.countResultSets();
@@ -195,6 +206,7 @@ int main(int argc, char** argv)
             grepCount = p.readAllStandardOutput().trimmed();
         });
     }
+    check(counted == sets, "counting");
     const double count = median(counting);
     const double grepMs = median(grep);
     std::printf("counting: %d sets in %.1f ms (%.2f GB/s); grep -c: %s in %.1f ms; ratio %.2f\n", counted,
@@ -226,7 +238,7 @@ int main(int argc, char** argv)
     QList<double> keystrokes;
     QList<double> choosing;
     int listed = 0;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < (brief ? 1 : 5); ++round) {
         opening << millis([&] { windows.loadViewer(dir.path(), nullptr); });
         ui::ResultViewerWindow* viewer = windows.viewer();
         if (!viewer) {
@@ -253,7 +265,9 @@ int main(int argc, char** argv)
             });
         }
         listed = list->model()->rowCount();
+        check(listed > 0 && listed < sets, "the filter");
         filter->clear();
+        check(list->model()->rowCount() == sets, "the list of sets");
         list->sortByColumn(results::ResultSetListModel::EffectiveDoseColumn, Qt::DescendingOrder);
         for (int row : {10, 5000, 15000, 19990}) {
             choosing << millis([&] {
@@ -278,6 +292,7 @@ int main(int argc, char** argv)
                         "peak resident %ld kB\n",
                         printing, pages, pages / (printing / 1e3),
                         QFileInfo(dir.filePath("print.pdf")).size() / 1e6, peakRssKb());
+            check(QFileInfo(dir.filePath("print.pdf")).size() > 0, "the print");
             QFile::remove(dir.filePath("print.pdf"));
         }
     }
@@ -291,7 +306,7 @@ int main(int argc, char** argv)
         auto* previous = viewer->findChild<QAbstractButton*>("Command3");
         QTest::mouseClick(chartButton, Qt::LeftButton);
         QCoreApplication::processEvents();
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < rounds; ++i) {
             chartStepping << millis([&] {
                 QTest::mouseClick(previous, Qt::LeftButton);
                 QCoreApplication::processEvents();
@@ -300,7 +315,7 @@ int main(int argc, char** argv)
         viewer->findChild<QComboBox*>("cboChartKind")->setCurrentIndex(2);
         list->sortByColumn(0, Qt::AscendingOrder);
         const int rows = list->model()->rowCount();
-        for (int round = 0; round < 7 && rows >= 100; ++round) {
+        for (int round = 0; round < rounds && rows >= 100; ++round) {
             QItemSelection chosen;
             for (int i = 0; i < 100; ++i) {
                 const QModelIndex index = list->model()->index((i * (rows / 100) + round * 7) % rows, 0);
@@ -350,9 +365,10 @@ int main(int argc, char** argv)
             }
             exporting.start(QCoreApplication::applicationFilePath(), exportArgs);
             exporting.waitForFinished(-1);
+            check(exporting.exitStatus() == QProcess::NormalExit && exporting.exitCode() == 0, "an export");
         }
     }
     std::printf("messages shown: %lld; peak resident memory: %ld kB\n",
                 static_cast<long long>(MessageBox::takeShown().size()), peakRssKb());
-    return 0;
+    return failed ? 1 : 0;
 }

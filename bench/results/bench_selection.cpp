@@ -4,7 +4,9 @@
 // from the choice to the end of the repaint. Goal: each under 300 ms, the
 // process under 150 MB resident at its peak.
 //
-//   bench_selection [sets]
+//   bench_selection [sets] [--brief]
+//       --brief: 600 sets, goals not judged
+#include "benchstats.h"
 #include "results/chartdata.h"
 #include "results/ui/resultwindows.h"
 
@@ -122,9 +124,10 @@ template <class F> Timing timed(QWidget* window, F&& change)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool brief = takeBriefFlag(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kvordose-bench-selection"));
-    const int sets = argc > 1 && QByteArray(argv[1]).toInt() > 0 ? QByteArray(argv[1]).toInt() : 20000;
+    const int sets = brief ? 600 : argc > 1 && QByteArray(argv[1]).toInt() > 0 ? QByteArray(argv[1]).toInt() : 20000;
     QTemporaryDir dir;
     if (!writeResults(dir.filePath("KVORDOSE.OUT"), sets)) {
         std::fprintf(stderr, "could not write the results file\n");
@@ -146,6 +149,10 @@ int main(int argc, char** argv)
     w->findChild<QPushButton*>(QStringLiteral("cmdFindSet"))->click();
     QTest::qWait(50);
     auto* list = w->findChild<QTableView*>(QStringLiteral("lstResultSets"));
+    if (!list || list->model()->rowCount() != sets) {
+        std::fprintf(stderr, "the list of sets does not hold the %d sets\n", sets);
+        return 2;
+    }
     QItemSelectionModel* chosen = list->selectionModel();
     const long before = statusKb("VmRSS:");
 
@@ -166,6 +173,11 @@ int main(int argc, char** argv)
                 sets, organs.wall, organs.cpu, compare.wall, compare.cpu, oneMore.wall, oneMore.cpu, before, peak);
     const bool ok = organs.wall < 300 && compare.wall < 300 && oneMore.wall < 300 && peak < 150 * 1024;
     std::printf("%s\n", ok ? "within the goals (300 ms, 150 MB)" : "GOAL MISSED");
+    const bool allChosen = chosen->selectedRows().size() == sets - 1;
+    if (!allChosen) {
+        std::fprintf(stderr, "the list holds %lld chosen sets, not %d\n",
+                     static_cast<long long>(chosen->selectedRows().size()), sets - 1);
+    }
     w->close();
-    return ok ? 0 : 1;
+    return allChosen && (ok || brief) ? 0 : 1;
 }

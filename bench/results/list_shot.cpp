@@ -45,7 +45,10 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         QTest::qWait(30);
     }
-    w->grab().save(args.at(2));
+    if (!w->grab().save(args.at(2))) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(2)));
+        return 1;
+    }
     std::printf("%s (%dx%d)\n", qPrintable(args.at(2)), w->width(), w->height());
     w->close();
     return 0;

@@ -2,7 +2,7 @@
 // viewer on the results file of a folder, shows the chart and takes each kind
 // in turn, driving the window only through its object names.
 //
-//   viewer_shots <folder with KVORDOSE.OUT> <pictures folder> <name> <organ> [words of compared sets]
+//   viewer_shots [--size WxH] [--units N] <folder with KVORDOSE.OUT> <pictures folder> <name> <organ> [words of compared sets]
 //
 // <organ> is the row chosen for the time chart and compared across sets
 // ("Thyroid"); the compared sets are those whose list row holds every word
@@ -79,7 +79,21 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Settings of its own: the user's remembered viewer stays as it was.
     QCoreApplication::setApplicationName(QStringLiteral("kvordose-viewer-shots"));
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    // The window at a size of the caller's (800x600: the smallest screen the
+    // program is made for) rather than its first one.
+    QSize size;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--size")); at > 0 && at + 1 < args.size()) {
+        const QStringList wh = args.at(at + 1).split(QLatin1Char('x'));
+        size = QSize(wh.value(0).toInt(), wh.value(1).toInt());
+        args.remove(at, 2);
+    }
+    // The values in another unit (the index of the Units box: 1 is mSv/MBq).
+    int unit = -1;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--units")); at > 0 && at + 1 < args.size()) {
+        unit = args.at(at + 1).toInt();
+        args.remove(at, 2);
+    }
     if (args.size() < 5) {
         std::fprintf(stderr,
                      "usage: viewer_shots <results folder> <pictures folder> <name> <organ> [words]\n");
@@ -99,11 +113,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the viewer did not open\n");
         return 1;
     }
+    if (size.isValid() && !size.isEmpty()) {
+        w->resize(size);
+    }
+    if (unit >= 0) {
+        in<QComboBox>(w, "cboUnits")->setCurrentIndex(unit);
+    }
     settle();
+    int failures = 0;
     auto shoot = [&](const QString& what) {
         settle();
         const QString path = out.filePath(name + "-" + what + ".png");
-        w->grab().save(path);
+        if (!w->grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            ++failures;
+        }
         std::printf("%s\n", qPrintable(path));
     };
     auto* grid = in<QTableView>(w, "Grid1");
@@ -156,5 +180,5 @@ int main(int argc, char** argv)
     chooseRows(grid, {organRow, grid->model()->rowCount() - 1});
     shoot("time-with-list");
     w->close();
-    return 0;
+    return failures == 0 ? 0 : 1;
 }

@@ -1,11 +1,15 @@
 // Opens each stored-batch dialog on a settings file of 1,000 stored batches of 20
 // pairs each (the model's load step alone, and the dialog filled and shown
-// offscreen), saves one more batch and deletes one, in a temporary folder.
+// offscreen) and deletes one, in a temporary folder. Saving one more batch of
+// 20 pairs is measured on the largest file that still takes it: the stored
+// batches may hold 255 lines in all, so 235 batches of one pair.
 // Prints the median and the worst of each step over the runs against the goal
 // of 100 ms; the exit status is 1 when a median misses it.
 //
-//   bench_store [--runs N]
+//   bench_store [--runs N] [--brief]
+//       --brief: one run, the goal not judged
 
+#include "benchstats.h"
 #include "common/messagebox.h"
 #include "request/batch.h"
 #include "store/settingsstore.h"
@@ -15,7 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -32,16 +36,17 @@ namespace {
 
 constexpr int kBatches = 1000;
 constexpr int kPairs = 20;
+constexpr int kSavableBatches = SettingsStore::kMaxStoredLines - kPairs;
 constexpr double kGoalMs = 100.0;
 
-QByteArray settingsFile()
+QByteArray settingsFile(int batches, int pairs)
 {
     QByteArray text =
-        "[KVORDOSE]\r\nLoadSplashScreen=False\r\nNumStoredBatchFiles=" + QByteArray::number(kBatches) +
+        "[KVORDOSE]\r\nLoadSplashScreen=False\r\nNumStoredBatchFiles=" + QByteArray::number(batches) +
         "\r\n";
-    for (int b = 1; b <= kBatches; ++b) {
+    for (int b = 1; b <= batches; ++b) {
         text += "*Stored batch number " + QByteArray::number(b) + " for the yearly review\r\n";
-        for (int p = 0; p < kPairs; ++p) {
+        for (int p = 0; p < pairs; ++p) {
             const QByteArray mass = QByteArray::number(10 + (b + p) % 230);
             text += "Co-" + mass +
                     " INHL INGT SIZE(1.0,5.0) OCCU ENVI AGE(A,3M,1Y,5Y,10Y,15Y) TEN UNIT(SV) FULL\r\n";
@@ -83,6 +88,14 @@ void check(bool ok, const char* what)
     }
 }
 
+// Makes `row` the current comment, as a click on it would before the dialog acts.
+void chooseRow(QDialog& dialog, int row)
+{
+    QListView* list = dialog.findChild<QListView*>("lstDisplayBatchNames");
+    check(list != nullptr, "list");
+    list->setCurrentIndex(list->model()->index(row, 0));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,8 +103,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    const bool brief = takeBriefFlag(argc, argv);
     QApplication app(argc, argv);
-    int runs = 7;
+    int runs = brief ? 1 : 7;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0) {
             runs = std::max(1, std::atoi(argv[i + 1]));
@@ -99,7 +113,8 @@ int main(int argc, char** argv)
     }
     QTemporaryDir dir;
     check(dir.isValid(), "temporary folder");
-    const QByteArray text = settingsFile();
+    const QByteArray text = settingsFile(kBatches, kPairs);
+    const QByteArray savable = settingsFile(kSavableBatches, 1);
     std::printf("settings file: %d stored batches of %d pairs, %lld bytes; %d runs\n", kBatches, kPairs,
                 static_cast<long long>(text.size()), runs);
 
@@ -116,12 +131,21 @@ int main(int argc, char** argv)
         step();
         times[name].push_back(timer.nsecsElapsed() / 1e6);
     };
-    auto fresh = [&] { writeSettings(dir.path(), text); };
+    int stored = kBatches;
+    auto fresh = [&] {
+        writeSettings(dir.path(), text);
+        stored = kBatches;
+    };
+    auto freshSavable = [&] {
+        writeSettings(dir.path(), savable);
+        stored = kSavableBatches;
+    };
     auto openDialog = [&](StoredBatchDialogBase& dialog) {
         check(dialog.load(), "dialog load");
         dialog.show();
         QApplication::processEvents();
-        check(dialog.findChild<QListWidget*>("lstDisplayBatchNames")->count() == kBatches, "list");
+        const QListView* list = dialog.findChild<QListView*>("lstDisplayBatchNames");
+        check(list && list->model()->rowCount() == stored, "list");
     };
 
     for (int run = 0; run < runs; ++run) {
@@ -151,8 +175,7 @@ int main(int argc, char** argv)
                     openDialog(dialog);
                 },
                 [&] {
-                    QListWidget* list = dialog.findChild<QListWidget*>("lstDisplayBatchNames");
-                    list->setCurrentRow(kBatches - 1);
+                    chooseRow(dialog, kBatches - 1);
                     dialog.loadChosenBatch();
                     check(batch.commandLines().size() == kPairs, "select");
                 });
@@ -160,9 +183,9 @@ int main(int argc, char** argv)
         {
             SettingsStore store(dir.path());
             measure(
-                "model: saveCurrentBatch",
+                "model: saveCurrentBatch (235)",
                 [&] {
-                    fresh();
+                    freshSavable();
                     check(store.readSettingsFile().ok(), "read");
                 },
                 [&] { check(store.saveCurrentBatch("one more", currentBatch()).ok(), "save"); });
@@ -170,9 +193,9 @@ int main(int argc, char** argv)
         {
             SaveBatchFileDialog dialog(dir.path(), currentBatch());
             measure(
-                "save: click, file rewritten",
+                "save: click, file rewritten (235)",
                 [&] {
-                    fresh();
+                    freshSavable();
                     openDialog(dialog);
                     dialog.findChild<QLineEdit*>("txtFileName")->setText("one more");
                 },
@@ -201,7 +224,7 @@ int main(int argc, char** argv)
                 },
                 [&] {
                     MessageBox::queueAnswer(MessageBox::Yes);
-                    dialog.findChild<QListWidget*>("lstDisplayBatchNames")->setCurrentRow(kBatches / 2);
+                    chooseRow(dialog, kBatches / 2);
                     dialog.deleteChosenBatch();
                     check(!dialog.isVisible(), "delete dialog closed");
                 });
@@ -219,5 +242,5 @@ int main(int argc, char** argv)
         allMet = allMet && met;
         std::printf("%-34s %10.2f %10.2f   %s\n", name.c_str(), median, t.back(), met ? "ok" : "MISSED");
     }
-    return allMet ? 0 : 1;
+    return allMet || brief ? 0 : 1;
 }

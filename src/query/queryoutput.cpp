@@ -85,7 +85,7 @@ std::optional<units::AnnualLimit> annualLimitOf(const QuerySet& set, const Query
     if (c < 0) {
         return std::nullopt;
     }
-    return units::annualLimit(set.cells.last().value(c), limitOf(r));
+    return results::annualLimitOfSet(set.fields, quantityOf(set, r), set.cells.last().value(c), limitOf(r));
 }
 
 QString shownValue(const QString& cell, const QueryRequest& r)
@@ -252,7 +252,9 @@ QByteArray json(const QList<const QuerySet*>& sets, const QStringList& warnings,
             a.insert(QStringLiteral("limitSv"), number(limitOf(r)));
             a.insert(QStringLiteral("aliBq"), number(ali->aliBq));
             a.insert(QStringLiteral("aliMicroCurie"), number(ali->aliMicroCurie));
-            a.insert(QStringLiteral("dacBqPerM3"), number(ali->dacBqPerM3));
+            if (!ali->dacBqPerM3.isEmpty()) {
+                a.insert(QStringLiteral("dacBqPerM3"), number(ali->dacBqPerM3));
+            }
             o.insert(QStringLiteral("ali"), a);
         }
         all.append(o);
@@ -319,10 +321,15 @@ QByteArray table(const QList<const QuerySet*>& sets, const QueryRequest& r)
         if (r.intake && committed >= 0) {
             out += tr("Dose: committed dose of an intake of %1").arg(units::intakeText(*r.intake)) + u'\n';
         }
-        if (const auto ali = annualLimitOf(*set, r)) {
+        if (const auto ali = annualLimitOf(*set, r); ali && !ali->dacBqPerM3.isEmpty()) {
             out += tr("ALI: %1 Bq (%2 %3)   DAC: %4 Bq/m%5   (limit %6 Sv)")
                        .arg(ali->aliBq, ali->aliMicroCurie, units::activityUnitName(units::ActivityUnit::uCi),
                             ali->dacBqPerM3, QString(QChar(0x00B3)), limitOf(r)) +
+                   u'\n';
+        } else if (ali) {
+            out += tr("ALI: %1 Bq (%2 %3)   (limit %4 Sv)")
+                       .arg(ali->aliBq, ali->aliMicroCurie, units::activityUnitName(units::ActivityUnit::uCi),
+                            limitOf(r)) +
                    u'\n';
         }
     }

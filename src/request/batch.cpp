@@ -10,55 +10,35 @@
 #include <functional>
 
 namespace kvor {
-namespace {
-int currentRow(const QItemSelectionModel* selection)
-{
-    const QModelIndex current = selection->currentIndex();
-    return current.isValid() ? current.row() : -1;
-}
 
-// Makes `row` the current and only selected line, or clears both when the
-// row is not in the list.
-void selectRow(QItemSelectionModel* selection, int row)
-{
-    const QModelIndex index = selection->model()->index(row, 0);
-    if (!index.isValid()) {
-        selection->clear();
-    } else if (index != selection->currentIndex() || !selection->isSelected(index)) {
-        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    }
-}
-} // namespace
-
-BatchLineModel::BatchLineModel(const BatchModel& batch, Lines lines, QObject* parent)
-    : QAbstractListModel(parent), m_batch(batch), m_lines(lines)
+BatchModel::BatchModel(QObject* parent) : QAbstractTableModel(parent), m_selection(new QItemSelectionModel(this, this))
 {
 }
 
-const QStringList& BatchLineModel::lines() const
+int BatchModel::rowCount(const QModelIndex& parent) const
 {
-    return m_lines == Lines::Commands ? m_batch.commandLines() : m_batch.viewerLines();
+    return parent.isValid() ? 0 : size();
 }
 
-int BatchLineModel::rowCount(const QModelIndex& parent) const
+int BatchModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(lines().size());
+    return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant BatchLineModel::data(const QModelIndex& index, int role) const
+QVariant BatchModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    const int row = index.row();
+    const BatchLine& line = m_lines.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return lines().at(row);
+        return index.column() == CommandColumn ? line.command : line.viewer;
     case Qt::ToolTipRole:
         // Lines whose viewer texts look alike are told apart by their command line.
-        if (m_lines == Lines::Viewers && row < m_batch.commandLines().size()) {
-            const QString count = m_batch.cellCountText(row);
-            const QString words = describeCommandLine(m_batch.commandLines().at(row));
+        if (index.column() == ViewerColumn && !line.command.isEmpty()) {
+            const QString count = cellCountText(index.row());
+            const QString words = describeCommandLine(line.command);
             return count.isEmpty() ? words : words + QLatin1Char('\n') + count;
         }
         return {};
@@ -70,18 +50,17 @@ QVariant BatchLineModel::data(const QModelIndex& index, int role) const
 void BatchModel::setCoverage(std::shared_ptr<const TableCoverage> coverage)
 {
     m_coverage = std::move(coverage);
-    if (!m_viewers.isEmpty()) {
-        emit m_viewerModel.dataChanged(m_viewerModel.index(0), m_viewerModel.index(int(m_viewers.size()) - 1),
-                                       {Qt::ToolTipRole});
+    if (!m_lines.isEmpty()) {
+        emit dataChanged(index(0, ViewerColumn), index(size() - 1, ViewerColumn), {Qt::ToolTipRole});
     }
 }
 
 QString BatchModel::cellCountText(int row) const
 {
-    if (!m_coverage || !m_coverage->isLoaded() || row < 0 || row >= m_commands.size()) {
+    if (!m_coverage || !m_coverage->isLoaded() || row < 0 || row >= size() || m_lines.at(row).command.isEmpty()) {
         return {};
     }
-    const TableCoverage::Cells cells = m_coverage->cellsOf(m_commands.at(row));
+    const TableCoverage::Cells cells = m_coverage->cellsOf(m_lines.at(row).command);
     if (cells.total == 0) {
         return {};
     }
@@ -89,22 +68,58 @@ QString BatchModel::cellCountText(int row) const
     return tr("%1 of %2 cells hold values").arg(locale.toString(cells.held), locale.toString(cells.total));
 }
 
-BatchModel::BatchModel(QObject* parent)
-    : QObject(parent), m_commandModel(*this, BatchLineModel::Lines::Commands),
-      m_viewerModel(*this, BatchLineModel::Lines::Viewers),
-      m_commandSelectionModel(new QItemSelectionModel(&m_commandModel, this)),
-      m_viewerSelectionModel(new QItemSelectionModel(&m_viewerModel, this))
+QStringList BatchModel::commandLines() const
 {
+    QStringList out;
+    out.reserve(m_lines.size());
+    for (const BatchLine& line : m_lines) {
+        out.append(line.command);
+    }
+    return out;
 }
 
-int BatchModel::commandSelection() const
+QStringList BatchModel::viewerLines() const
 {
-    return currentRow(m_commandSelectionModel);
+    QStringList out;
+    out.reserve(m_lines.size());
+    for (const BatchLine& line : m_lines) {
+        out.append(line.viewer);
+    }
+    return out;
 }
 
-int BatchModel::viewerSelection() const
+QStringList BatchModel::engineLines() const
 {
-    return currentRow(m_viewerSelectionModel);
+    QStringList out;
+    out.reserve(m_lines.size());
+    for (const BatchLine& line : m_lines) {
+        if (!line.command.isEmpty()) {
+            out.append(line.command);
+        }
+    }
+    return out;
+}
+
+int BatchModel::currentRow() const
+{
+    const QModelIndex current = m_selection->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QList<int> BatchModel::chosenRows() const
+{
+    // A view chooses the cells of its own column, the model whole rows: the
+    // rows of either count.
+    QList<int> rows;
+    for (const QModelIndex& index : m_selection->selectedIndexes()) {
+        rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.isEmpty() && currentRow() >= 0) {
+        rows.append(currentRow());
+    }
+    return rows;
 }
 
 void BatchModel::setRunEnabled(bool enabled)
@@ -125,111 +140,81 @@ void BatchModel::setSaveEnabled(bool enabled)
 
 void BatchModel::append(const QString& commandLine, const QString& viewerLine)
 {
-    const int commandRow = static_cast<int>(m_commands.size());
-    m_commandModel.beginInsertRows({}, commandRow, commandRow);
-    m_commands.append(commandLine);
-    m_commandModel.endInsertRows();
-    const int viewerRow = static_cast<int>(m_viewers.size());
-    m_viewerModel.beginInsertRows({}, viewerRow, viewerRow);
-    m_viewers.append(viewerLine);
-    m_viewerModel.endInsertRows();
-    if (commandRow < viewerRow) {
-        // A stored batch left more viewer lines than command lines: the viewer line
-        // already at the new command line's number now tells it in its tool tip.
-        emit m_viewerModel.dataChanged(m_viewerModel.index(commandRow), m_viewerModel.index(commandRow),
-                                       {Qt::ToolTipRole});
-    }
-    // Both lists select the new command line's number, as they always have.
-    selectRow(m_commandSelectionModel, commandRow);
-    selectRow(m_viewerSelectionModel, commandRow);
+    const int row = size();
+    beginInsertRows({}, row, row);
+    m_lines.append({commandLine, viewerLine});
+    endInsertRows();
+    select(row);
+}
+
+void BatchModel::replace(const QList<BatchLine>& lines)
+{
+    beginResetModel();
+    m_lines = lines;
+    endResetModel();
+    select(m_lines.isEmpty() ? -1 : 0);
 }
 
 void BatchModel::replace(const QStringList& commandLines, const QStringList& viewerLines)
 {
-    m_commandModel.beginResetModel();
-    m_viewerModel.beginResetModel();
-    m_viewers = viewerLines;
-    m_commands = commandLines;
-    m_viewerModel.endResetModel();
-    m_commandModel.endResetModel();
-    if (m_commands.isEmpty()) {
-        select(-1, -1);
-    } else {
-        select(0, 0);
+    QList<BatchLine> lines;
+    const qsizetype count = std::max(commandLines.size(), viewerLines.size());
+    lines.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        lines.append({commandLines.value(i), viewerLines.value(i)});
     }
+    replace(lines);
 }
 
 void BatchModel::removeAt(int p)
 {
-    const int command = commandSelection();
-    const int viewer = viewerSelection();
-    if (p >= 0 && p < m_commands.size()) {
-        m_commandModel.beginRemoveRows({}, p, p);
-        m_commands.removeAt(p);
-        m_commandModel.endRemoveRows();
+    if (p < 0 || p >= size()) {
+        return;
     }
-    if (p >= 0 && p < m_viewers.size()) {
-        m_viewerModel.beginRemoveRows({}, p, p);
-        m_viewers.removeAt(p);
-        m_viewerModel.endRemoveRows();
-    }
+    const int current = currentRow();
+    beginRemoveRows({}, p, p);
+    m_lines.removeAt(p);
+    endRemoveRows();
     // The selection keeps its number and is only pulled back from past the end.
-    select(std::min(command, static_cast<int>(m_commands.size()) - 1),
-           std::min(viewer, static_cast<int>(m_viewers.size()) - 1));
+    select(std::min(current, size() - 1));
 }
 
-void BatchModel::removeRows(QList<int> rows)
+void BatchModel::removeLines(QList<int> rows)
 {
     std::sort(rows.begin(), rows.end(), std::greater<>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     // From the end, so that the rows still to go keep their numbers; a run of
     // neighbours goes as one removal.
-    auto removeFrom = [&rows](BatchLineModel& model, QStringList& lines) {
-        for (qsizetype i = 0; i < rows.size();) {
-            const int last = rows.at(i);
-            qsizetype j = i;
-            while (j + 1 < rows.size() && rows.at(j + 1) == rows.at(j) - 1) {
-                ++j;
-            }
-            const int first = rows.at(j);
-            i = j + 1;
-            if (first < 0 || last >= lines.size()) {
-                continue;
-            }
-            model.beginRemoveRows({}, first, last);
-            lines.remove(first, last - first + 1);
-            model.endRemoveRows();
+    for (qsizetype i = 0; i < rows.size();) {
+        const int last = rows.at(i);
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows.at(j + 1) == rows.at(j) - 1) {
+            ++j;
         }
-    };
-    removeFrom(m_commandModel, m_commands);
-    removeFrom(m_viewerModel, m_viewers);
-}
-
-QList<int> BatchModel::chosenViewerRows() const
-{
-    QList<int> rows;
-    const QModelIndexList selected = m_viewerSelectionModel->selectedRows();
-    rows.reserve(selected.size());
-    for (const QModelIndex& index : selected) {
-        rows.append(index.row());
+        const int first = rows.at(j);
+        i = j + 1;
+        if (first < 0 || last >= size()) {
+            continue;
+        }
+        beginRemoveRows({}, first, last);
+        m_lines.remove(first, last - first + 1);
+        endRemoveRows();
     }
-    if (rows.isEmpty() && viewerSelection() >= 0) {
-        rows.append(viewerSelection());
+}
+
+void BatchModel::select(int row)
+{
+    // The current index is in the column the user sees, so that the shown
+    // list draws its focus on it; the selection takes the whole line.
+    const QModelIndex index = this->index(row, ViewerColumn);
+    if (!index.isValid()) {
+        m_selection->clear();
+        return;
     }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
-void BatchModel::select(int commandIndex, int viewerIndex)
-{
-    selectRow(m_commandSelectionModel, commandIndex);
-    selectRow(m_viewerSelectionModel, viewerIndex);
-}
-
-void BatchModel::setViewerSelection(int index)
-{
-    if (index >= 0 && index < m_viewers.size()) {
-        selectRow(m_viewerSelectionModel, index);
+    const bool alone = m_selection->selectedRows(ViewerColumn) == QModelIndexList{index} &&
+                       m_selection->selectedIndexes().size() == ColumnCount;
+    if (index != m_selection->currentIndex() || !alone) {
+        m_selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include <QAbstractTableModel>
+#include <QList>
 #include <QStringList>
 
 #include <memory>
@@ -9,62 +10,67 @@ class QItemSelectionModel;
 
 namespace kvor {
 
-class BatchModel;
 class TableCoverage;
 
-// One of the batch's two lists as an item model: the command lines the engine
-// reads, or the viewer lines the user reads (whose tool tip tells the command
-// line of the same row in words).
-class BatchLineModel : public QAbstractListModel
+// One line of the batch: the command line the engine reads and the viewer
+// line the user reads, which tells the same request in words.
+struct BatchLine
 {
-    Q_OBJECT
-public:
-    enum class Lines
-    {
-        Commands,
-        Viewers
-    };
+    QString command;
+    QString viewer;
 
-    BatchLineModel(const BatchModel& batch, Lines lines, QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-
-private:
-    friend class BatchModel;
-    const QStringList& lines() const;
-
-    const BatchModel& m_batch;
-    Lines m_lines;
+    bool operator==(const BatchLine&) const = default;
 };
 
-// The batch of the main window: the command lines (lstBatchFile) and their
-// viewer lines (lstBatchFileViewer), kept index for index, with the current
-// line of each list and the enabled state of "Run" (butRunFortran) and of
-// "Save" (cmdSave with the menu item mnuSave, which always go together).
-// Each list is an item model with its own selection model, which the views
-// share, so that a view never holds a copy of either.
-class BatchModel : public QObject
+// The batch of the main window: one list of lines, each a command line and its
+// viewer line, with one selection, the enabled state of "Run" (butRunFortran)
+// and of "Save" (cmdSave with the menu item mnuSave, which always go
+// together). It is the item model of both views: lstBatchFileViewer shows
+// the viewer column (whose tool tip tells the command line in words),
+// lstBatchFile the command column; they share the one selection model, so
+// that a line is chosen, removed or run as a whole and no view holds a copy.
+class BatchModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // The line as the user reads it first: a view that shows the batch
+    // without choosing a column shows the viewer lines.
+    enum Column
+    {
+        ViewerColumn,
+        CommandColumn,
+        ColumnCount
+    };
+
     explicit BatchModel(QObject* parent = nullptr);
 
-    const QStringList& commandLines() const { return m_commands; }
-    const QStringList& viewerLines() const { return m_viewers; }
-    int commandSelection() const;
-    int viewerSelection() const;
-    bool isEmpty() const { return m_viewers.isEmpty(); }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    BatchLineModel* commandModel() { return &m_commandModel; }
-    BatchLineModel* viewerModel() { return &m_viewerModel; }
-    QItemSelectionModel* commandSelectionModel() const { return m_commandSelectionModel; }
-    QItemSelectionModel* viewerSelectionModel() const { return m_viewerSelectionModel; }
+    const QList<BatchLine>& lines() const { return m_lines; }
+    int size() const { return static_cast<int>(m_lines.size()); }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    // The command lines of every line, in order; what the engine is given
+    // leaves out the empty ones (see engineLines).
+    QStringList commandLines() const;
+    QStringList viewerLines() const;
+    // What Run writes to the engine and judges the batch by: the command
+    // lines of the lines that have one. Only a stored batch damaged by hand
+    // can hold a line without one.
+    QStringList engineLines() const;
+
+    QItemSelectionModel* selectionModel() const { return m_selection; }
+    // The current line, -1 when there is none.
+    int currentRow() const;
+    // The lines the user has chosen, in ascending order: the selected ones,
+    // or the current one when none is selected.
+    QList<int> chosenRows() const;
 
     // Where the table holds values: each viewer line's tool tip then ends with how many of
     // its cells will hold one.
     void setCoverage(std::shared_ptr<const TableCoverage> coverage);
-    // That count for command line `row`, in words; empty when it is not known.
+    // That count for line `row`, in words; empty when it is not known.
     QString cellCountText(int row) const;
 
     bool runEnabled() const { return m_runEnabled; }
@@ -72,35 +78,30 @@ public:
     void setRunEnabled(bool enabled);
     void setSaveEnabled(bool enabled);
 
-    // Appends a pair at the end and selects it in both lists.
+    // Appends a line at the end and makes it the current and only chosen one.
     void append(const QString& commandLine, const QString& viewerLine);
-    // Replaces both lists (a stored batch put back); selects entry 0 of both
-    // when the command list is not empty. The two lists may differ in length
-    // when a stored line held the block separator.
+    // Replaces every line (a stored batch put back, or none); the first line,
+    // if any, becomes the current one.
+    void replace(const QList<BatchLine>& lines);
+    // The same from a stored batch's two blocks, paired by their order; a
+    // block that holds more lines than the other (a line stored with the
+    // block separator in it) pairs the rest with empty text.
     void replace(const QStringList& commandLines, const QStringList& viewerLines);
-    // Removes entry p of both lists; a selection past the new end moves to the
-    // last entry, any other stays at its number.
+    // Removes line p; a current line past the new end moves to the last
+    // line, any other stays at its number.
     void removeAt(int p);
-    // Removes the given entries of both lists in one change of each list
-    // (rows out of range are passed over); the selection is left to the caller.
-    void removeRows(QList<int> rows);
-    // The viewer lines the user has chosen, in ascending order: the selected
-    // ones, or the current one when none is selected.
-    QList<int> chosenViewerRows() const;
-    void select(int commandIndex, int viewerIndex);
-    // A user click in the viewer list moves only that list's selection.
-    void setViewerSelection(int index);
+    // Removes the given lines in one change per run of neighbours (rows out
+    // of range are passed over); the selection is left to the caller.
+    void removeLines(QList<int> rows);
+    // Makes `row` the current and only chosen line; none when it is not a line.
+    void select(int row);
 
 signals:
     void enabledChanged();
 
 private:
-    BatchLineModel m_commandModel;
-    BatchLineModel m_viewerModel;
-    QItemSelectionModel* m_commandSelectionModel = nullptr;
-    QItemSelectionModel* m_viewerSelectionModel = nullptr;
-    QStringList m_commands;
-    QStringList m_viewers;
+    QList<BatchLine> m_lines;
+    QItemSelectionModel* m_selection = nullptr;
     bool m_runEnabled = true;
     bool m_saveEnabled = true;
     std::shared_ptr<const TableCoverage> m_coverage;

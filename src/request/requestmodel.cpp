@@ -68,7 +68,7 @@ QString RequestModel::noValueNotice() const
     if (!m_coverage || !m_coverage->isLoaded() || m_batch.isEmpty()) {
         return {};
     }
-    for (const QString& line : m_batch.commandLines()) {
+    for (const QString& line : m_batch.engineLines()) {
         if (m_coverage->cellsOf(line).held > 0) {
             return {};
         }
@@ -244,38 +244,29 @@ Status RequestModel::addRequest()
 
 void RequestModel::removeRequest()
 {
-    if (m_batch.commandLines().isEmpty() || m_batch.commandSelection() < 0) {
+    const QList<int> chosen = m_batch.chosenRows();
+    if (chosen.isEmpty()) {
         return;
     }
-    const QList<int> chosen = m_batch.chosenViewerRows();
-    if (chosen.size() > 1) {
-        m_batch.removeRows(chosen);
-        // As for one line: the line before the first one taken, or the first.
-        const int next = std::max(0, chosen.first() - 1);
-        settleAfterRemoval(std::min(next, static_cast<int>(m_batch.commandLines().size()) - 1));
-        return;
-    }
-    const int p = m_batch.viewerSelection();
-    if (p < 0) {
-        return;
-    }
-    m_batch.removeAt(p);
-    settleAfterRemoval(p == 0 ? 0 : p - 1);
+    m_batch.removeLines(chosen);
+    // The line before the first one taken, or the first.
+    const int next = std::max(0, chosen.first() - 1);
+    settleAfterRemoval(std::min(next, m_batch.size() - 1));
 }
 
 void RequestModel::clearBatch()
 {
-    if (m_batch.isEmpty() && m_batch.commandLines().isEmpty()) {
+    if (m_batch.isEmpty()) {
         return;
     }
-    m_batch.replace({}, {});
+    m_batch.replace(QList<BatchLine>{});
     settleAfterRemoval(0);
 }
 
 void RequestModel::settleAfterRemoval(int next)
 {
-    if (!m_batch.commandLines().isEmpty()) {
-        m_batch.select(next, next);
+    if (!m_batch.isEmpty()) {
+        m_batch.select(next);
     } else {
         m_batch.setRunEnabled(false);
         m_batch.setSaveEnabled(false);

@@ -242,11 +242,14 @@ LogAxisRange axisRange(double min, double max)
     return r;
 }
 
+// The room a bar's caption keeps for its value after the label.
+constexpr int kCaptionValueChars = 12;
+
 QString cellCaption(const QString& label, const QString& cellText)
 {
     const QString value = cellText.trimmed();
-    return elided(label, kMaxCategoryChars - 12) + QStringLiteral("  ") +
-           (value.isEmpty() ? ChartText::tr("no value") : elided(value, 10));
+    return elided(label, kMaxCategoryChars - kCaptionValueChars) + QStringLiteral("  ") +
+           (value.isEmpty() ? ChartText::tr("no value") : elided(value, kCaptionValueChars - 2));
 }
 
 int lastColumnWithValue(const ChartSet& set, int row)
@@ -824,6 +827,15 @@ ChartData timeChart(const ChartSet& set, const QList<int>& rows)
 
 QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey)
 {
+    QStringList labels = fullDistinguishingLabels(sets, commonKey);
+    for (QString& l : labels) {
+        l = elided(l, kMaxCategoryChars);
+    }
+    return uniqueLabels(labels, [](int i) { return ChartText::tr("Set %1").arg(i + 1); });
+}
+
+QStringList fullDistinguishingLabels(const QList<ChartSet>& sets, QString* commonKey)
+{
     if (commonKey) {
         commonKey->clear();
     }
@@ -836,9 +848,6 @@ QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey
             }
             if (commonKey) {
                 *commonKey = names.join(QStringLiteral(", "));
-            }
-            for (QString& l : labels) {
-                l = elided(l, kMaxCategoryChars);
             }
             return uniqueLabels(labels, [](int i) { return ChartText::tr("Set %1").arg(i + 1); });
         }
@@ -862,9 +871,6 @@ QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey
     }
     if (!allDistinct(labels)) {
         addSetNumbers(labels, sets);
-    }
-    for (QString& l : labels) {
-        l = elided(l, kMaxCategoryChars);
     }
     return uniqueLabels(labels, [](int i) { return ChartText::tr("Set %1").arg(i + 1); });
 }
@@ -908,8 +914,14 @@ ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, con
     d.notice = comparedNotice(sets, leftOut);
 
     QString key;
-    const QStringList labels = distinguishingLabels(sets, &key);
-    d.categoryAxisTitle = key.isEmpty() ? ChartText::tr("Set") : key;
+    const QStringList labels = fullDistinguishingLabels(sets, &key);
+    // Labels that fit beside their bars stand there; a longer one would be
+    // cut at what tells the sets apart, so then the bars carry their set's
+    // number and a legend under the chart names each set in full.
+    const bool numbered = std::any_of(labels.begin(), labels.end(), [](const QString& label) {
+        return label.size() > kMaxCategoryChars - kCaptionValueChars;
+    });
+    d.categoryAxisTitle = key.isEmpty() || numbered ? ChartText::tr("Set") : key;
 
     // The row of each set, and the one period all sets are compared at: the
     // chosen one, or else the last period holding a value of that row in
@@ -929,7 +941,13 @@ ChartData compareChart(const QList<ChartSet>& sets, const QString& rowLabel, con
         const int column = columnHeaded(s, rows.at(i), period);
         const QString text = column >= 0 ? s.cell(rows.at(i), column) : QString();
         series.values << drawn.take(text);
-        captions << cellCaption(labels.at(i), text);
+        if (numbered) {
+            const QString number = QString::number(shownNumber(s, i));
+            captions << cellCaption(number, text);
+            d.legend << ChartText::tr("Set %1: %2").arg(number, labels.at(i));
+        } else {
+            captions << cellCaption(labels.at(i), text);
+        }
         QStringList tip;
         for (const QString& line : s.lines) {
             if (!line.trimmed().isEmpty()) {

@@ -88,6 +88,9 @@ struct ChartData
     // reason a set holds none, sets left out): shown with the titles, so that
     // every picture of the chart carries it.
     QString notice;
+    // A compare chart whose bars carry their sets' numbers: each set named in
+    // full, one line each, drawn under the chart.
+    QStringList legend;
 
     bool drawable() const { return message.isEmpty(); }
 };
@@ -132,6 +135,8 @@ inline constexpr int kMaxComparedSets = 100;
 // at intake"). Otherwise the parts of lines 1 to 4 not common to every set,
 // line 5 when those do not suffice, and the set number last of all.
 QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey = nullptr);
+// The same, never cut: what a legend names each set by.
+QStringList fullDistinguishingLabels(const QList<ChartSet>& sets, QString* commonKey = nullptr);
 
 // What the set says against its values, in one line each: the engine's
 // warning, why values are "n/a" in part, why it holds none.

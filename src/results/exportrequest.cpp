@@ -9,19 +9,9 @@
 
 namespace kvor::results {
 
-ExportRequest::ExportRequest(QString appDir) : m_appDir(std::move(appDir)) {}
-
-void ExportRequest::setTarget(const QString& path)
+QString startFolder(const QString& appDir, const QString& remembered)
 {
-    m_target = path.trimmed();
-    if (!m_target.isEmpty() && !QFileInfo(m_target).isDir() && QFileInfo(m_target).suffix().isEmpty()) {
-        m_target += QStringLiteral(".csv");
-    }
-}
-
-QString ExportRequest::startFolder(const QString& remembered) const
-{
-    const QStringList own = programfiles::folders(m_appDir);
+    const QStringList own = programfiles::folders(appDir);
     const auto usable = [&own](const QString& folder) {
         if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
             return false;
@@ -37,6 +27,16 @@ QString ExportRequest::startFolder(const QString& remembered) const
         }
     }
     return QDir::homePath();
+}
+
+ExportRequest::ExportRequest(QString appDir) : m_appDir(std::move(appDir)) {}
+
+void ExportRequest::setTarget(const QString& path)
+{
+    m_target = path.trimmed();
+    if (!m_target.isEmpty() && !QFileInfo(m_target).isDir() && QFileInfo(m_target).suffix().isEmpty()) {
+        m_target += QStringLiteral(".csv");
+    }
 }
 
 Status ExportRequest::checkTarget() const

@@ -7,6 +7,13 @@
 
 namespace kvor::results {
 
+// Where a dialog that writes a file of the user's starts: `remembered` (the
+// folder last written to) while it is there, otherwise the user's documents
+// folder, otherwise the home folder; never one of the program's folders
+// (those of `appDir`), hidden per-user one included, whose files nobody is to
+// open by accident. Always an absolute path.
+QString startFolder(const QString& appDir, const QString& remembered);
+
 // What the Export dialog asks before it writes: which sets, in which shape,
 // into which file, and the rules for them. The dialog shows this and writes
 // through CsvExport.
@@ -30,11 +37,9 @@ public:
     // The name as typed; a name without a suffix gets ".csv".
     void setTarget(const QString& path);
 
-    // Where the dialog starts: `remembered` (the folder of the last export)
-    // while it is there, otherwise the user's documents folder, otherwise the
-    // home folder; never one of the program's folders, hidden per-user one
-    // included, whose files nobody is to open by accident.
-    QString startFolder(const QString& remembered) const;
+    // Where the dialog starts: as startFolder() above, `remembered` being the
+    // folder of the last export.
+    QString startFolder(const QString& remembered) const { return results::startFolder(m_appDir, remembered); }
 
     // The reason when the target must not be written: none given, a folder,
     // or one of the program's own files (through a link or in any letter

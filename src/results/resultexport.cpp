@@ -343,8 +343,8 @@ std::optional<units::AnnualLimit> annualLimitOf(const SetFields& fields, const S
     if (committed < 1 || !line.trimmed().startsWith("Effective dose")) {
         return std::nullopt;
     }
-    return units::annualLimit(QString::fromLatin1(slice(line, valueColumnStart(committed), kValueChars)),
-                              limitSv);
+    return annualLimitOfSet(fields, quantityOf(fields),
+                            QString::fromLatin1(slice(line, valueColumnStart(committed), kValueChars)), limitSv);
 }
 
 } // namespace
@@ -374,6 +374,19 @@ bool takesAnnualLimit(const SetFields& fields, units::DoseQuantity quantity)
 {
     return quantity == units::DoseQuantity::Sievert &&
            fields.value(SetField::Subject).compare(QLatin1String("Adult Worker"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<units::AnnualLimit> annualLimitOfSet(const SetFields& fields, units::DoseQuantity quantity,
+                                                   const QString& e50Cell, const QString& limitSv)
+{
+    if (!takesAnnualLimit(fields, quantity)) {
+        return std::nullopt;
+    }
+    auto ali = units::annualLimit(e50Cell, limitSv);
+    if (ali && fields.value(SetField::Route).trimmed().compare(QLatin1String("Inhalation"), Qt::CaseInsensitive) != 0) {
+        ali->dacBqPerM3.clear();
+    }
+    return ali;
 }
 
 void CsvRows::appendShownValue(std::string& csv, const char* p, qsizetype n) const

@@ -61,6 +61,11 @@ int committedValueColumn(const QByteArray& headingLine);
 units::DoseQuantity quantityOf(const SetFields& fields);
 // Whether a set has an annual limit on intake: an adult worker's, in Sv.
 bool takesAnnualLimit(const SetFields& fields, units::DoseQuantity quantity);
+// The ALI of `fields`' set from its committed effective dose cell (Sv/Bq), with
+// its DAC only for an intake by breathing: a derived air concentration means
+// nothing for a set that was swallowed. None for a set without an ALI.
+std::optional<units::AnnualLimit> annualLimitOfSet(const SetFields& fields, units::DoseQuantity quantity,
+                                                   const QString& e50Cell, const QString& limitSv);
 
 enum class ExportShape
 {

@@ -7,6 +7,12 @@ void ResultTableModel::setGrid(const GridData& grid)
     beginResetModel();
     m_grid = grid;
     endResetModel();
+    // A heading view keeps the height it measured while the number of its
+    // sections stays; told that the headings changed, it measures them again
+    // (two lines under a unit change, one without).
+    if (columnCount() > 0) {
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
 }
 
 QString ResultTableModel::cornerText() const

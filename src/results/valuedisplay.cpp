@@ -108,14 +108,15 @@ GridData ValueDisplay::shownGrid(const GridData& grid, units::DoseQuantity quant
 std::optional<units::AnnualLimit> ValueDisplay::annualLimit(const std::array<QString, 4>& captions,
                                                             const GridData& grid) const
 {
-    if (!takesAnnualLimit(parseSetFields(captions), quantityOf(captions)) || grid.rows < 2) {
+    if (grid.rows < 2) {
         return std::nullopt;
     }
     const int committed = committedColumn(grid);
     if (committed < 1 || !grid.cells.last().value(0).trimmed().startsWith(QStringLiteral("Effective dose"))) {
         return std::nullopt;
     }
-    return units::annualLimit(grid.cells.last().value(committed), m_limitSv);
+    return annualLimitOfSet(parseSetFields(captions), quantityOf(captions), grid.cells.last().value(committed),
+                            m_limitSv);
 }
 
 QString ValueDisplay::annualLimitText(const std::array<QString, 4>& captions, const GridData& grid) const
@@ -123,6 +124,10 @@ QString ValueDisplay::annualLimitText(const std::array<QString, 4>& captions, co
     const auto ali = annualLimit(captions, grid);
     if (!ali) {
         return {};
+    }
+    if (ali->dacBqPerM3.isEmpty()) {
+        return tr("ALI %1 Bq (%2 %3)")
+            .arg(ali->aliBq, ali->aliMicroCurie, units::activityUnitName(units::ActivityUnit::uCi));
     }
     return tr("ALI %1 Bq (%2 %3)   DAC %4 Bq/m%5")
         .arg(ali->aliBq, ali->aliMicroCurie, units::activityUnitName(units::ActivityUnit::uCi),
@@ -174,9 +179,10 @@ QString ValueDisplay::extraFieldsText(const std::array<QString, 4>& captions, co
         lines << tr("Intake") + QLatin1Char('\t') + units::intakeText(*m_intake);
     }
     if (const auto ali = annualLimit(captions, grid)) {
-        lines << QStringLiteral("ALI (Bq)\t") + ali->aliBq
-              << QStringLiteral("ALI (µCi)\t") + ali->aliMicroCurie
-              << QStringLiteral("DAC (Bq/m³)\t") + ali->dacBqPerM3;
+        lines << QStringLiteral("ALI (Bq)\t") + ali->aliBq << QStringLiteral("ALI (µCi)\t") + ali->aliMicroCurie;
+        if (!ali->dacBqPerM3.isEmpty()) {
+            lines << QStringLiteral("DAC (Bq/m³)\t") + ali->dacBqPerM3;
+        }
     }
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -136,7 +136,8 @@ void RunCycle::makeFolderCurrent()
 
 void RunCycle::runBatch()
 {
-    if (m_batch.viewerLines().isEmpty()) {
+    // Judged by what is written: the lines that hold a command.
+    if (m_batch.engineLines().isEmpty()) {
         emit runFailed(runmessages::batchEmpty());
         return;
     }
@@ -172,7 +173,7 @@ void RunCycle::runBatch()
 
 Status RunCycle::writeEngineInputFile()
 {
-    return files::writeLines(files::resolve(m_appDir, kEngineInput), m_batch.commandLines());
+    return files::writeLines(files::resolve(m_appDir, kEngineInput), m_batch.engineLines());
 }
 
 void RunCycle::callEngine()

@@ -510,7 +510,7 @@ Status SettingsStore::checkNewBatch(const QString& comment, const BatchModel& ba
     if (comments().contains(comment)) {
         return Status::failure(storemessages::commentTaken(comment));
     }
-    if (batch.viewerLines().isEmpty()) {
+    if (batch.isEmpty()) {
         // A record without a single pair cannot be read back and would make
         // every stored batch unreachable.
         return Status::failure(storemessages::batchEmpty());
@@ -530,10 +530,9 @@ QString SettingsStore::whyUnstorable(const QString& comment, const BatchModel& b
     }
     // "#" separates the lines of a block and, at the start of a line, ends
     // the record; a CR or LF inside a line would end it early.
-    const QStringList& commands = batch.commandLines();
-    const QStringList& viewers = batch.viewerLines();
-    for (qsizetype i = 0; i < viewers.size(); ++i) {
-        for (const QString& line : {commands.value(i), viewers[i]}) {
+    const QList<BatchLine>& batchLines = batch.lines();
+    for (qsizetype i = 0; i < batchLines.size(); ++i) {
+        for (const QString& line : {batchLines[i].command, batchLines[i].viewer}) {
             if (line.contains(u'#') || line.contains(u'\r') || line.contains(u'\n')) {
                 return storemessages::lineWithSeparator(static_cast<int>(i + 1));
             }
@@ -548,7 +547,7 @@ QString SettingsStore::whyUnstorable(const QString& comment, const BatchModel& b
         return storemessages::blockTooLong(QCoreApplication::translate("StoreText", "viewer lines"), kept.viewers.size(),
                                            kMaxBlockLength);
     }
-    qsizetype lines = viewers.size();
+    qsizetype lines = batchLines.size();
     for (int n = 1; n <= m_count && n <= m_rows.size(); ++n) {
         lines += m_rows[n - 1].viewers.count(u'#');
     }
@@ -577,18 +576,15 @@ Status SettingsStore::saveCurrentBatch(const QString& comment, const BatchModel&
     if (!unstorableCharacters(comment).isEmpty()) {
         return Status::failure(failed);
     }
-    const QStringList& commands = batch.commandLines();
-    const QStringList& viewers = batch.viewerLines();
     // The record body as it goes into the file, and the blocks as a later read
     // of the file would build them, so that memory stays in step with the file.
     NewRecord record{comment, {}};
     StoredBatch kept{comment, {}, {}};
     const QLatin1String crLf(kCrLf);
-    for (qsizetype i = 0; i < viewers.size(); ++i) {
-        const QString command = commands.value(i); // empty past the end of a shorter list
-        record.body += command + crLf + viewers[i] + crLf;
-        kept.commands += u'#' + command + u'\r';
-        kept.viewers += u'#' + viewers[i] + u'\r';
+    for (const BatchLine& line : batch.lines()) {
+        record.body += line.command + crLf + line.viewer + crLf;
+        kept.commands += u'#' + line.command + u'\r';
+        kept.viewers += u'#' + line.viewer + u'\r';
     }
     record.body += u'#' + crLf;
 

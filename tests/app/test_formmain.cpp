@@ -1,6 +1,8 @@
 #include "app/ui/formmain.h"
 #include "common/messagebox.h"
 #include "common/ui/windows.h"
+#include "run/runcycle.h"
+#include "store/settingsstore.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -358,7 +360,8 @@ private slots:
         auto* viewer = child<QListView>(m_form, "lstBatchFileViewer");
         QCOMPARE(viewer->model()->rowCount(), 1);
         QCOMPARE(rowText(viewer, 0), QString("Cobalt (Co-60), INHL INGT SIZE(1.0) ENVI AGE(A) TEN FULL"));
-        QCOMPARE(rowText(child<QListView>(m_form, "lstBatchFile"), 0),
+        auto* commands = child<QListView>(m_form, "lstBatchFile");
+        QCOMPARE(rowText(commands, 0, commands->modelColumn()),
                  QString("Co-60 INHL INGT SIZE(1.0) ENVI AGE(A) TEN UNIT(SV) FULL"));
         QVERIFY(child<QPushButton>(m_form, "cmdSave")->isEnabled());
         QVERIFY(child<QAction>(m_form, "mnuSave")->isEnabled());
@@ -373,6 +376,66 @@ private slots:
         QVERIFY(!child<QAction>(m_form, "mnuSave")->isEnabled());
         QVERIFY(!child<QPushButton>(m_form, "butRunFortran")->isEnabled());
         QVERIFY(MessageBox::shown().isEmpty());
+    }
+
+    // The batch is one list of lines: Add, a click and Remove, Clear, Save,
+    // Load and Run all see and change the same lines, each command line
+    // with its own viewer line.
+    void batchIsOneListThroughEveryStep()
+    {
+        auto* name = child<QLineEdit>(m_form, "txtNuclideName");
+        for (const char* nuclide : {"co-60", "cs-137", "i-131"}) {
+            name->clear();
+            QTest::keyClicks(name, QString::fromLatin1(nuclide));
+            QTest::mouseClick(child<QPushButton>(m_form, "cmdAdd"), Qt::LeftButton);
+        }
+        auto* viewer = child<QListView>(m_form, "lstBatchFileViewer");
+        auto* commands = child<QListView>(m_form, "lstBatchFile");
+        QCOMPARE(viewer->model(), commands->model());
+        QCOMPARE(viewer->selectionModel(), commands->selectionModel());
+        const auto shown = [&] {
+            QStringList lines;
+            for (int r = 0; r < viewer->model()->rowCount(); ++r) {
+                lines << rowText(viewer, r, viewer->modelColumn()).section(u',', 0, 0) + " | " +
+                             rowText(commands, r, commands->modelColumn()).section(u' ', 0, 0);
+            }
+            return lines;
+        };
+        QCOMPARE(shown(), (QStringList{"Cobalt (Co-60) | Co-60", "Caesium (Cs-137) | Cs-137",
+                                       "Iodine (I-131) | I-131"}));
+
+        // A click on the middle line chooses it whole; Remove takes it whole.
+        const QRect middle = viewer->visualRect(viewer->model()->index(1, viewer->modelColumn()));
+        QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, middle.center());
+        QCOMPARE(commands->currentIndex().row(), 1);
+        QTest::mouseClick(child<QPushButton>(m_form, "cmdRemove"), Qt::LeftButton);
+        const QStringList kept{"Cobalt (Co-60) | Co-60", "Iodine (I-131) | I-131"};
+        QCOMPARE(shown(), kept);
+        QCOMPARE(viewer->currentIndex().row(), 0);
+
+        // Save, Clear, Load: the same lines come back, in pairs.
+        kvor::BatchModel& batch = m_form->model().batch();
+        const QList<kvor::BatchLine> lines = batch.lines();
+        QFile ini(m_dir.filePath("KVORDOSE.INI"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[KVORDOSE]\r\nLoadSplashScreen=False\r\nNumStoredBatchFiles=0\r\n\r\n");
+        ini.close();
+        kvor::SettingsStore store(m_dir.path());
+        QVERIFY(store.readSettingsFile());
+        QVERIFY(store.saveCurrentBatch("two lines", batch));
+        MessageBox::queueAnswer(MessageBox::Yes);
+        QTest::mouseClick(child<QPushButton>(m_form, "cmdClear"), Qt::LeftButton);
+        QCOMPARE(viewer->model()->rowCount(), 0);
+        QCOMPARE(commands->model()->rowCount(), 0);
+        QVERIFY(store.loadStoredBatch(1, batch));
+        QCOMPARE(batch.lines(), lines);
+        QCOMPARE(shown(), kept);
+
+        // Run writes the lines it judged the batch by.
+        QVERIFY(m_form->runCycle().writeEngineInputFile());
+        QFile input(m_dir.filePath("KVORDOSE.IN"));
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(input.readAll()), batch.commandLines().join("\r\n") + "\r\n");
     }
 
     void selectAllThenRemoveEmptiesTheBatchInOneStep_data()

@@ -335,6 +335,43 @@ private slots:
         QVERIFY(ran.out.isEmpty());
     }
 
+    // A worker's ALI by either route; the DAC only for a set breathed in, in
+    // every format.
+    void dacOnlyForInhalation_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("hasDac");
+        QTest::newRow("inhalation") << "--inhalation" << true;
+        QTest::newRow("ingestion") << "--ingestion" << false;
+    }
+    void dacOnlyForInhalation()
+    {
+        QFETCH(QString, route);
+        QFETCH(bool, hasDac);
+        for (const char* format : {"csv", "json", "table"}) {
+            QStringList arguments{"Cs-137", "--worker", route, "--format", QString::fromLatin1(format)};
+            if (hasDac) {
+                arguments << "--type" << "F";
+            }
+            const Ran ran = runQuery(arguments);
+            QCOMPARE(ran.exitCode, 0);
+            QVERIFY2(ran.out.contains("ALI") || ran.out.contains("aliBq"), format);
+            if (QByteArray(format) != "csv") {
+                QCOMPARE(ran.out.contains("DAC") || ran.out.contains("dacBqPerM3"), hasDac);
+                continue;
+            }
+            // The column stays, so that rows of every set line up; only a set breathed in fills it.
+            const QList<QByteArray> lines = ran.out.split('\n');
+            const auto dac = lines[0].trimmed().split(',').indexOf("DAC (Bq/m³)");
+            QVERIFY(dac > 0);
+            bool filled = false;
+            for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+                filled = filled || !lines[i].trimmed().split(',').value(dac).isEmpty();
+            }
+            QCOMPARE(filled, hasDac);
+        }
+    }
+
     // The long CSV: one value per row, a number or nothing, RFC 4180 rows.
     void csvHasOneValuePerRow()
     {

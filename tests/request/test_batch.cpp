@@ -44,13 +44,13 @@ private slots:
                  QStringList{"Co-60 INHL INGT SIZE(1.0) ENVI AGE(A) TEN UNIT(SV) FULL"});
         QCOMPARE(m.batch().viewerLines(),
                  QStringList{"Cobalt (Co-60), INHL INGT SIZE(1.0) ENVI AGE(A) TEN FULL"});
-        QCOMPARE(m.batch().commandSelection(), 0);
-        QCOMPARE(m.batch().viewerSelection(), 0);
+        QCOMPARE(m.batch().currentRow(), 0);
         QVERIFY(m.batch().runEnabled() && m.batch().saveEnabled());
         QVERIFY(m.addRequest().ok()); // the same selection twice gives two identical pairs
         QCOMPARE(m.batch().commandLines().size(), 2);
         QCOMPARE(m.batch().commandLines().at(0), m.batch().commandLines().at(1));
-        QCOMPARE(m.batch().viewerSelection(), 1);
+        QCOMPARE(m.batch().currentRow(), 1);
+        QCOMPARE(m.batch().chosenRows(), QList<int>{1});
     }
 
     void emptyNameBoxAddsNothing_data()
@@ -102,10 +102,10 @@ private slots:
         QTest::addColumn<int>("clicked");
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<int>("selected");
-        QTest::newRow("pair 2 of 4") << 2 << QStringList{"H-3", "Be-7", "C-11"} << 1;
-        QTest::newRow("pair 0") << 0 << QStringList{"Be-7", "Be-10", "C-11"} << 0;
-        QTest::newRow("last pair") << 3 << QStringList{"H-3", "Be-7", "Be-10"} << 2;
-        QTest::newRow("viewer selection decides") << 1 << QStringList{"H-3", "Be-10", "C-11"} << 0;
+        QTest::newRow("line 2 of 4") << 2 << QStringList{"H-3", "Be-7", "C-11"} << 1;
+        QTest::newRow("line 0") << 0 << QStringList{"Be-7", "Be-10", "C-11"} << 0;
+        QTest::newRow("last line") << 3 << QStringList{"H-3", "Be-7", "Be-10"} << 2;
+        QTest::newRow("line 1") << 1 << QStringList{"H-3", "Be-10", "C-11"} << 0;
     }
     void remove()
     {
@@ -116,20 +116,20 @@ private slots:
             m.pickRow(row);
             QVERIFY(m.addRequest().ok());
         }
-        m.batch().setViewerSelection(clicked); // the command list stays on the last line
-        QCOMPARE(m.batch().commandSelection(), 3);
+        m.batch().select(clicked);
         m.removeRequest();
         QStringList names;
         for (const QString& line : m.batch().commandLines()) {
             names << line.section(' ', 0, 0);
         }
         QTEST(names, "left");
+        // The line goes whole: each command line keeps its own viewer line.
         QCOMPARE(m.batch().viewerLines().size(), names.size());
         for (int i = 0; i < names.size(); ++i) {
             QVERIFY(m.batch().viewerLines().at(i).contains("(" + names.at(i) + ")"));
         }
-        QTEST(m.batch().commandSelection(), "selected");
-        QTEST(m.batch().viewerSelection(), "selected");
+        QTEST(m.batch().currentRow(), "selected");
+        QCOMPARE(m.batch().chosenRows(), QList<int>{m.batch().currentRow()});
     }
 
     void removingTheOnlyPairDisables()
@@ -166,10 +166,11 @@ private slots:
         for (int row = 1; row <= 4; ++row) {
             QVERIFY(m.pickRowAndAdd(row).ok());
         }
-        QItemSelectionModel* selection = m.batch().viewerSelectionModel();
+        // Chosen as the shown list chooses: cells of the viewer column.
+        QItemSelectionModel* selection = m.batch().selectionModel();
         selection->clearSelection();
         for (int row : chosen) {
-            selection->select(m.batch().viewerModel()->index(row), QItemSelectionModel::Select);
+            selection->select(m.batch().index(row, kvor::BatchModel::ViewerColumn), QItemSelectionModel::Select);
         }
         m.removeRequest();
         QStringList names;
@@ -181,9 +182,9 @@ private slots:
         for (int i = 0; i < names.size(); ++i) {
             QVERIFY(m.batch().viewerLines().at(i).contains("(" + names.at(i) + ")"));
         }
-        QTEST(m.batch().commandSelection(), "selected");
-        QTEST(m.batch().viewerSelection(), "selected");
-        QCOMPARE(m.batch().viewerSelectionModel()->selectedRows().size(), left.isEmpty() ? 0 : 1);
+        QTEST(m.batch().currentRow(), "selected");
+        QCOMPARE(m.batch().chosenRows().size(), left.isEmpty() ? 0 : 1);
+        QCOMPARE(selection->selectedRows(kvor::BatchModel::CommandColumn).size(), left.isEmpty() ? 0 : 1);
         QCOMPARE(m.batch().runEnabled(), !left.isEmpty());
         QCOMPARE(m.batch().saveEnabled(), !left.isEmpty());
     }
@@ -192,15 +193,14 @@ private slots:
     {
         RequestModel m;
         start(m);
-        QAbstractItemModelTester viewerTester(m.batch().viewerModel());
-        QAbstractItemModelTester commandTester(m.batch().commandModel());
+        QAbstractItemModelTester tester(&m.batch(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         for (int row = 1; row <= 3; ++row) {
             QVERIFY(m.pickRowAndAdd(row).ok());
         }
         m.clearBatch();
         QVERIFY(m.batch().viewerLines().isEmpty() && m.batch().commandLines().isEmpty());
         QVERIFY(!m.batch().runEnabled() && !m.batch().saveEnabled());
-        QCOMPARE(m.batch().viewerSelection(), -1);
+        QCOMPARE(m.batch().currentRow(), -1);
         QVERIFY(m.pickRowAndAdd(2).ok()); // the batch is usable again at once
         QCOMPARE(m.batch().commandLines().size(), 1);
         QVERIFY(m.batch().runEnabled());
@@ -216,71 +216,50 @@ private slots:
         QVERIFY(m.batch().commandLines().at(0).startsWith(odd + " INHL"));
     }
 
-    // The views read the batch through its two list models and share their
-    // selection models: rows, texts, tool tips and current lines follow every
-    // change, also when a stored batch made the lists differ in length.
-    void listModelsFollowTheBatch()
+    // The views read the batch as one list of lines, a column each, through
+    // one selection model: rows, texts, tool tips and the current line follow
+    // every change, also when a stored batch held blocks of differing length.
+    void oneListFollowsTheBatch()
     {
         kvor::BatchModel batch;
-        kvor::BatchLineModel* commands = batch.commandModel();
-        kvor::BatchLineModel* viewers = batch.viewerModel();
-        QAbstractItemModelTester commandTester(commands,
-                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester viewerTester(viewers,
-                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
-        auto text = [](const QAbstractItemModel* model, int row, int role = Qt::DisplayRole) {
-            return model->index(row, 0).data(role).toString();
+        QAbstractItemModelTester tester(&batch, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto text = [&batch](int row, int column, int role = Qt::DisplayRole) {
+            return batch.index(row, column).data(role).toString();
         };
+        constexpr int command = kvor::BatchModel::CommandColumn;
+        constexpr int viewer = kvor::BatchModel::ViewerColumn;
 
         batch.append("Co-60 INGT ENVI AGE(A) TEN UNIT(SV) FULL", "Cobalt (Co-60), INGT");
         batch.append("H-3 INGT ENVI AGE(A) TEN UNIT(GY) FULL", "Hydrogen (H-3), INGT");
-        QCOMPARE(commands->rowCount(), 2);
-        QCOMPARE(text(commands, 1), QString("H-3 INGT ENVI AGE(A) TEN UNIT(GY) FULL"));
-        QCOMPARE(text(viewers, 1), QString("Hydrogen (H-3), INGT"));
-        QCOMPARE(text(viewers, 1, Qt::ToolTipRole), kvor::describeCommandLine(batch.commandLines().at(1)));
-        QCOMPARE(text(commands, 1, Qt::ToolTipRole), QString());
-        QCOMPARE(batch.commandSelectionModel()->currentIndex().row(), 1);
-        QCOMPARE(batch.viewerSelectionModel()->selectedIndexes().size(), 1);
+        QCOMPARE(batch.rowCount(), 2);
+        QCOMPARE(text(1, command), QString("H-3 INGT ENVI AGE(A) TEN UNIT(GY) FULL"));
+        QCOMPARE(text(1, viewer), QString("Hydrogen (H-3), INGT"));
+        QCOMPARE(text(1, viewer, Qt::ToolTipRole), kvor::describeCommandLine(batch.commandLines().at(1)));
+        QCOMPARE(text(1, command, Qt::ToolTipRole), QString());
+        QCOMPARE(batch.currentRow(), 1);
+        // The whole line is chosen, in both columns.
+        QCOMPARE(batch.selectionModel()->selectedIndexes().size(), 2);
 
         batch.removeAt(1);
-        QCOMPARE(viewers->rowCount(), 1);
-        QCOMPARE(batch.commandSelection(), 0); // pulled back from past the end
-        QCOMPARE(batch.viewerSelection(), 0);
+        QCOMPARE(batch.rowCount(), 1);
+        QCOMPARE(batch.currentRow(), 0); // pulled back from past the end
 
         batch.replace({"c1", "c2"}, {"v1", "v2", "v3"});
-        QCOMPARE(commands->rowCount(), 2);
-        QCOMPARE(viewers->rowCount(), 3);
-        QCOMPARE(text(viewers, 2), QString("v3"));
-        QVERIFY(text(viewers, 2, Qt::ToolTipRole).isEmpty()); // no command line of its own
-        QCOMPARE(batch.commandSelection(), 0);
-        QCOMPARE(batch.viewerSelection(), 0);
-        batch.setViewerSelection(2); // a click in the viewer list moves only that list
-        QCOMPARE(batch.viewerSelection(), 2);
-        QCOMPARE(batch.commandSelection(), 0);
+        QCOMPARE(batch.rowCount(), 3);
+        QCOMPARE(text(2, viewer), QString("v3"));
+        QCOMPARE(text(2, command), QString());
+        QVERIFY(text(2, viewer, Qt::ToolTipRole).isEmpty()); // no command line of its own
+        QCOMPARE(batch.engineLines(), (QStringList{"c1", "c2"}));
+        QCOMPARE(batch.currentRow(), 0);
+        batch.select(2);
+        QCOMPARE(batch.chosenRows(), QList<int>{2});
 
         batch.replace({}, {"v1"});
-        QCOMPARE(batch.commandSelection(), -1);
-        QCOMPARE(batch.viewerSelection(), -1);
-        QVERIFY(!batch.viewerSelectionModel()->hasSelection());
-    }
-
-    // A viewer line whose tool tip comes to tell a command line is announced, so
-    // that a view showing the tip reads it again; a row that only moves is not.
-    void toolTipChangesAreAnnounced()
-    {
-        kvor::BatchModel batch;
-        batch.replace({"c1"}, {"v1", "v2"});
-        QSignalSpy changed(batch.viewerModel(), &QAbstractItemModel::dataChanged);
-        batch.append("H-3 INGT ENVI AGE(A) TEN UNIT(GY) FULL", "Hydrogen (H-3), INGT");
-        QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1); // v2 now has a command line
-        QCOMPARE(changed.at(0).at(1).toModelIndex().row(), 1);
-        QCOMPARE(batch.viewerModel()->index(1).data(Qt::ToolTipRole).toString(),
-                 kvor::describeCommandLine("H-3 INGT ENVI AGE(A) TEN UNIT(GY) FULL"));
-
-        changed.clear();
-        batch.removeAt(0); // both lists move up together: no tip changes
-        QCOMPARE(changed.size(), 0);
+        QCOMPARE(batch.currentRow(), 0);
+        QVERIFY(batch.engineLines().isEmpty()); // nothing Run could write
+        batch.replace(QList<kvor::BatchLine>{});
+        QCOMPARE(batch.currentRow(), -1);
+        QVERIFY(!batch.selectionModel()->hasSelection());
     }
 
     void catalogueModelHoldsTheListsColumns()

@@ -210,9 +210,9 @@ private slots:
         const QByteArray line = "Cs-137 INHL INGT SIZE(1.0,5.0) OCCU ENVI AGE(A) TEN UNIT(SV) FULL";
         kvor::BatchModel batch;
         batch.append(QString::fromLatin1(line), "Caesium (Cs-137), INHL INGT SIZE(1.0,5.0) OCCU ENVI AGE(A) TEN FULL");
-        const QString before = batch.viewerModel()->index(0).data(Qt::ToolTipRole).toString();
+        const QString before = batch.index(0, kvor::BatchModel::ViewerColumn).data(Qt::ToolTipRole).toString();
         batch.setCoverage(installed());
-        const QString tip = batch.viewerModel()->index(0).data(Qt::ToolTipRole).toString();
+        const QString tip = batch.index(0, kvor::BatchModel::ViewerColumn).data(Qt::ToolTipRole).toString();
         const TableCoverage::Cells engine = engineCells(line);
         QVERIFY(engine.held > 0);
         const QLocale locale;

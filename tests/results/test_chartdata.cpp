@@ -325,6 +325,46 @@ private slots:
         QCOMPARE(commonKey, key);
     }
 
+    // Sets that differ in several fields: labels that would be cut where they
+    // tell the sets apart number the bars instead, and a legend names each
+    // set in full; no label is cut and none needs "(2)" to be told apart.
+    void longLabelsNumberTheBars()
+    {
+        auto set = [](const QByteArray& nuclide, const QByteArray& who, const QByteArray& route,
+                      const QByteArray& type, int number) {
+            QByteArrayList l = iodineLines();
+            l[0] = "Nuclide: " + nuclide + "   Element: -   Half-life: -";
+            l[1] = who + "   " + route;
+            l[2] = "Absorption type: " + type + "   Chemical form: -   Gut transfer factor f1: 1.0";
+            return setOf(l, number);
+        };
+        const QByteArray worker = "Subject: Adult Worker";
+        const QByteArray adult = "Subject: Public   Age at intake: Adult";
+        const QByteArray small = "Route: Inhalation   AMAD: 1.0 microns";
+        const QByteArray large = "Route: Inhalation   AMAD: 5.0 microns";
+        const QList<ChartSet> sets{set("Cs-137", worker, small, "F", 3), set("Cs-137", adult, small, "M", 7),
+                                   set("Pu-239", worker, large, "S", 12), set("Pu-239", adult, large, "M", 15)};
+        QString key;
+        const QStringList full = fullDistinguishingLabels(sets, &key);
+        const ChartData d = compareChart(sets, {}, {});
+        QVERIFY(d.drawable());
+        QCOMPARE(d.categories, (QStringList{"3  7.4E-09", "7  7.4E-09", "12  7.4E-09", "15  7.4E-09"}));
+        QCOMPARE(d.categoryAxisTitle, QStringLiteral("Set"));
+        QCOMPARE(d.legend.size(), sets.size());
+        for (int i = 0; i < sets.size(); ++i) {
+            QCOMPARE(d.legend.at(i), QStringLiteral("Set %1: %2").arg(sets.at(i).number).arg(full.at(i)));
+            QVERIFY2(!full.at(i).contains(QChar(0x2026)) && !full.at(i).contains("(2)"), qPrintable(full.at(i)));
+        }
+        QVERIFY2(full.at(2).contains("Pu-239") && full.at(2).contains("5.0") && full.at(2).contains("Type S") &&
+                     full.at(2).contains("Adult Worker"),
+                 qPrintable(full.at(2)));
+
+        // Short labels stay beside their bars, without a legend.
+        const ChartData ages = compareChart({setOf(iodineLines("1 year old")), setOf(iodineLines("Adult"))}, {}, {});
+        QVERIFY(ages.legend.isEmpty());
+        QCOMPARE(ages.categories.first(), QStringLiteral("1 year old  7.4E-09"));
+    }
+
     void compareSets()
     {
         QList<ChartSet> sets{setOf(iodineLines("1 year old", "1.2E-06")),

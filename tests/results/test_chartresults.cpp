@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QHorizontalBarSeries>
 #include <QImage>
 #include <QLabel>
@@ -188,9 +189,12 @@ private slots:
         QByteArrayList lines = head("Subject: Adult Worker", "Route: Ingestion", "", {"To age 70"});
         lines << fixtures::tableLine(" Liver", {"-1.0E-09"}) << fixtures::effectiveDose({"2.0E-09"});
         pane()->setCurrentSet(setOf(lines));
-        QVERIFY(child<QLabel>("lblChartNote")->isVisible());
+        // Under the chart, inside it, so that every picture of it says so too.
         QCOMPARE(child<QLabel>("lblChartNote")->text(),
                  QStringLiteral("1 zero or negative value cannot be shown on the logarithmic axis."));
+        QCOMPARE(pane()->footerText(), child<QLabel>("lblChartNote")->text());
+        const QImage picture = pane()->image();
+        QVERIFY(!picture.isNull());
     }
 
     void saveAsImage_data()
@@ -262,6 +266,49 @@ private slots:
         QCOMPARE(lines.first(), QStringLiteral("The chart could not be saved to %1.").arg(nowhere));
         QVERIFY(!lines.last().isEmpty()); // the system's reason
         QCOMPARE(shown.first().title, QStringLiteral("Error"));
+    }
+
+    // Save Chart proposes a folder that is there: the last one saved into,
+    // else the documents folder, else home; a missing folder is never taken
+    // as relative to another, so the proposal never grows.
+    void proposesAFolderThatIsThere()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray oldDocuments = qgetenv("XDG_DOCUMENTS_DIR");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        const auto proposed = [this] {
+            SaveFileDialog::scriptNext({false, {}, {}});
+            click("cmdSaveChart");
+            return SaveFileDialog::lastSuggestedPath();
+        };
+        pane()->setSaveFolder(QString());
+        const QString atHome = proposed();
+        const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
+        QVERIFY(QDir().mkdir(documents));
+        const QString inDocuments = proposed();
+        const QString chosen = QDir(home.path()).filePath(QStringLiteral("charts"));
+        QVERIFY(QDir().mkdir(chosen));
+        SaveFileDialog::scriptNext({true, QDir(chosen).filePath(QStringLiteral("a.png")), {}});
+        click("cmdSaveChart");
+        const QString lastUsed = proposed();
+        QVERIFY(QDir(chosen).removeRecursively());
+        const QString lastUsedGone = proposed();
+        qputenv("HOME", oldHome);
+        oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+        if (!oldDocuments.isNull()) {
+            qputenv("XDG_DOCUMENTS_DIR", oldDocuments);
+        }
+
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QCOMPARE(atHome, QDir(home.path()).filePath(QStringLiteral("chart.png")));
+        QCOMPARE(inDocuments, QDir(documents).filePath(QStringLiteral("chart.png")));
+        QCOMPARE(lastUsed, QDir(chosen).filePath(QStringLiteral("chart.png")));
+        QCOMPARE(lastUsedGone, inDocuments);
     }
 
     // Save Chart never lands on one of the program's own files, in any letter
@@ -420,6 +467,54 @@ private slots:
         pane()->setKind(ChartKind::Organs);
         pane()->setKind(ChartKind::Time);
         QCOMPARE(axis<QBarCategoryAxis>(Qt::Horizontal)->labelsAngle(), 0);
+    }
+
+    // Sets that differ in several fields, at the pane's size beside the grid
+    // and at the narrow one an 800 x 600 screen leaves it: no text of the
+    // chart is cut (the charts cut with "..."), the value axis names its unit
+    // whole, and the legend names every set, in the saved picture too.
+    void wordsAreWholeInTheChart_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("beside the grid") << QSize(900, 700);
+        QTest::newRow("800 x 600 screen") << QSize(480, 420);
+    }
+    void wordsAreWholeInTheChart()
+    {
+        QFETCH(QSize, size);
+        auto set = [](const QByteArray& nuclide, const QByteArray& who, const QByteArray& amad,
+                      const QByteArray& type, int number) {
+            QByteArrayList l = iodineLines();
+            l[0] = "Nuclide: " + nuclide + "   Element: -   Half-life: -";
+            l[1] = who + "   Route: Inhalation   AMAD: " + amad + " microns";
+            l[2] = "Absorption type: " + type + "   Chemical form: -   Gut transfer factor f1: 1.0";
+            return setOf(l, number);
+        };
+        const QByteArray worker = "Subject: Adult Worker";
+        const QByteArray adult = "Subject: Public   Age at intake: Adult";
+        pane()->setComparedSets({set("Cs-137", worker, "1.0", "F", 1), set("Cs-137", adult, "1.0", "M", 2),
+                                 set("Cs-137", worker, "5.0", "S", 3), set("Pu-239", worker, "5.0", "M", 4),
+                                 set("Pu-239", adult, "5.0", "S", 5), set("Pu-239", adult, "1.0", "F", 6)});
+        chooseKind(2);
+        m_window->resize(size);
+        QTest::qWait(50);
+        QCOMPARE(pane()->shownData().legend.size(), 6);
+        QStringList texts;
+        for (QGraphicsItem* item : child<QChartView>("chartView")->scene()->items()) {
+            if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item); text && text->isVisible()) {
+                texts << text->toPlainText();
+            }
+        }
+        const QString all = texts.join(QLatin1Char('\n'));
+        QVERIFY2(!all.contains(QLatin1String("...")) && !all.contains(QChar(0x2026)), qPrintable(all));
+        QVERIFY2(all.contains(QLatin1String("(Sv/Bq)")), qPrintable(all));
+        QVERIFY2(all.contains(QLatin1String("Set 4: Pu-239")), qPrintable(all));
+        SaveFileDialog::scriptNext({true, m_dir.filePath("words.svg"), {}});
+        click("cmdSaveChart");
+        QFile svg(m_dir.filePath("words.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QByteArray drawing = svg.readAll();
+        QVERIFY(drawing.contains("Set 6: Pu-239") && drawing.contains("Sv/Bq"));
     }
 
     void copyToClipboard()

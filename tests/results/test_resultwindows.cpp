@@ -1027,6 +1027,64 @@ private slots:
         QCOMPARE(messages(), QStringList{});
     }
 
+    // A change of unit redraws the chart once, whichever kind is shown; a
+    // keystroke in the intake box or another dose unit, which the chart does
+    // not draw, not at all.
+    void unitChangeRedrawsTheChartOnce_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("organs") << int(ChartKind::Organs);
+        QTest::newRow("time") << int(ChartKind::Time);
+        QTest::newRow("compare") << int(ChartKind::Compare);
+    }
+    void unitChangeRedrawsTheChartOnce()
+    {
+        QFETCH(int, kind);
+        QWidget* w = load(chartedSets({"Adult", "1 year old", "3 month old"}));
+        click(w, "cmdChart");
+        settle();
+        chooseChart(w, ChartKind(kind));
+        if (ChartKind(kind) == ChartKind::Compare) {
+            click(w, "cmdFindSet");
+            in<QTableView>(w, "lstResultSets")->selectAll();
+            settle();
+        }
+        ChartResults* chart = chartOf(w);
+        QVERIFY(shown(w).drawable());
+        int before = chart->drawCount();
+        in<QComboBox>(w, "cboUnits")->setCurrentIndex(1);
+        QCOMPARE(chart->drawCount(), before + 1);
+        QCOMPARE(shown(w).unit, QStringLiteral("mSv/MBq"));
+        before = chart->drawCount();
+        QTest::keyClicks(in<QLineEdit>(w, "txtIntake"), "12");
+        in<QComboBox>(w, "cboDoseUnit")->setCurrentIndex(1);
+        QCOMPARE(chart->drawCount(), before);
+        in<QComboBox>(w, "cboUnits")->setCurrentIndex(0);
+        QCOMPARE(chart->drawCount(), before + 1);
+        QCOMPARE(shown(w).unit, QStringLiteral("Sv/Bq"));
+    }
+
+    // The two-line headings of a unit change are whole: the heading row
+    // grows to hold both lines, and goes back to one with the file's unit.
+    void headingsWholeAfterAUnitChange()
+    {
+        QWidget* w = load(chartedSets({"Adult"}));
+        auto* grid = in<QTableView>(w, "Grid1");
+        QHeaderView* headings = grid->horizontalHeader();
+        settle();
+        const int oneLine = headings->height();
+        in<QComboBox>(w, "cboUnits")->setCurrentIndex(1);
+        settle();
+        const QString heading = grid->model()->headerData(0, Qt::Horizontal).toString();
+        QVERIFY2(heading.contains(QLatin1Char('\n')), qPrintable(heading));
+        const int needs = headings->fontMetrics().size(0, heading).height();
+        QVERIFY2(headings->height() >= needs + 2,
+                 qPrintable(QStringLiteral("%1 < %2").arg(headings->height()).arg(needs + 2)));
+        in<QComboBox>(w, "cboUnits")->setCurrentIndex(0);
+        settle();
+        QCOMPARE(headings->height(), oneLine);
+    }
+
     // The chart pane: hidden until the toolbar's Chart shows it beside the
     // grid, then drawing whatever the viewer shows and the user chooses.
     void chartFollowsTheViewer()

@@ -33,10 +33,10 @@ GridData workerGrid()
 }
 
 // The same set as the engine writes it in a results file.
-QByteArray workerFile()
+QByteArray workerFile(const std::array<QString, 4>& captions = kWorker)
 {
     QByteArrayList lines;
-    for (const QString& caption : kWorker) {
+    for (const QString& caption : captions) {
         lines << caption.toLatin1();
     }
     lines << "Source: dose.csv" << fixtures::tableLine(" Organ / tissue", {"1 year", "To age 70"})
@@ -288,6 +288,50 @@ private slots:
         const QStringList plainHeader = records(plain).value(0);
         QVERIFY(!plainHeader.contains("Intake") && !plainHeader.contains("ALI (Bq)"));
         QVERIFY(plain.contains(",6.7E-09,"));
+    }
+
+    // A worker's set has an ALI by either route, a DAC only when breathed in:
+    // the value bar's text, Copy with set and both export shapes agree.
+    void dacOnlyForInhalation_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("hasDac");
+        QTest::newRow("inhalation") << "Route: Inhalation   AMAD: 5.0 microns" << true;
+        QTest::newRow("ingestion") << "Route: Ingestion" << false;
+    }
+    void dacOnlyForInhalation()
+    {
+        QFETCH(QString, route);
+        QFETCH(bool, hasDac);
+        auto captions = kWorker;
+        captions[1] = QStringLiteral("Subject: Adult Worker   ") + route;
+        ValueDisplay display;
+        const QString bar = display.annualLimitText(captions, workerGrid());
+        QVERIFY2(bar.startsWith("ALI 3.0E+06 Bq (8.1E+01 µCi)"), qPrintable(bar));
+        QCOMPARE(bar.contains("DAC"), hasDac);
+        const QString withSet = display.copiedText(captions, workerGrid(), {{2, 3}}, true);
+        QVERIFY2(withSet.contains("ALI (Bq)\t3.0E+06\n"), qPrintable(withSet));
+        QCOMPARE(withSet.contains("DAC"), hasDac);
+
+        QByteArray results = workerFile(captions);
+        QBuffer file(&results);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const CountOutcome counted = countSets(file, 1 << 16);
+        for (const ExportShape shape : {ExportShape::Wide, ExportShape::Long}) {
+            QByteArray csv;
+            QBuffer out(&csv);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(writeCsv(file, counted.index, 1, 1, shape, out, display.exportForm(true)),
+                     ExportStatus::Written);
+            const QList<QStringList> rows = records(csv);
+            const auto ali = rows.value(0).indexOf(QStringLiteral("ALI (Bq)"));
+            const auto dac = rows.value(0).indexOf(QStringLiteral("DAC (Bq/m³)"));
+            QVERIFY(ali > 0 && dac > 0);
+            for (const QStringList& row : rows.mid(1)) {
+                QCOMPARE(row[ali], QStringLiteral("3.0E+06"));
+                QCOMPARE(row[dac], hasDac ? QStringLiteral("1.2E+03") : QString());
+            }
+        }
     }
 };
 

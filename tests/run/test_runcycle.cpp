@@ -137,6 +137,25 @@ private slots:
         QVERIFY(!run.busy());
     }
 
+    // Run judges the batch by the lines it writes: those that hold a command
+    // line (a stored batch damaged by hand can hold a line without one).
+    void runJudgesByTheLinesItWrites()
+    {
+        RunRig rig;
+        auto& [dir, batch, run, window, failures] = rig;
+        batch.replace({}, {"a viewer line without its command"});
+        run.runBatch();
+        QCOMPARE(failures, QStringList{"The Batch File is Empty !"});
+        QVERIFY(!QFile::exists(dir.filePath("KVORDOSE.IN")));
+        QVERIFY(!run.busy());
+
+        failures.clear();
+        batch.replace({"H-3 NINHL INGT ENVI AGE(A) TEN UNIT(SV) FULL"}, {"x", "y"});
+        run.runBatch();
+        QVERIFY(failures.isEmpty());
+        QCOMPARE(readAll(dir.filePath("KVORDOSE.IN")), QByteArray("H-3 NINHL INGT ENVI AGE(A) TEN UNIT(SV) FULL\r\n"));
+    }
+
     void inputFileHoldsTheLinesExactly()
     {
         RunRig rig;

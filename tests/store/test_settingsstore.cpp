@@ -257,11 +257,11 @@ private slots:
         QTest::addColumn<QStringList>("commands");
         QTest::addColumn<QStringList>("viewers");
         QTest::newRow("inside a command line is split on loading")
-            << record("c", {"Co-60 #2", "v1"}) << QStringList{"Co-60 ", "2"} << QStringList{"v1"};
+            << record("c", {"Co-60 #2", "v1"}) << QStringList{"Co-60 ", "2"} << QStringList{"v1", ""};
         QTest::newRow("inside a viewer line is split on loading")
-            << record("c", {"c1", "a#b"}) << QStringList{"c1"} << QStringList{"a", "b"};
+            << record("c", {"c1", "a#b"}) << QStringList{"c1", ""} << QStringList{"a", "b"};
         QTest::newRow("first command line beginning with it is kept")
-            << record("c", {"#c1", "v1"}) << QStringList{"", "c1"} << QStringList{"v1"};
+            << record("c", {"#c1", "v1"}) << QStringList{"", "c1"} << QStringList{"v1", ""};
         QTest::newRow("later command line beginning with it ends the record")
             << QByteArray("*c\r\nc1\r\nv1\r\n#2\r\nv2\r\n#\r\n") << QStringList{"c1"} << QStringList{"v1"};
         QTest::newRow("comment keeps it")
@@ -277,8 +277,13 @@ private slots:
         auto& [dir, store] = rig;
         BatchModel batch;
         QVERIFY(store.loadStoredBatch(1, batch));
+        // One list of lines: the longer block's extra lines pair with empty text.
         QCOMPARE(batch.commandLines(), commands);
         QCOMPARE(batch.viewerLines(), viewers);
+        // Run writes, and judges the batch by, the lines that hold a command.
+        QStringList engine = commands;
+        engine.removeAll(QString());
+        QCOMPARE(batch.engineLines(), engine);
     }
 
     void loadingReplacesTheBatchAndSelectsTheFirstPair()
@@ -293,8 +298,7 @@ private slots:
         QCOMPARE(batch.commandLines(), QStringList({"Co-60 INHL", "H-3 INGT"}));
         QCOMPARE(batch.viewerLines(),
                  QStringList({"Cobalt (Co-60), Inhalation", "Hydrogen (H-3), Ingestion"}));
-        QCOMPARE(batch.commandSelection(), 0);
-        QCOMPARE(batch.viewerSelection(), 0);
+        QCOMPARE(batch.currentRow(), 0);
         QVERIFY(!batch.runEnabled()); // the dialog enables the controls, not the store
         for (int outside : {3, 0}) {
             const Status loaded = store.loadStoredBatch(outside, batch);

@@ -294,8 +294,7 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(batch.commandLines(), QStringList{"Cs-137 INGT"});
         QCOMPARE(batch.viewerLines(), QStringList{"Caesium (Cs-137), Ingestion"});
-        QCOMPARE(batch.commandSelection(), 0);
-        QCOMPARE(batch.viewerSelection(), 0);
+        QCOMPARE(batch.currentRow(), 0);
         QVERIFY(batch.runEnabled());
         QVERIFY(batch.saveEnabled());
         QVERIFY(messages().isEmpty());

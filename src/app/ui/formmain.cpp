@@ -434,9 +434,13 @@ QWidget* MainWindow::buildBatch()
     buttons->setColumnStretch(4, 1);
     layout->addLayout(buttons);
     BatchModel& lines = m_model.batch();
+    // Both views show the one list of lines, each its own column, through
+    // its one selection: a click chooses the whole line.
     m_batchViewer = named(new QListView(batch), "lstBatchFileViewer");
-    m_batchViewer->setModel(lines.viewerModel());
-    m_batchViewer->setSelectionModel(lines.viewerSelectionModel());
+    m_batchViewer->setModel(&lines);
+    m_batchViewer->setModelColumn(BatchModel::ViewerColumn);
+    m_batchViewer->setSelectionModel(lines.selectionModel());
+    m_batchViewer->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Ctrl+A, Shift and Ctrl clicks choose several lines for one Remove.
     m_batchViewer->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_batchViewer->setUniformItemSizes(true);
@@ -451,9 +455,11 @@ QWidget* MainWindow::buildBatch()
     layout->addWidget(m_batchNotice);
     // The command lines themselves are kept beside the viewer lines but not shown.
     m_batchFile = named(new QListView(batch), "lstBatchFile");
-    m_batchFile->setModel(lines.commandModel());
-    m_batchFile->setSelectionModel(lines.commandSelectionModel());
-    m_batchFile->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_batchFile->setModel(&lines);
+    m_batchFile->setModelColumn(BatchModel::CommandColumn);
+    m_batchFile->setSelectionModel(lines.selectionModel());
+    m_batchFile->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_batchFile->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_batchFile->hide();
 
     connect(add, &QPushButton::clicked, this, [this] { MessageBox::error(m_model.addRequest(), this); });
@@ -463,14 +469,14 @@ QWidget* MainWindow::buildBatch()
     connect(deleteKey, &QShortcut::activated, this, [this] { m_model.removeRequest(); });
     connect(m_clearButton, &QPushButton::clicked, this, &MainWindow::confirmClearBatch);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
-        connect(lines.viewerModel(), signal, this, &MainWindow::showEnabled);
+        connect(&lines, signal, this, &MainWindow::showEnabled);
     }
-    connect(lines.viewerModel(), &QAbstractItemModel::modelReset, this, &MainWindow::showEnabled);
+    connect(&lines, &QAbstractItemModel::modelReset, this, &MainWindow::showEnabled);
     // A changed batch is another batch: what was said of the old one no longer holds.
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
-        connect(lines.viewerModel(), signal, this, [this] { showBatchNotice(QString()); });
+        connect(&lines, signal, this, [this] { showBatchNotice(QString()); });
     }
-    connect(lines.viewerModel(), &QAbstractItemModel::modelReset, this, [this] { showBatchNotice(QString()); });
+    connect(&lines, &QAbstractItemModel::modelReset, this, [this] { showBatchNotice(QString()); });
     connect(loadButton, &QPushButton::clicked, m_loadAction, &QAction::trigger);
     connect(m_saveButton, &QPushButton::clicked, m_saveAction, &QAction::trigger);
     connect(deleteButton, &QPushButton::clicked, m_deleteAction, &QAction::trigger);
@@ -542,7 +548,7 @@ void MainWindow::load()
     emit startupTipRequested();
     // Once the window is shown and the lists have their final sizes.
     QTimer::singleShot(0, this, &MainWindow::scrollSelectionsIntoView);
-    if (m_model.batch().viewerLines().isEmpty()) {
+    if (m_model.batch().isEmpty()) {
         m_model.batch().setSaveEnabled(false);
     }
     showSelection();
@@ -670,14 +676,14 @@ void MainWindow::showEnabled()
     m_saveButton->setEnabled(m_model.batch().saveEnabled());
     m_saveAction->setEnabled(m_model.batch().saveEnabled());
     m_runAction->setEnabled(m_model.batch().runEnabled());
-    const bool lines = !m_model.batch().viewerLines().isEmpty() || !m_model.batch().commandLines().isEmpty();
+    const bool lines = !m_model.batch().isEmpty();
     m_clearButton->setEnabled(lines);
     m_clearAction->setEnabled(lines);
 }
 
 void MainWindow::confirmClearBatch()
 {
-    const auto count = std::max(m_model.batch().viewerLines().size(), m_model.batch().commandLines().size());
+    const int count = m_model.batch().size();
     if (count == 0) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "common/messagebox.h"
 #include "common/programfiles.h"
 #include "common/ui/dialogs.h"
+#include "results/exportrequest.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
 #include <QLabel>
@@ -31,6 +33,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QSvgGenerator>
+#include <QtMath>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -198,7 +201,6 @@ int linesHeight(const QString& htmlText, const QFontMetrics& metrics)
 ChartResults::ChartResults(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("chartResults"));
-    m_saveFolder = QDir::currentPath();
 
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("cboChartKind"));
@@ -284,8 +286,20 @@ void ChartResults::setCurrentSet(const results::ChartSet& set)
 
 void ChartResults::setSelection(int column, const QList<int>& rows)
 {
+    if (m_selection && m_selection->first == column && m_selection->second == rows) {
+        return;
+    }
+    m_selection = std::make_pair(column, rows);
     m_model.setSelection(column, rows);
     refresh();
+}
+
+void ChartResults::releaseRedraw()
+{
+    if (m_held > 0 && --m_held == 0 && m_pending) {
+        m_pending = false;
+        refresh();
+    }
 }
 
 void ChartResults::setComparedSets(const QList<results::ChartSet>& sets, int leftOut)
@@ -366,6 +380,10 @@ void ChartResults::resizeEvent(QResizeEvent* event)
 
 void ChartResults::refresh()
 {
+    if (m_held > 0) {
+        m_pending = true;
+        return;
+    }
     m_data = m_model.data();
     m_stale = true;
     if (isVisible()) {
@@ -384,6 +402,7 @@ void ChartResults::showEvent(QShowEvent* event)
 void ChartResults::draw()
 {
     m_stale = false;
+    ++m_drawCount;
     // The chart in words, for a screen reader; a hidden pane draws (and so
     // says) nothing until it is shown.
     m_scroll->setAccessibleDescription(results::chartDescription(m_data));
@@ -392,12 +411,15 @@ void ChartResults::draw()
     QChart* old = chart();
     QChart* c = newChart();
     m_view->setChart(c);
+    m_footer = nullptr;
     delete old;
     const bool drawable = m_data.drawable();
     m_copy->setEnabled(drawable);
     m_save->setEnabled(drawable);
+    // The note goes into the chart, under it, so that its pictures carry it;
+    // the label keeps its words for whoever reads the pane's parts.
     m_note->setText(m_data.note);
-    m_note->setVisible(drawable && !m_data.note.isEmpty());
+    m_note->hide();
     if (!drawable) {
         m_message->setText(m_data.message);
         m_pages->setCurrentWidget(m_message);
@@ -408,6 +430,7 @@ void ChartResults::draw()
     } else {
         drawBars();
     }
+    addFooter();
     // The room the labels need (the title's lines counted before they are
     // wrapped to the width), then the titles wrapped to the axes as they
     // come out at that size: one layout of the chart, not two.
@@ -540,7 +563,17 @@ void ChartResults::fitToLabels()
     const QFontMetrics labels(categoryAxis->labelsFont());
     const QFontMetrics titles(c->titleFont());
     const int n = int(m_data.categories.size());
-    const int titleHeight = linesHeight(c->title(), titles) + 2 * labels.lineSpacing();
+    // The legend and notes under the plot take their own room.
+    const int footer = m_footer ? qCeil(m_footer->boundingRect().height()) + 4 : 0;
+    const int titleHeight = linesHeight(c->title(), titles) + 2 * labels.lineSpacing() + footer;
+    // An upright axis title runs along the plot's height, each of its parts
+    // on a line of its own at most: the plot is at least as tall as the
+    // longest part, or the chart would cut it.
+    const QString uprightTitle = m_data.kind == ChartKind::Time ? m_data.valueAxisTitle : m_data.categoryAxisTitle;
+    int uprightNeeds = 0;
+    for (const QString& part : uprightTitle.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        uprightNeeds = std::max(uprightNeeds, titles.horizontalAdvance(part) + 2 * labels.lineSpacing());
+    }
     QSize least(320, 240);
     if (m_data.kind == ChartKind::Time) {
         int widest = 0;
@@ -572,7 +605,7 @@ void ChartResults::fitToLabels()
         categoryAxis->setLabelsAngle(way.angle);
         least.setWidth(std::max(least.width(), aside + n * way.across));
         least.setHeight(std::max(least.height(), titleHeight + way.under + 2 * labels.lineSpacing() +
-                                                     8 * labels.lineSpacing()));
+                                                     std::max(8 * labels.lineSpacing(), uprightNeeds)));
     } else {
         // The labels whole beside the axis's title, and bars beside them
         // that still tell a decade from the next.
@@ -586,9 +619,54 @@ void ChartResults::fitToLabels()
                                  int((widest + 3 * labels.lineSpacing() + 24) / 0.38)}));
         // The value axis's labels and title under the bars, the margins.
         const int under = 4 * labels.lineSpacing() + 24;
-        least.setHeight(std::max(least.height(), titleHeight + under + n * (labels.lineSpacing() + 4)));
+        least.setHeight(
+            std::max(least.height(), titleHeight + under + std::max(n * (labels.lineSpacing() + 4), uprightNeeds)));
     }
     m_view->setMinimumSize(least);
+}
+
+QString ChartResults::footerText() const
+{
+    QStringList lines = m_data.legend;
+    if (!m_data.note.isEmpty()) {
+        lines << m_data.note;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The legend and notes as a text of the chart's own, under the plot: the
+// chart keeps a bottom margin as tall as the text, so nothing overlaps.
+void ChartResults::addFooter()
+{
+    const QString text = footerText();
+    if (text.isEmpty()) {
+        return;
+    }
+    QChart* c = chart();
+    m_footer = new QGraphicsTextItem(c);
+    m_footer->setHtml(html(text.split(QLatin1Char('\n'))).join(QStringLiteral("<br>")));
+    m_footer->setFont(c->titleFont());
+    m_footer->setDefaultTextColor(c->titleBrush().color());
+    connect(c, &QGraphicsWidget::geometryChanged, this, &ChartResults::placeFooter);
+    placeFooter();
+}
+
+void ChartResults::placeFooter()
+{
+    if (!m_footer) {
+        return;
+    }
+    QChart* c = chart();
+    // Wrapped to the chart's width, or the view's before the chart has one.
+    const qreal width = c->size().width() > 0 ? c->size().width() : m_view->width();
+    m_footer->setTextWidth(std::max<qreal>(120, width - 16));
+    const int height = qCeil(m_footer->boundingRect().height());
+    QMargins margins = c->margins();
+    if (margins.bottom() != height + 4) {
+        margins.setBottom(height + 4);
+        c->setMargins(margins);
+    }
+    m_footer->setPos(8, std::max<qreal>(0, c->size().height() - height - 2));
 }
 
 void ChartResults::showToolTip(bool over, int index)
@@ -692,9 +770,13 @@ void ChartResults::saveChart()
     const QString png = tr("PNG image (*.png)");
     const QString svg = tr("SVG drawing (*.svg)");
     QString filter;
+    const QString appFolder = m_appFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_appFolder;
+    // A folder that is not there would make the file chooser take the path as
+    // relative to the program's folder; only one that is there is proposed.
+    const QString folder = results::startFolder(appFolder, m_saveFolder);
     QString path = SaveFileDialog::getFileName(this, tr("Save Chart"),
-                                               QDir(m_saveFolder).filePath(QStringLiteral("chart.png")),
-                                               {png, svg}, &filter);
+                                               QDir(folder).filePath(QStringLiteral("chart.png")), {png, svg},
+                                               &filter);
     if (path.isEmpty()) {
         return;
     }
@@ -702,7 +784,6 @@ void ChartResults::saveChart()
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
         path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
     }
-    const QString appFolder = m_appFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_appFolder;
     if (const auto own = programfiles::ownFileAt(path, programfiles::folders(appFolder))) {
         MessageBox::error(programfiles::refusalMessage(path, *own));
         return;

@@ -4,9 +4,13 @@
 #include "results/chartdata.h"
 
 #include <QImage>
+#include <QList>
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 class QChart;
+class QGraphicsTextItem;
 class QChartView;
 class QComboBox;
 class QLabel;
@@ -40,7 +44,8 @@ public:
     results::ChartKind kind() const { return m_model.kind(); }
     void setOrder(results::OrganOrder order);
 
-    // Where "Save Chart" first suggests to save.
+    // The folder "Save Chart" saved into last, suggested again while it is
+    // there (otherwise the documents folder, otherwise home).
     void setSaveFolder(const QString& folder) { m_saveFolder = folder; }
     // The application folder: "Save Chart" never writes over the program's
     // own files there or beside the program.
@@ -48,6 +53,17 @@ public:
 
     // What is drawn (or the message shown instead).
     const results::ChartData& shownData() const { return m_data; }
+    // Changes made between the two draw the chart once, at the release: a
+    // change of unit hands over the set, the selection and the compared sets.
+    void holdRedraw() { ++m_held; }
+    void releaseRedraw();
+    // What is written under the chart, inside its pictures: the legend of
+    // numbered bars and the notes; empty when there is none.
+    QString footerText() const;
+
+    // How many times the chart has been drawn anew, for tests and benchmarks
+    // that count the work a change causes.
+    int drawCount() const { return m_drawCount; }
     QChart* chart() const;
 
     // The chart as it is on screen. Null when there is nothing to draw.
@@ -84,10 +100,18 @@ private:
     void setTitles();
     void fitToLabels();
     void showToolTip(bool over, int index);
+    void addFooter();
+    void placeFooter();
 
     results::ChartModel m_model;
     results::ChartData m_data;
     bool m_stale = true;
+    int m_drawCount = 0;
+    int m_held = 0;
+    bool m_pending = false;
+    // The selection last handed over: the same again changes nothing.
+    std::optional<std::pair<int, QList<int>>> m_selection;
+    QGraphicsTextItem* m_footer = nullptr; // a child of the chart, gone with it
     QString m_saveFolder;
     QString m_appFolder;
 

@@ -16,7 +16,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -42,7 +41,6 @@ void ResultViewerWindow::buildChartPane()
     // grid keeps its own.
     m_chart = new ChartResults(this);
     m_chart->setAppFolder(m_appDir);
-    m_chart->setSaveFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     m_chart->hide();
     m_tableSplit->addWidget(m_chart);
     m_tableSplit->setStretchFactor(0, 0);
@@ -311,12 +309,14 @@ void ResultViewerWindow::chartComparedSets()
         kept.insert(set.number, set);
     }
     m_comparedSets = kept;
+    // Kept as read, shown in the unit of the moment: a change of unit
+    // reads nothing again.
     QList<results::ChartSet> sets;
     sets.reserve(drawn.size());
     for (const int number : drawn) {
         const auto found = m_comparedSets.constFind(number);
         if (found != m_comparedSets.constEnd()) {
-            sets << *found;
+            sets << m_display.chartSet(*found);
         }
     }
     m_chart->setComparedSets(sets, int(chosen.size() - drawn.size()));
@@ -348,7 +348,7 @@ QList<results::ChartSet> ResultViewerWindow::readChartSets(const QList<int>& num
         for (int slot = 1; slot <= last; ++slot) {
             lines.append(QString::fromLatin1(buffer[static_cast<size_t>(slot)]));
         }
-        results::ChartSet set = m_display.chartSet(results::ChartSet::fromLines(lines));
+        results::ChartSet set = results::ChartSet::fromLines(lines);
         set.number = number;
         out.append(set);
     }

@@ -5,6 +5,7 @@
 #include "common/ui/accessible.h"
 #include "common/ui/windows.h"
 #include "results/doseunits.h"
+#include "results/ui/chartresults.h"
 #include "results/ui/resultviewerstyle.h"
 #include "results/ui/resultviewerwindow.h"
 
@@ -179,13 +180,21 @@ void ResultViewerWindow::followDisplay()
     }
     showCaptions();
     refreshValueBar();
-    // The charts draw the values as shown; the sets compared are read again.
-    m_comparedSets.clear();
+    // The charts draw the coefficients in the unit shown and nothing of the
+    // intake: only a change of unit redraws them, once. The grid lost its
+    // selection to its new columns; the chart follows that alone.
+    if (m_chartScale == m_display.scale()) {
+        chartSelection();
+        return;
+    }
+    m_chartScale = m_display.scale();
+    m_chart->holdRedraw();
     if (m_setShown) {
         chartCurrentSet();
     }
     chartSelection();
     chartComparedSets();
+    m_chart->releaseRedraw();
 }
 
 void ResultViewerWindow::showGrid()
@@ -230,7 +239,7 @@ void ResultViewerWindow::refreshValueBar()
     // After a set that could not be shown the table is the set before's.
     const auto ali = m_setShown ? m_display.annualLimit(captions, m_model.table().grid()) : std::nullopt;
     m_aliAction->setVisible(ali.has_value());
-    m_dacAction->setVisible(ali.has_value());
+    m_dacAction->setVisible(ali.has_value() && !ali->dacBqPerM3.isEmpty());
     if (ali) {
         m_ali->setText(
             tr("ALI %1 Bq (%2 %3)")

@@ -190,7 +190,10 @@ private:
     int m_chartGrowth = 0;
     bool m_chartOn = false;
     // The sets the compare chart draws, by number, read once while chosen.
-    QHash<int, results::ChartSet> m_comparedSets;
+    QHash<int, results::ChartSet> m_comparedSets; // as read, in the file's unit
+    // The unit the chart was last handed its sets in: an intake or a dose
+    // unit changes nothing it draws.
+    results::units::CoefficientScale m_chartScale = results::units::CoefficientScale::PerBq;
     QSize m_baseMinimumSize;
 
     QWidget* m_client = nullptr;
