@@ -103,6 +103,7 @@ QList<QAction*> ResultViewerWindow::buildMenus()
     auto* mnuFile = menuBar()->addMenu(tr("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     QAction* mnuSave = mnuFile->addAction(tr("&Save"));
+    buildOpenItems(mnuFile, mnuSave);
     mnuSave->setObjectName(QStringLiteral("mnuSave"));
     mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     QAction* mnuExport = mnuFile->addAction(tr("&Export\u2026"));

@@ -217,7 +217,7 @@ void ResultViewerWindow::refreshValueBar()
     for (int u = 0; u < units::kDoseUnitCount; ++u) {
         m_doseUnit->setItemText(u, units::doseUnitName(units::DoseUnit(u), quantity));
     }
-    setWindowTitle(tr("%1 - Viewer").arg(m_display.title(quantity)));
+    setWindowTitle(withFileName(tr("%1 - Viewer").arg(m_display.title(quantity))));
 
     // After a set that could not be shown the table is the set before's.
     const auto ali = m_setShown ? m_display.annualLimit(captions, m_model.table().grid()) : std::nullopt;

@@ -193,6 +193,7 @@ const QList<ResultViewerWindow::HelpPage>& ResultViewerWindow::helpPages()
         {QStringLiteral("mnuHelpCharts"), tr("&Charts"), QStringLiteral("charts.html")},
         {QStringLiteral("mnuHelpExport"), tr("Copy and &Export"), QStringLiteral("export.html")},
         {QStringLiteral("mnuHelpPrinting"), tr("P&rinting"), QStringLiteral("printing.html")},
+        {QStringLiteral("mnuHelpOpening"), tr("&Opening Results Files"), QStringLiteral("opening.html")},
         {QStringLiteral("mnuHelpKeys"), tr("&Keys"), QStringLiteral("keys.html")},
     };
     return pages;
@@ -321,6 +322,7 @@ ExportDialog* ResultViewerWindow::exportDialog() const
 bool ResultViewerWindow::runExport()
 {
     const QString target = m_exportRequest.target();
+    m_exportRequest.setSource(m_model.openedFile());
     const Status allowed = m_exportRequest.checkTarget();
     if (!allowed) {
         tell(allowed);
@@ -376,7 +378,10 @@ void ResultViewerWindow::openSaveDialog()
 
 void ResultViewerWindow::closeViewer()
 {
-    files::remove(m_appDir, workingfiles::kResults);
+    // A file opened from elsewhere is only read; the run's results go on Close.
+    if (m_model.openedFile().isEmpty()) {
+        files::remove(m_appDir, workingfiles::kResults);
+    }
     const QPointer<QWidget> mainWindow = m_mainWindow;
     close();
     if (mainWindow) {

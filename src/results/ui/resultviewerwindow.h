@@ -2,6 +2,7 @@
 
 #include "results/chartdata.h"
 #include "results/exportrequest.h"
+#include "results/resultsdocument.h"
 #include "results/resultviewer.h"
 #include "results/valuedisplay.h"
 
@@ -41,6 +42,16 @@ public:
 
     // Counts the sets, shows set 1, shows the window.
     void load();
+    // Loads the window on a results file kept from an earlier run instead of
+    // the run's own; false (told, nothing shown) when the file is refused.
+    bool loadFile(const QString& path);
+
+    // File, Open…: asks for a results file and opens it.
+    void chooseResultsFile();
+    // Shows `path` in place of the file shown. A file refused is told with
+    // the reason and the viewer stays as it was; false then.
+    bool openResultsFile(const QString& path);
+    results::RecentResultsFiles& recentFiles() { return m_recent; }
 
     results::ResultViewerModel& model() { return m_model; }
     const QString& appDir() const { return m_appDir; }
@@ -116,6 +127,10 @@ private:
     // which the controls are made is their tab order, and the arrow buttons
     // made first lie under all the others.
     QList<QAction*> buildMenus();
+    // Open… and Open Recent, before `before` (resultviewerfile.cpp).
+    void buildOpenItems(QMenu* file, QAction* before);
+    // The caption names an opened file; the run's results keep the plain one.
+    QString withFileName(const QString& title) const;
     void buildShortcuts();
     QVBoxLayout* buildClient();
     void buildTitles(QVBoxLayout* column);
@@ -223,6 +238,7 @@ private:
     QToolButton* m_prev = nullptr;
     QToolButton* m_next = nullptr;
     results::ExportRequest m_exportRequest;
+    results::RecentResultsFiles m_recent;
     QPointer<ExportDialog> m_exportDialog;
 };
 
