@@ -326,6 +326,26 @@ int main(int argc, char** argv)
     }
     std::printf("viewer: opening %.1f ms, >> %.2f ms, < %.2f ms (medians of %lld)\n", median(opening),
                 median(toLast), median(back), static_cast<long long>(opening.size()));
+    // The same file kept under another name and opened as File, Open does:
+    // the model alone, and the viewer from nothing to set 1 shown.
+    {
+        windows.unloadViewer();
+        const QString kept = dir.filePath("results.txt");
+        QFile::copy(path, kept);
+        QList<double> modelOpening;
+        QList<double> viewerOpening;
+        for (int round = 0; round < 5; ++round) {
+            modelOpening << millis([&] {
+                results::ResultViewerModel model(dir.path());
+                (void)model.openFile(kept);
+            });
+            viewerOpening << millis([&] { windows.openResultsFile(dir.path(), nullptr, kept); });
+            windows.unloadViewer();
+        }
+        std::printf("opening a kept results file (File, Open...): model %.1f ms, viewer %.1f ms (the run's own: "
+                    "%.1f ms)\n",
+                    median(modelOpening), median(viewerOpening), median(opening));
+    }
     std::printf(
         "list of sets: opening %.1f ms (worst %.1f); one filter keystroke %.2f ms (worst %.2f, %d sets "
         "left); choosing a set %.2f ms (worst %.2f)\n",

@@ -557,9 +557,10 @@ Output:
       --type T             only the sets of absorption type F, M, S or V
       --f1 X               only the sets of gut transfer factor X
       --unit U             Sv/Bq (as the engine writes), mSv/MBq, uSv/kBq, rem/uCi,
-                           or Gy/Bq, mGy/MBq, uGy/kBq, rad/uCi (asks for absorbed dose)
-      --intake A           the committed dose of an intake of A (Bq, kBq, MBq, uCi,
-                           nCi), such as 10kBq
+                           mrem/pCi, or Gy/Bq, mGy/MBq, uGy/kBq, rad/uCi, mrad/pCi
+                           (asks for absorbed dose)
+      --intake A           the committed dose of an intake of A (Bq, kBq, MBq, GBq,
+                           pCi, nCi, uCi, mCi), such as 10kBq
       --dose-unit D        the unit of that dose: Sv, mSv, uSv, rem, mrem (default Sv)
       --limit L            the annual dose limit in Sv for the ALI of a worker
                            (default: the program's setting, 0.02)

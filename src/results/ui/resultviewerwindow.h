@@ -169,6 +169,10 @@ private:
 
     // The unit, intake and ALI bar (resultviewervalues.cpp).
     void applyIntake();
+    // The dose limit typed; remembered when it is one.
+    void applyLimit();
+    // Why the intake or the limit typed is refused, beside the boxes.
+    void showReasons();
     void followDisplay();
     // The grid as the model and the value bar have it now: its cells, the
     // columns and rows hidden, the intake's doses in view.
@@ -214,6 +218,12 @@ private:
     QComboBox* m_intakeUnit = nullptr;
     QComboBox* m_doseUnit = nullptr;
     QLabel* m_intakeReason = nullptr; // why the intake typed is refused
+    QLabel* m_limitLabel = nullptr;
+    QLineEdit* m_limit = nullptr;
+    QLabel* m_limitUnit = nullptr;
+    QList<QAction*> m_limitActions;
+    QString m_intakeText; // why the intake typed is refused
+    QString m_limitReason;
     QLabel* m_ali = nullptr;
     QLabel* m_dac = nullptr;
     // A widget on a toolbar shows and hides through its action.
