@@ -1,7 +1,10 @@
 // Not a benchmark: a picture of the viewer on a results file opened from
 // elsewhere (File, Open...), with an intake typed, for looking at.
 //
-//   opened_shot <results file> <picture.png> [intake, such as "10 kBq"] [dose unit index]
+//   opened_shot <results file> <picture.png> [intake, such as "10 kBq"] [dose unit index] [report.pdf]
+//
+// With a fifth argument the set shown is also written as a report there.
+#include "common/ui/dialogs.h"
 #include "results/ui/resultviewerwindow.h"
 #include "results/ui/resultwindows.h"
 
@@ -39,5 +42,9 @@ int main(int argc, char** argv)
     }
     QTest::qWait(300);
     w->grab().save(args.at(2));
+    if (args.size() > 5) {
+        kvor::ui::SaveFileDialog::scriptNext({true, args.at(5), {}});
+        w->writeReport();
+    }
     return 0;
 }

@@ -112,6 +112,7 @@ QList<QAction*> ResultViewerWindow::buildMenus()
     QAction* mnuPrint = mnuFile->addAction(tr("&Print\u2026"));
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     mnuPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    buildReportItem(mnuFile);
     mnuFile->addSeparator();
     QAction* mnuClose = mnuFile->addAction(tr("&Close"));
     mnuClose->setObjectName(QStringLiteral("mnuClose"));

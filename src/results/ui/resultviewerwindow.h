@@ -2,6 +2,7 @@
 
 #include "results/chartdata.h"
 #include "results/exportrequest.h"
+#include "results/report.h"
 #include "results/resultsdocument.h"
 #include "results/resultviewer.h"
 #include "results/valuedisplay.h"
@@ -28,6 +29,7 @@ namespace kvor::ui {
 
 class ChartResults;
 class ExportDialog;
+class JobProgress;
 class SetListPane;
 
 // The result-set viewer: shows one set of the results file at a time and
@@ -45,6 +47,10 @@ public:
     // Loads the window on a results file kept from an earlier run instead of
     // the run's own; false (told, nothing shown) when the file is refused.
     bool loadFile(const QString& path);
+
+    // File, Report…: the set shown, or the sets chosen in the list, as shown,
+    // into a PDF or HTML file the user names.
+    void writeReport();
 
     // File, Open…: asks for a results file and opens it.
     void chooseResultsFile();
@@ -129,6 +135,10 @@ private:
     QList<QAction*> buildMenus();
     // Open… and Open Recent, before `before` (resultviewerfile.cpp).
     void buildOpenItems(QMenu* file, QAction* before);
+    // Report… (resultviewerreport.cpp).
+    void buildReportItem(QMenu* file);
+    QList<results::ReportSet> reportSets(const QList<int>& numbers, JobProgress& progress,
+                                         bool& cancelled) const;
     // The caption names an opened file; the run's results keep the plain one.
     QString withFileName(const QString& title) const;
     void buildShortcuts();
