@@ -5,6 +5,7 @@
 #include "results/resultexport.h"
 #include "results/resultsmessages.h"
 #include "results/valuedisplay.h"
+#include "results/worksheet.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -116,7 +117,7 @@ QString reportPageFooter(int page, int pages)
     return ReportText::tr("Page %1 of %2").arg(page).arg(pages);
 }
 
-QString reportHtml(const ReportHeader& header, const QList<ReportSet>& sets)
+QString reportHtml(const ReportHeader& header, const QList<ReportSet>& sets, const IntakeWorksheet* worksheet)
 {
     QString h;
     h += QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">"
@@ -174,6 +175,30 @@ QString reportHtml(const ReportHeader& header, const QList<ReportSet>& sets)
         if (!set.source.isEmpty() && !sources.contains(set.source)) {
             sources << set.source;
         }
+    }
+    if (worksheet && worksheet->rowCount() > 0) {
+        const QString unit = units::doseUnitName(worksheet->doseUnit(), units::DoseQuantity::Sievert);
+        h += QStringLiteral("<h2>%1</h2>\n").arg(escaped(ReportText::tr("Intakes and their committed doses")));
+        h += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" style=\"font-size: 7pt\">\n");
+        h += QStringLiteral("<tr><th>%1</th><th>%2</th><th>%3</th><th>%4</th></tr>\n")
+                 .arg(escaped(ReportText::tr("Set")), escaped(ReportText::tr("Request")),
+                      escaped(ReportText::tr("Intake")),
+                      escaped(ReportText::tr("Committed effective dose (%1)").arg(unit)));
+        for (int r = 0; r < worksheet->rowCount(); ++r) {
+            h += QStringLiteral("<tr>");
+            for (int c = 0; c < IntakeWorksheet::ColumnCount; ++c) {
+                h += QStringLiteral("<td>%1</td>").arg(escaped(worksheet->index(r, c).data().toString()));
+            }
+            h += QStringLiteral("</tr>\n");
+        }
+        h += QStringLiteral("</table>\n<p>%1</p>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
+                            "style=\"font-size: 7pt\">\n")
+                 .arg(escaped(ReportText::tr("Totals (%1):").arg(unit)));
+        for (const IntakeWorksheet::Total& total : worksheet->totals()) {
+            h += QStringLiteral("<tr><th align=\"left\" nowrap>%1</th><td align=\"right\">%2</td></tr>\n")
+                     .arg(escaped(total.organ), escaped(total.value.value_or(total.missing)));
+        }
+        h += QStringLiteral("</table>\n");
     }
     h += QStringLiteral("<h2>%1</h2>\n<ul>\n").arg(escaped(ReportText::tr("Sources")));
     for (const QString& source : sources) {

@@ -50,7 +50,10 @@ struct ReportHeader
 // The report as an HTML page: the header, then each set, then the sources of
 // the sets, each named once in the order met. Only Latin-1 characters; the
 // others as character references.
-QString reportHtml(const ReportHeader& header, const QList<ReportSet>& sets);
+// With `worksheet` (and rows in it) the intakes and their totals follow the sets.
+class IntakeWorksheet;
+QString reportHtml(const ReportHeader& header, const QList<ReportSet>& sets,
+                   const IntakeWorksheet* worksheet = nullptr);
 
 // The page as written to an .html file: Latin-1, lines ended by CR LF.
 QByteArray reportHtmlBytes(const QString& html);

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -211,6 +213,58 @@ private slots:
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
+    }
+
+    // The worksheet beside the viewer: intakes added from the set shown, the
+    // totals by hand, an incomplete one marked; saved, refused when edited
+    // badly, and put in the report.
+    void theWorksheetSumsTheIntakes()
+    {
+        ResultViewerWindow* w = open(twoIntakes());
+        w->findChild<QAction*>("mnuWorksheet")->trigger();
+        QWidget* pane = kvor::test::findWindow("frmWorksheet");
+        QVERIFY(pane && pane->isVisible());
+        auto* amount = pane->findChild<QLineEdit*>("txtWorksheetAmount");
+        amount->setText("1 kBq");
+        QTest::mouseClick(pane->findChild<QPushButton*>("cmdWorksheetAdd"), Qt::LeftButton);
+        w->findChild<QAction*>("actionNextSet")->trigger();
+        QTest::mouseClick(pane->findChild<QPushButton*>("cmdWorksheetAdd"), Qt::LeftButton);
+        const QAbstractItemModel* totals = pane->findChild<QTableView*>("tblWorksheetTotals")->model();
+        // 1 kBq x 6.7E-09 + 1 kBq x 2.8E-08 Sv/Bq = 3.47E-05 Sv = 3.5E-02 mSv.
+        QCOMPARE(totals->index(0, 0).data().toString(), QStringLiteral("Effective dose"));
+        QCOMPARE(totals->index(0, 1).data().toString(), QStringLiteral("3.5E-02"));
+        QCOMPARE(totals->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Total (mSv)"));
+        QCOMPARE(totals->index(1, 0).data().toString(), QStringLiteral("Lungs"));
+        QVERIFY2(totals->index(1, 1).data().toString().startsWith("incomplete: intake 2 (set 2, Nuclide: Sr-90"),
+                 qPrintable(totals->index(1, 1).data().toString()));
+        // A refused amount: said, nothing added.
+        amount->setText("-3 kBq");
+        QTest::mouseClick(pane->findChild<QPushButton*>("cmdWorksheetAdd"), Qt::LeftButton);
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(pane->findChild<QTableView*>("tblWorksheet")->model()->rowCount(), 2);
+
+        const QString saved = m_out.filePath("results.intakes.txt");
+        SaveFileDialog::scriptNext({true, saved, {}});
+        QTest::mouseClick(pane->findChild<QPushButton*>("cmdWorksheetSave"), Qt::LeftButton);
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("KVORDOSE intake worksheet 1\r\n1\t1\tkBq\tNuclide: Cs-137"));
+        fixtures::write(m_out.filePath("bad.intakes.txt"), QByteArray(bytes).replace("\t1\tkBq", "\t1\tkBX"));
+        OpenFileDialog::scriptNext({true, m_out.filePath("bad.intakes.txt")});
+        QTest::mouseClick(pane->findChild<QPushButton*>("cmdWorksheetLoad"), Qt::LeftButton);
+        const QStringList refused = messages();
+        QCOMPARE(refused.size(), 1);
+        QVERIFY2(refused.first().contains("line 2"), qPrintable(refused.first()));
+        QCOMPARE(totals->index(0, 1).data().toString(), QStringLiteral("3.5E-02"));
+
+        const QString pdf = m_out.filePath("worksheet.pdf");
+        SaveFileDialog::scriptNext({true, pdf, {}});
+        w->findChild<QAction*>("mnuReport")->trigger();
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains("Intakes and their committed doses") && text.contains("3.5E-02") &&
+                     text.contains("incomplete: intake 2"),
+                 qPrintable(text));
     }
 
     // The text in words, without a window.

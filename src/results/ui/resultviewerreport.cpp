@@ -10,6 +10,7 @@
 #include "results/ui/reportwriter.h"
 #include "results/ui/resultviewerwindow.h"
 #include "results/ui/setlistpane.h"
+#include "results/ui/worksheetpane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,23 @@ void ResultViewerWindow::buildReportItem(QMenu* file)
     mnuReport->setToolTip(tr("A PDF (or HTML) record of the set shown, or of the sets chosen in the list, as "
                              "shown here"));
     connect(mnuReport, &QAction::triggered, this, &ResultViewerWindow::writeReport);
+    QAction* mnuWorksheet = file->addAction(tr("Intake &Worksheet\u2026"));
+    mnuWorksheet->setObjectName(QStringLiteral("mnuWorksheet"));
+    connect(mnuWorksheet, &QAction::triggered, this, &ResultViewerWindow::openWorksheet);
+}
+
+WorksheetPane* ResultViewerWindow::worksheet() const
+{
+    return m_worksheet.data();
+}
+
+void ResultViewerWindow::openWorksheet()
+{
+    if (!m_worksheet) {
+        m_worksheet = new WorksheetPane(this);
+    }
+    m_worksheet->show();
+    m_worksheet->raise();
 }
 
 QList<results::ReportSet> ResultViewerWindow::reportSets(const QList<int>& numbers, JobProgress& progress,
@@ -114,7 +132,8 @@ void ResultViewerWindow::writeReport()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const QList<results::ReportSet> sets = reportSets(numbers, progress, cancelled);
         if (!cancelled) {
-            const QString page = results::reportHtml(header, sets);
+            const QString page =
+                results::reportHtml(header, sets, m_worksheet ? &m_worksheet->worksheet() : nullptr);
             written = html ? writeReportHtml(page, target)
                            : writeReportPdf(page, target,
                                             [&](int done, int total) { return progress.update(done, total); },

@@ -30,6 +30,7 @@ namespace kvor::ui {
 class ChartResults;
 class ExportDialog;
 class JobProgress;
+class WorksheetPane;
 class SetListPane;
 
 // The result-set viewer: shows one set of the results file at a time and
@@ -51,6 +52,9 @@ public:
     // File, Report…: the set shown, or the sets chosen in the list, as shown,
     // into a PDF or HTML file the user names.
     void writeReport();
+    // File, Intake Worksheet…: the worksheet of intakes of these sets.
+    void openWorksheet();
+    WorksheetPane* worksheet() const;
 
     // File, Open…: asks for a results file and opens it.
     void chooseResultsFile();
@@ -259,6 +263,7 @@ private:
     QToolButton* m_next = nullptr;
     results::ExportRequest m_exportRequest;
     results::RecentResultsFiles m_recent;
+    QPointer<WorksheetPane> m_worksheet;
     QPointer<ExportDialog> m_exportDialog;
 };
 
