@@ -3,11 +3,15 @@
 //
 //   opened_shot <results file> <picture.png> [intake, such as "10 kBq"] [dose unit index] [report.pdf]
 //
-// With a fifth argument the set shown is also written as a report there.
+// With a fifth argument the set shown is also written as a report there; with
+// a sixth, the intake worksheet with 1 kBq of the first and the last set is
+// pictured there (and goes in the report).
 #include "common/ui/dialogs.h"
 #include "results/ui/resultviewerwindow.h"
 #include "results/ui/resultwindows.h"
+#include "results/ui/worksheetpane.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -42,6 +46,16 @@ int main(int argc, char** argv)
     }
     QTest::qWait(300);
     w->grab().save(args.at(2));
+    if (args.size() > 6) {
+        w->openWorksheet();
+        kvor::ui::WorksheetPane* pane = w->worksheet();
+        pane->findChild<QLineEdit*>(QStringLiteral("txtWorksheetAmount"))->setText(QStringLiteral("1 kBq"));
+        pane->addSets();
+        w->findChild<QAction*>(QStringLiteral("actionLastSet"))->trigger();
+        pane->addSets();
+        QTest::qWait(300);
+        pane->grab().save(args.at(6));
+    }
     if (args.size() > 5) {
         kvor::ui::SaveFileDialog::scriptNext({true, args.at(5), {}});
         w->writeReport();

@@ -195,6 +195,7 @@ const QList<ResultViewerWindow::HelpPage>& ResultViewerWindow::helpPages()
         {QStringLiteral("mnuHelpPrinting"), tr("P&rinting"), QStringLiteral("printing.html")},
         {QStringLiteral("mnuHelpValues"), tr("&Units, Intake, ALI"), QStringLiteral("values.html")},
         {QStringLiteral("mnuHelpReport"), tr("Repor&t"), QStringLiteral("report.html")},
+        {QStringLiteral("mnuHelpWorksheet"), tr("Intake &Worksheet"), QStringLiteral("worksheet.html")},
         {QStringLiteral("mnuHelpOpening"), tr("&Opening Results Files"), QStringLiteral("opening.html")},
         {QStringLiteral("mnuHelpKeys"), tr("&Keys"), QStringLiteral("keys.html")},
     };
