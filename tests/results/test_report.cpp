@@ -12,7 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QDir>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -165,6 +168,44 @@ private slots:
         QVERIFY(text.contains("ALI 7.1E+05 Bq"));
         QVERIFY(text.contains(QStringLiteral("Page %1 of %1").arg(pages)));
         QCOMPARE(text.count("Page 2 of"), 1);
+    }
+
+    // Cancel in the progress window: the file that was there stays as it was.
+    void aCancelledReportLeavesTheOldFile()
+    {
+        QByteArray bytes = twoIntakes();
+        for (int i = 0; i < 100; ++i) {
+            bytes += crlf(fixtures::gap()) + twoIntakes();
+        }
+        ResultViewerWindow* w = open(bytes);
+        w->showSetList(true);
+        w->findChild<QWidget*>("lstResultSets")->setFocus();
+        QTest::keyClick(w->findChild<QWidget*>("lstResultSets"), Qt::Key_A, Qt::ControlModifier);
+        const QString pdf = m_out.filePath("kept.pdf");
+        fixtures::write(pdf, "kept");
+        ResultViewerWindow::setProgressDelay(0);
+        bool cancelled = false;
+        QTimer timer;
+        timer.setInterval(5);
+        connect(&timer, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* p = qobject_cast<QProgressDialog*>(top); p && p->isVisible() && !cancelled) {
+                    cancelled = true;
+                    p->cancel();
+                }
+            }
+        });
+        timer.start();
+        SaveFileDialog::scriptNext({true, pdf, {}});
+        w->findChild<QAction*>("mnuReport")->trigger();
+        timer.stop();
+        ResultViewerWindow::setProgressDelay(700);
+        QVERIFY(cancelled);
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("kept"));
+        QCOMPARE(messages(), QStringList{});
+        QCOMPARE(QDir(m_out.path()).entryList({"kept.pdf*"}, QDir::Files | QDir::Hidden), QStringList{"kept.pdf"});
     }
 
     // On request an HTML page: Latin-1, CR LF, the same content.

@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 namespace kvor::ui {
 namespace units = results::units;
