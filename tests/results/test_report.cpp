@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QDir>
 #include <QProcess>
 #include <QProgressDialog>
@@ -206,6 +207,23 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("kept"));
         QCOMPARE(messages(), QStringList{});
         QCOMPARE(QDir(m_out.path()).entryList({"kept.pdf*"}, QDir::Files | QDir::Hidden), QStringList{"kept.pdf"});
+    }
+
+    // A preview before saving: the same page in a window, saved from there.
+    void aPreviewBeforeSaving()
+    {
+        ResultViewerWindow* w = open(twoIntakes());
+        w->findChild<QAction*>("mnuReportPreview")->trigger();
+        QWidget* preview = w->findChild<QWidget*>("frmReportPreview");
+        QVERIFY(preview && preview->isVisible());
+        const QString shown = preview->findChild<QTextBrowser*>("txtReportPreview")->toPlainText();
+        QVERIFY2(shown.contains("Nuclide: Cs-137") && shown.contains("ALI 3.0E+06 Bq") && shown.contains("Sources"),
+                 qPrintable(shown));
+        const QString pdf = m_out.filePath("previewed.pdf");
+        SaveFileDialog::scriptNext({true, pdf, {}});
+        QTest::mouseClick(preview->findChild<QPushButton*>("cmdReportSave"), Qt::LeftButton);
+        QVERIFY(pdfText(pdf).contains("Nuclide: Cs-137"));
+        QTRY_VERIFY(!w->findChild<QWidget*>("frmReportPreview") || !preview->isVisible());
     }
 
     // On request an HTML page: Latin-1, CR LF, the same content.

@@ -20,7 +20,11 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 namespace kvor::ui {
 namespace {
@@ -34,6 +38,9 @@ void ResultViewerWindow::buildReportItem(QMenu* file)
     mnuReport->setToolTip(tr("A PDF (or HTML) record of the set shown, or of the sets chosen in the list, as "
                              "shown here"));
     connect(mnuReport, &QAction::triggered, this, &ResultViewerWindow::writeReport);
+    QAction* mnuPreview = file->addAction(tr("Report Pre&view\u2026"));
+    mnuPreview->setObjectName(QStringLiteral("mnuReportPreview"));
+    connect(mnuPreview, &QAction::triggered, this, &ResultViewerWindow::previewReport);
     QAction* mnuWorksheet = file->addAction(tr("Intake &Worksheet\u2026"));
     mnuWorksheet->setObjectName(QStringLiteral("mnuWorksheet"));
     connect(mnuWorksheet, &QAction::triggered, this, &ResultViewerWindow::openWorksheet);
@@ -80,14 +87,72 @@ QList<results::ReportSet> ResultViewerWindow::reportSets(const QList<int>& numbe
     return out;
 }
 
-void ResultViewerWindow::writeReport()
+QString ResultViewerWindow::reportPage(JobProgress& progress, bool& cancelled) const
+{
+    QList<int> numbers = m_setList->isVisible() ? selectedSets() : QList<int>{};
+    if (numbers.isEmpty()) {
+        numbers << m_model.currentSet();
+    }
+    results::ReportHeader header;
+    header.made = QDateTime::currentDateTime();
+    header.program = help::programVersionText();
+    header.engineData = help::engineDataLines(help::readEngineDataDescription(m_appDir));
+    header.resultsFile = QDir::toNativeSeparators(m_model.resultsPath());
+    header.limitSv = m_display.limitSv();
+    const QList<results::ReportSet> sets = reportSets(numbers, progress, cancelled);
+    if (cancelled) {
+        return {};
+    }
+    return results::reportHtml(header, sets, m_worksheet ? &m_worksheet->worksheet() : nullptr);
+}
+
+void ResultViewerWindow::previewReport()
 {
     if (m_model.setCount() < 1) {
         return;
     }
-    QList<int> numbers = m_setList->isVisible() ? selectedSets() : QList<int>{};
-    if (numbers.isEmpty()) {
-        numbers << m_model.currentSet();
+    bool cancelled = false;
+    QString page;
+    {
+        JobProgress progress(this, tr("Writing the report\u2026"));
+        page = reportPage(progress, cancelled);
+    }
+    if (cancelled) {
+        return;
+    }
+    delete findChild<QWidget*>(QStringLiteral("frmReportPreview"));
+    auto* preview = new QWidget(this, Qt::Window);
+    preview->setObjectName(QStringLiteral("frmReportPreview"));
+    preview->setWindowTitle(tr("Report Preview"));
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(preview);
+    auto* text = new QTextBrowser(preview);
+    text->setObjectName(QStringLiteral("txtReportPreview"));
+    text->setHtml(page);
+    column->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* save = new QPushButton(tr("&Save\u2026"), preview);
+    save->setObjectName(QStringLiteral("cmdReportSave"));
+    auto* close = new QPushButton(tr("Close"), preview);
+    close->setObjectName(QStringLiteral("cmdReportClose"));
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    column->addLayout(buttons);
+    connect(save, &QPushButton::clicked, this, [this, preview] {
+        if (writeReport()) {
+            preview->close();
+        }
+    });
+    connect(close, &QPushButton::clicked, preview, &QWidget::close);
+    preview->resize(760, 900);
+    preview->show();
+}
+
+bool ResultViewerWindow::writeReport()
+{
+    if (m_model.setCount() < 1) {
+        return false;
     }
     QString folder = settings().value(QLatin1String(kReportFolderKey)).toString();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
@@ -99,7 +164,7 @@ void ResultViewerWindow::writeReport()
     QString target = SaveFileDialog::getFileName(this, tr("Report"), QDir(folder).filePath(QStringLiteral("report.pdf")),
                                                  {pdfFilter, htmlFilter}, &filter);
     if (target.isEmpty()) {
-        return;
+        return false;
     }
     const bool html = filter == htmlFilter || target.endsWith(QLatin1String(".html"), Qt::CaseInsensitive) ||
                       target.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
@@ -109,31 +174,23 @@ void ResultViewerWindow::writeReport()
     // Never over the program's own files, nor over the results it reports on.
     if (const auto own = programfiles::ownFileAt(target, programfiles::folders(m_appDir))) {
         MessageBox::error(programfiles::refusalMessage(target, *own), this);
-        return;
+        return false;
     }
     if (QFileInfo::exists(target) &&
         QFileInfo(target).canonicalFilePath() == QFileInfo(m_model.resultsPath()).canonicalFilePath()) {
         MessageBox::error(tr("The report cannot be written over the results file it reports on.") +
                               QLatin1String(kCrLf) + files::problemLine(target, tr("this is the results file shown")),
                           this);
-        return;
+        return false;
     }
-    results::ReportHeader header;
-    header.made = QDateTime::currentDateTime();
-    header.program = help::programVersionText();
-    header.engineData = help::engineDataLines(help::readEngineDataDescription(m_appDir));
-    header.resultsFile = QDir::toNativeSeparators(m_model.resultsPath());
-    header.limitSv = m_display.limitSv();
 
     bool cancelled = false;
     Status written;
     {
         JobProgress progress(this, tr("Writing the report\u2026"));
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const QList<results::ReportSet> sets = reportSets(numbers, progress, cancelled);
+        const QString page = reportPage(progress, cancelled);
         if (!cancelled) {
-            const QString page =
-                results::reportHtml(header, sets, m_worksheet ? &m_worksheet->worksheet() : nullptr);
             written = html ? writeReportHtml(page, target)
                            : writeReportPdf(page, target,
                                             [&](int done, int total) { return progress.update(done, total); },
@@ -142,12 +199,13 @@ void ResultViewerWindow::writeReport()
         QApplication::restoreOverrideCursor();
     }
     if (cancelled) {
-        return;
+        return false;
     }
     tell(written);
     if (written) {
         settings().setValue(QLatin1String(kReportFolderKey), QFileInfo(target).absolutePath());
     }
+    return written.ok();
 }
 
 } // namespace kvor::ui

@@ -50,8 +50,10 @@ public:
     bool loadFile(const QString& path);
 
     // File, Report…: the set shown, or the sets chosen in the list, as shown,
-    // into a PDF or HTML file the user names.
-    void writeReport();
+    // into a PDF or HTML file the user names; true when it was written.
+    bool writeReport();
+    // File, Report Preview…: the report in a window first, with Save… there.
+    void previewReport();
     // File, Intake Worksheet…: the worksheet of intakes of these sets.
     void openWorksheet();
     WorksheetPane* worksheet() const;
@@ -141,6 +143,7 @@ private:
     void buildOpenItems(QMenu* file, QAction* before);
     // Report… (resultviewerreport.cpp).
     void buildReportItem(QMenu* file);
+    QString reportPage(JobProgress& progress, bool& cancelled) const;
     QList<results::ReportSet> reportSets(const QList<int>& numbers, JobProgress& progress,
                                          bool& cancelled) const;
     // The caption names an opened file; the run's results keep the plain one.
