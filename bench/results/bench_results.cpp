@@ -345,6 +345,24 @@ int main(int argc, char** argv)
         std::printf("opening a kept results file (File, Open...): model %.1f ms, viewer %.1f ms (the run's own: "
                     "%.1f ms)\n",
                     median(modelOpening), median(viewerOpening), median(opening));
+        // A report of 100 sets spread over the file, chosen in the list, to PDF.
+        windows.openResultsFile(dir.path(), nullptr, kept);
+        if (ui::ResultViewerWindow* viewer = windows.viewer()) {
+            viewer->showSetList(true);
+            auto* list = viewer->findChild<QTableView*>("lstResultSets");
+            QItemSelection chosen;
+            for (int i = 0; i < 100; ++i) {
+                const QModelIndex row = list->model()->index(i * (list->model()->rowCount() / 100), 0);
+                chosen.select(row, row);
+            }
+            list->selectionModel()->select(chosen, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            ui::SaveFileDialog::scriptNext({true, dir.filePath("report.pdf"), {}});
+            const double reporting = millis([&] { viewer->writeReport(); });
+            std::printf("report of %lld sets to PDF: %.0f ms, %.1f MB (goal 5 s)\n",
+                        static_cast<long long>(viewer->selectedSets().size()), reporting,
+                        QFileInfo(dir.filePath("report.pdf")).size() / 1e6);
+            windows.unloadViewer();
+        }
     }
     std::printf(
         "list of sets: opening %.1f ms (worst %.1f); one filter keystroke %.2f ms (worst %.2f, %d sets "
