@@ -489,7 +489,8 @@ Result<QueryRequest> parseArguments(const QStringList& arguments)
         r.scale = unit->scale;
         r.quantity = unit->quantity;
     }
-    if (!doseUnitWord.isEmpty() && !r.intake) {
+    // A batch's lines may carry intakes of their own ("... --intake 1kBq").
+    if (!doseUnitWord.isEmpty() && !r.intake && r.mode != Mode::Batch) {
         return bad(QStringLiteral("--dose-unit"), doseUnitWord, tr("is the unit of the dose of an --intake; give one."));
     }
 
@@ -566,7 +567,8 @@ Output:
                            (default: the program's setting, 0.02)
       --format F           table (default), csv (one value per row) or json
 Batches:
-      --batch FILE         run the command lines of FILE (the engine's input format)
+      --batch FILE         run the command lines of FILE (the engine's input format);
+                           a line may end in --intake A: its dose, then the total
       --from-ini NAME      run the batch stored under NAME in KVORDOSE.INI
   -h, --help               show this help and exit
       --version            show the version and exit
