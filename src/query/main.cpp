@@ -127,6 +127,11 @@ int answerIntakes(const QList<query::BatchLine>& lines, const query::QueryReques
         doses << (line.intake ? query::lineDose(sets.value(), *line.intake, request.doseUnit) : query::LineDose{});
     }
     text += query::intakeTotalText(lines, doses, request.doseUnit).toLocal8Bit();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].intake && !doses[i].dose) {
+            warnings << QStringLiteral("the total of the intakes is incomplete: line %1 %2.").arg(i + 1).arg(doses[i].why);
+        }
+    }
     if (!write(text)) {
         say(QStringLiteral("the answer could not be written to standard output."));
         return kEngineFailed;

@@ -423,7 +423,7 @@ private slots:
             << caesium + "Cs-137 NINHL INGT OCCU TEN UNIT(SV) FULL --intake 1 kBq\r\n" << 0
             << "  line 1, 1 kBq of Cs-137: 6.7E-03\n  line 2, 1 kBq of Cs-137: 1.3E-02\nTotal: 2.0E-02 mSv\n";
         QTest::newRow("a line of two sets")
-            << caesium + "Sr-90 NINHL INGT OCCU TEN UNIT(SV) FULL --intake 1 kBq\r\n" << 0
+            << caesium + "Sr-90 NINHL INGT OCCU TEN UNIT(SV) FULL --intake 1 kBq\r\n" << 1
             << "Total: incomplete (line 2, 1 kBq of Sr-90: it gave 2 result sets)\n";
         QTest::newRow("a bad amount") << caesium + "Cs-137 NINHL INGT OCCU TEN UNIT(SV) FULL --intake -1 kBq\r\n"
                                       << 2 << "--batch line 2: An intake must be more than 0";
