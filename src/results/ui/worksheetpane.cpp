@@ -104,6 +104,13 @@ WorksheetPane::WorksheetPane(ResultViewerWindow* viewer) : QWidget(viewer, Qt::T
     resize(720, 520);
 }
 
+WorksheetPane::~WorksheetPane()
+{
+    // The views go before the models they show, which are members.
+    delete m_rows;
+    delete m_totalsView;
+}
+
 void WorksheetPane::showTotals()
 {
     m_totals.clear();

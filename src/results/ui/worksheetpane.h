@@ -22,6 +22,7 @@ class WorksheetPane : public QWidget
     Q_OBJECT
 public:
     explicit WorksheetPane(ResultViewerWindow* viewer);
+    ~WorksheetPane() override;
 
     results::IntakeWorksheet& worksheet() { return m_sheet; }
     const QStandardItemModel& totalsModel() const { return m_totals; }
