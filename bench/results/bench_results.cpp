@@ -341,6 +341,44 @@ int main(int argc, char** argv)
     }
     std::printf("viewer: opening %.1f ms, >> %.2f ms, < %.2f ms (medians of %lld)\n", median(opening),
                 median(toLast), median(back), static_cast<long long>(opening.size()));
+    // The same file kept under another name and opened as File, Open does:
+    // the model alone, and the viewer from nothing to set 1 shown.
+    {
+        windows.unloadViewer();
+        const QString kept = dir.filePath("results.txt");
+        QFile::copy(path, kept);
+        QList<double> modelOpening;
+        QList<double> viewerOpening;
+        for (int round = 0; round < 5; ++round) {
+            modelOpening << millis([&] {
+                results::ResultViewerModel model(dir.path());
+                (void)model.openFile(kept);
+            });
+            viewerOpening << millis([&] { windows.openResultsFile(dir.path(), nullptr, kept); });
+            windows.unloadViewer();
+        }
+        std::printf("opening a kept results file (File, Open...): model %.1f ms, viewer %.1f ms (the run's own: "
+                    "%.1f ms)\n",
+                    median(modelOpening), median(viewerOpening), median(opening));
+        // A report of 100 sets spread over the file, chosen in the list, to PDF.
+        windows.openResultsFile(dir.path(), nullptr, kept);
+        if (ui::ResultViewerWindow* viewer = windows.viewer()) {
+            viewer->showSetList(true);
+            auto* list = viewer->findChild<QTableView*>("lstResultSets");
+            QItemSelection chosen;
+            for (int i = 0; i < 100; ++i) {
+                const QModelIndex row = list->model()->index(i * (list->model()->rowCount() / 100), 0);
+                chosen.select(row, row);
+            }
+            list->selectionModel()->select(chosen, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            ui::SaveFileDialog::scriptNext({true, dir.filePath("report.pdf"), {}});
+            const double reporting = millis([&] { viewer->writeReport(); });
+            std::printf("report of %lld sets to PDF: %.0f ms, %.1f MB (goal 5 s)\n",
+                        static_cast<long long>(viewer->selectedSets().size()), reporting,
+                        QFileInfo(dir.filePath("report.pdf")).size() / 1e6);
+            windows.unloadViewer();
+        }
+    }
     std::printf(
         "list of sets: opening %.1f ms (worst %.1f); one filter keystroke %.2f ms (worst %.2f, %d sets "
         "left); choosing a set %.2f ms (worst %.2f)\n",

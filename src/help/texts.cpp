@@ -98,6 +98,7 @@ QStringList viewerKeyLines()
         AboutText::tr("   Ctrl+F: Find Set, the cursor in the list's filter"),
         AboutText::tr("   Ctrl+C: copy the chosen cells;  Ctrl+Shift+C: copy the whole set"),
         AboutText::tr("   Ctrl+E: Export;  Ctrl+P: Print;  Ctrl+S: Save"),
+        AboutText::tr("   Ctrl+O: open a results file kept from an earlier run (or drop it on the window)"),
         AboutText::tr("   F1: help on the pane in use;  Esc: close the viewer (the results stay)"),
     };
 }

@@ -4,6 +4,7 @@
 #include "app/appfolder.h"
 #include "common/files.h"
 #include "query/queryengine.h"
+#include "query/queryintakes.h"
 #include "query/queryoutput.h"
 #include "query/queryrequest.h"
 #include "results/doseunits.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <algorithm>
 #include <cstdio>
 #include <kvor/version.h>
 
@@ -88,6 +90,58 @@ Result<QStringList> storedBatch(const QString& appDir, const QString& name)
                                                                 names.join(QStringLiteral(", "))));
 }
 
+// A batch whose lines carry intakes of their own: each line answered alone
+// with its intake (so that its sets are known to be its own), then the doses
+// and their total.
+int answerIntakes(const QList<query::BatchLine>& lines, const query::QueryRequest& request,
+                  const QString& programDir)
+{
+    if (request.format != query::Format::Table) {
+        say(QStringLiteral("--intake on the lines of --batch gives a table only; leave out --format."));
+        return kBadRequest;
+    }
+    QByteArray text;
+    QStringList warnings;
+    QList<query::LineDose> doses;
+    bool shown = false;
+    for (const query::BatchLine& line : lines) {
+        query::QueryRequest one = request;
+        if (line.intake) {
+            one.intake = line.intake;
+        }
+        const Result<QByteArray> results =
+            query::runEngine({line.commandLine}, programDir, DoseEngine::defaultHostPath());
+        if (!results) {
+            say(results.reasons().join(u' ').replace(QLatin1String(kCrLf), QStringLiteral(" ")));
+            return kEngineFailed;
+        }
+        const auto sets = query::readSets(results.value());
+        if (!sets) {
+            say(sets.reasons().value(0));
+            return kEngineFailed;
+        }
+        const query::Answer answer = query::answer(sets.value(), one, results.value());
+        text += answer.text + '\n';
+        warnings += answer.warnings;
+        shown = shown || answer.setsShown > 0;
+        doses << (line.intake ? query::lineDose(sets.value(), *line.intake, request.doseUnit) : query::LineDose{});
+    }
+    text += query::intakeTotalText(lines, doses, request.doseUnit).toLocal8Bit();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].intake && !doses[i].dose) {
+            warnings << QStringLiteral("the total of the intakes is incomplete: line %1 %2.").arg(i + 1).arg(doses[i].why);
+        }
+    }
+    if (!write(text)) {
+        say(QStringLiteral("the answer could not be written to standard output."));
+        return kEngineFailed;
+    }
+    for (const QString& w : warnings) {
+        say(QStringLiteral("warning: ") + w);
+    }
+    return warnings.isEmpty() && shown ? kAnswered : kAnsweredWithWarnings;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -125,6 +179,14 @@ int main(int argc, char** argv)
         if (!lines) {
             say(lines.reasons().value(0));
             return kBadRequest;
+        }
+        const auto split = query::splitIntakes(lines.value());
+        if (!split) {
+            say(split.reasons().value(0));
+            return kBadRequest;
+        }
+        if (std::any_of(split.value().begin(), split.value().end(), [](const auto& l) { return l.intake; })) {
+            return answerIntakes(split.value(), request, programDir);
         }
         commandLines = lines.value();
         break;

@@ -489,7 +489,8 @@ Result<QueryRequest> parseArguments(const QStringList& arguments)
         r.scale = unit->scale;
         r.quantity = unit->quantity;
     }
-    if (!doseUnitWord.isEmpty() && !r.intake) {
+    // A batch's lines may carry intakes of their own ("... --intake 1kBq").
+    if (!doseUnitWord.isEmpty() && !r.intake && r.mode != Mode::Batch) {
         return bad(QStringLiteral("--dose-unit"), doseUnitWord, tr("is the unit of the dose of an --intake; give one."));
     }
 
@@ -557,15 +558,17 @@ Output:
       --type T             only the sets of absorption type F, M, S or V
       --f1 X               only the sets of gut transfer factor X
       --unit U             Sv/Bq (as the engine writes), mSv/MBq, uSv/kBq, rem/uCi,
-                           or Gy/Bq, mGy/MBq, uGy/kBq, rad/uCi (asks for absorbed dose)
-      --intake A           the committed dose of an intake of A (Bq, kBq, MBq, uCi,
-                           nCi), such as 10kBq
+                           mrem/pCi, or Gy/Bq, mGy/MBq, uGy/kBq, rad/uCi, mrad/pCi
+                           (asks for absorbed dose)
+      --intake A           the committed dose of an intake of A (Bq, kBq, MBq, GBq,
+                           pCi, nCi, uCi, mCi), such as 10kBq
       --dose-unit D        the unit of that dose: Sv, mSv, uSv, rem, mrem (default Sv)
       --limit L            the annual dose limit in Sv for the ALI of a worker
                            (default: the program's setting, 0.02)
       --format F           table (default), csv (one value per row) or json
 Batches:
-      --batch FILE         run the command lines of FILE (the engine's input format)
+      --batch FILE         run the command lines of FILE (the engine's input format);
+                           a line may end in --intake A: its dose, then the total
       --from-ini NAME      run the batch stored under NAME in KVORDOSE.INI
   -h, --help               show this help and exit
       --version            show the version and exit

@@ -130,7 +130,7 @@ bool sameUnit(QStringView typed, QStringView ascii)
     }
     for (qsizetype i = 0; i < t.size(); ++i) {
         const bool partStart = i == 0 || ascii[i - 1] == u'/';
-        const bool prefix = partStart && QStringView(u"mMkun").contains(ascii[i]);
+        const bool prefix = partStart && QStringView(u"mMGkunp").contains(ascii[i]);
         if (prefix ? t[i] != ascii[i] : t[i].toLower() != ascii[i].toLower()) {
             return false;
         }
@@ -151,19 +151,22 @@ struct Factor
 };
 
 // From per Bq to the scale.
-constexpr std::array<Factor, kCoefficientScaleCount> kScaleFactors{{{1, 0}, {1, 9}, {1, 9}, {37, 5}}};
+// 1 Sv/Bq = 1E5 mrem/Bq = 1E5 x 3.7E-2 mrem/pCi.
+constexpr std::array<Factor, kCoefficientScaleCount> kScaleFactors{{{1, 0}, {1, 9}, {1, 9}, {37, 5}, {37, 2}}};
 // From the unit to Bq.
-constexpr std::array<Factor, kActivityUnitCount> kActivityFactors{{{1, 0}, {1, 3}, {1, 6}, {37, 3}, {37, 0}}};
+constexpr std::array<Factor, kActivityUnitCount> kActivityFactors{
+    {{1, 0}, {1, 3}, {1, 6}, {37, 3}, {37, 0}, {37, -3}, {37, 6}, {1, 9}}};
 // From Sv (Gy) to the unit.
 constexpr std::array<Factor, kDoseUnitCount> kDoseFactors{{{1, 0}, {1, 3}, {1, 6}, {1, 2}, {1, 5}}};
 
-constexpr std::array<const char*, kActivityUnitCount> kActivityNames{"Bq", "kBq", "MBq", "uCi", "nCi"};
+constexpr std::array<const char*, kActivityUnitCount> kActivityNames{"Bq",  "kBq", "MBq", "uCi",
+                                                                     "nCi", "pCi", "mCi", "GBq"};
 constexpr std::array<const char*, kDoseUnitCount> kSvDoseNames{"Sv", "mSv", "uSv", "rem", "mrem"};
 constexpr std::array<const char*, kDoseUnitCount> kGyDoseNames{"Gy", "mGy", "uGy", "rad", "mrad"};
 constexpr std::array<const char*, kCoefficientScaleCount> kSvScaleNames{"Sv/Bq", "mSv/MBq", "uSv/kBq",
-                                                                        "rem/uCi"};
+                                                                        "rem/uCi", "mrem/pCi"};
 constexpr std::array<const char*, kCoefficientScaleCount> kGyScaleNames{"Gy/Bq", "mGy/MBq", "uGy/kBq",
-                                                                        "rad/uCi"};
+                                                                        "rad/uCi", "mrad/pCi"};
 
 template <typename T> std::size_t at(T e)
 {
@@ -414,7 +417,7 @@ std::optional<DoseUnit> doseUnitOfName(QStringView name)
 
 Result<Intake> parseIntake(QStringView text)
 {
-    const QString units = tr("Bq, kBq, MBq, uCi or nCi");
+    const QString units = tr("Bq, kBq, MBq, GBq, pCi, nCi, uCi or mCi");
     text = text.trimmed();
     if (text.isEmpty()) {
         return Status::failure(tr("An intake needs an amount and a unit (%1), for example 10 kBq.").arg(units));
@@ -492,6 +495,26 @@ std::optional<AnnualLimit> annualLimit(const QString& e50Cell, const QString& li
     out.aliMicroCurie = formatDecimal(*quotient(*limit, perMicroCurie, s));
     out.dacBqPerM3 = formatDecimal(*quotient(*limit, perAir, s));
     return out;
+}
+
+Result<QString> parseAnnualLimit(QStringView text)
+{
+    const QString typed = text.trimmed().toString();
+    const auto value = parseDecimal(typed);
+    if (!value || value->digits == 0 || value->negative) {
+        return Status::failure(
+            tr("The dose limit must be a number of Sv greater than 0, such as 0.02, not \"%1\".").arg(typed));
+    }
+    // Exactly: the place of the first digit tells whether it is below 1 Sv,
+    // and at that place only 1 itself (1, 1.0, 1.00) is not above.
+    const QString digits = QString::number(value->digits);
+    const int leading = value->exponent + int(digits.size()) - 1;
+    const bool isOne = leading == 0 && digits.first(1) == u"1" && digits.count(u'0') == digits.size() - 1;
+    if (leading > 0 || (leading == 0 && !isOne)) {
+        return Status::failure(
+            tr("A dose limit of %1 Sv is more than 1 Sv; type the limit in Sv (0.02 for 20 mSv).").arg(typed));
+    }
+    return typed;
 }
 
 QString annualLimitOrDefault(const QString& setting)

@@ -50,8 +50,9 @@ enum class CoefficientScale
     MilliPerMega, // mSv/MBq, mGy/MBq
     MicroPerKilo, // uSv/kBq, uGy/kBq
     OldUnits,     // rem/uCi, rad/uCi
+    MilliPerPico, // mrem/pCi, mrad/pCi
 };
-inline constexpr int kCoefficientScaleCount = 4;
+inline constexpr int kCoefficientScaleCount = 5;
 
 enum class DoseQuantity
 {
@@ -91,8 +92,16 @@ enum class ActivityUnit
     MBq,
     uCi,
     nCi,
+    // Added later; the values above are kept in users' settings.
+    pCi,
+    mCi,
+    GBq,
 };
-inline constexpr int kActivityUnitCount = 5;
+inline constexpr int kActivityUnitCount = 8;
+// The order a list offers them in: by size, the becquerels first.
+inline constexpr ActivityUnit kActivityUnitOrder[kActivityUnitCount]{
+    ActivityUnit::Bq,  ActivityUnit::kBq, ActivityUnit::MBq, ActivityUnit::GBq,
+    ActivityUnit::pCi, ActivityUnit::nCi, ActivityUnit::uCi, ActivityUnit::mCi};
 
 enum class DoseUnit
 {
@@ -135,6 +144,10 @@ QString doseFromIntake(const QString& coefficientCell, const Intake& intake, Dos
 
 // The annual dose limit ALI is computed from, in Sv, when none is set.
 inline constexpr char kDefaultAnnualLimitSv[] = "0.02";
+// The limit as the user types it, in Sv: a positive number up to 1 Sv (more
+// is a slip, a value in mSv typed as Sv), returned as typed without blanks;
+// refused with the reason.
+Result<QString> parseAnnualLimit(QStringView text);
 // The per-user setting that holds the limit, in Sv.
 inline constexpr char kAnnualLimitSetting[] = "Viewer/Annual dose limit (Sv)";
 // Air breathed by a worker in a working year, in m3: DAC = ALI / this.

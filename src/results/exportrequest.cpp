@@ -44,6 +44,12 @@ Status ExportRequest::checkTarget() const
     if (m_target.isEmpty() || QFileInfo(m_target).isDir()) {
         return Status::failure(resultsmessages::cannotSave(m_target));
     }
+    if (!m_source.isEmpty() && QFileInfo::exists(m_target) &&
+        QFileInfo(m_target).canonicalFilePath() == QFileInfo(m_source).canonicalFilePath()) {
+        return Status::failure(resultsmessages::cannotSave(m_target) + QLatin1String(kCrLf) +
+                               files::problemLine(m_target, resultsmessages::ResultsText::tr(
+                                                                "this is the results file shown")));
+    }
     if (const auto own = programfiles::ownFileAt(m_target, programfiles::folders(m_appDir))) {
         return Status::failure(programfiles::refusalMessage(m_target, *own));
     }

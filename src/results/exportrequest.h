@@ -41,9 +41,13 @@ public:
     // folder of the last export.
     QString startFolder(const QString& remembered) const { return results::startFolder(m_appDir, remembered); }
 
+    // The results file exported from, when it is one opened from elsewhere:
+    // it is only read, never written over.
+    void setSource(const QString& path) { m_source = path; }
+
     // The reason when the target must not be written: none given, a folder,
-    // or one of the program's own files (through a link or in any letter
-    // case too).
+    // the results file exported from, or one of the program's own files
+    // (through a link or in any letter case too).
     Status checkTarget() const;
 
     // The sets to write, as CsvExport::run takes them.
@@ -58,6 +62,7 @@ private:
     Range m_range = Range::AllSets;
     ExportShape m_shape = ExportShape::Wide;
     QString m_target;
+    QString m_source;
 };
 
 } // namespace kvor::results

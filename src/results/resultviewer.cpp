@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "common/workingfiles.h"
+#include "results/resultsdocument.h"
 #include "results/resultsmessages.h"
 
 #include <QFile>
@@ -27,6 +28,9 @@ ResultViewerModel::ResultViewerModel(QString appDir, QObject* parent)
 
 QString ResultViewerModel::resultsPath() const
 {
+    if (!m_opened.isEmpty()) {
+        return m_opened;
+    }
     return files::resolve(m_appDir, workingfiles::kResults);
 }
 
@@ -40,36 +44,31 @@ QString ResultViewerModel::tableWarning() const
     return m_grid && m_tableDamaged ? messages::tableDamaged() : QString();
 }
 
-Status ResultViewerModel::countResultSets()
+ResultViewerModel::Counted ResultViewerModel::countFile(const QString& path) const
 {
-    m_setCount = 0;
-    m_setsInFile = 0;
-    m_cutSet = 0;
-    m_index.reset();
-    m_setList->setSets({});
-    m_setListLoaded = false;
-    const QString path = resultsPath();
+    Counted c;
     if (!FileExists(path)) {
-        return Status::failure(messages::cannotFind());
+        c.status = Status::failure(messages::cannotFind());
+        return c;
     }
     QFile file(path);
     const QFileInfo before(path);
     if (!files::openForReading(file, QIODevice::Unbuffered)) {
-        return Status::failure(messages::cannotRead());
+        c.status = Status::failure(messages::cannotRead());
+        return c;
     }
     CountOutcome counted = countSets(file, m_blockSize);
     file.close();
-    m_setCount = static_cast<qint16>(std::min(counted.count, kMaxSetCount));
-    m_setsInFile = counted.count;
-    Status status;
+    c.setCount = static_cast<qint16>(std::min(counted.count, kMaxSetCount));
+    c.setsInFile = counted.count;
     if (counted.failed) {
-        status = Status::failure(messages::cannotRead());
+        c.status = Status::failure(messages::cannotRead());
     } else if (counted.count > kMaxSetCount) {
-        status = Status::failure(messages::setsPastViewer(counted.count, kMaxSetCount));
+        c.status = Status::failure(messages::setsPastViewer(counted.count, kMaxSetCount));
     }
     if (counted.index.complete && counted.index.cutSet > 0) {
-        m_cutSet = counted.index.cutSet;
-        status.addReason(messages::endsInsideSet(m_cutSet));
+        c.cutSet = counted.index.cutSet;
+        c.status.addReason(messages::endsInsideSet(c.cutSet));
     }
     // The index stands for this file only as long as it is not changed.
     const QFileInfo after(path);
@@ -77,9 +76,50 @@ Status ResultViewerModel::countResultSets()
         counted.index.path = path;
         counted.index.size = after.size();
         counted.index.modifiedMs = modifiedMs(after);
-        m_index = std::move(counted.index);
+        c.index = std::move(counted.index);
     }
+    return c;
+}
+
+void ResultViewerModel::adopt(Counted counted)
+{
+    m_setCount = counted.setCount;
+    m_setsInFile = counted.setsInFile;
+    m_cutSet = counted.cutSet;
+    m_index = std::move(counted.index);
+    m_setList->setSets({});
+    m_setListLoaded = false;
+}
+
+Status ResultViewerModel::countResultSets()
+{
+    Counted counted = countFile(resultsPath());
+    Status status = std::move(counted.status);
+    adopt(std::move(counted));
     return status;
+}
+
+ResultViewerModel::Step ResultViewerModel::openFile(const QString& path)
+{
+    if (Status usable = checkResultsDocument(path); !usable) {
+        return {false, usable};
+    }
+    Counted counted = countFile(path);
+    // A count that failed, or found nothing, leaves the viewer as it was: the
+    // file is not one the viewer can show.
+    if (counted.setsInFile == 0) {
+        return {false, Status::failure(noSetInDocument(path))};
+    }
+    if (!counted.index) {
+        return {false, Status::failure(changedWhileOpening(path))};
+    }
+    Status status = std::move(counted.status);
+    m_opened = QFileInfo(path).absoluteFilePath();
+    adopt(std::move(counted));
+    emit fileChanged();
+    m_nextEnabled = true;
+    status.append(finishLoading());
+    return {true, std::move(status)};
 }
 
 const SetIndex* ResultViewerModel::validIndex(const QString& path) const

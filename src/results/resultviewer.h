@@ -83,7 +83,16 @@ public:
     ResultSetFilterModel& setFilter() { return *m_setFilter; }
     const ResultSetFilterModel& setFilter() const { return *m_setFilter; }
 
+    // The file shown: the run's results file of the application folder, or
+    // the file opened with openFile.
     QString resultsPath() const;
+    // The file opened with openFile, empty while the run's results are shown.
+    QString openedFile() const { return m_opened; }
+    // Shows set 1 of a results file kept from an earlier run, which from then
+    // on is only read; `moved` when it was taken. A file that cannot be
+    // opened or holds no set is refused with the reason, and the viewer keeps
+    // what it showed.
+    Step openFile(const QString& path);
     // The positions of the sets found by counting, while the file is unchanged.
     const SetIndex* setIndex() const { return validIndex(resultsPath()); }
 
@@ -93,6 +102,8 @@ public:
     void setUseIndex(bool use) { m_useIndex = use; }
 
 signals:
+    // openFile put another file in place of the one shown.
+    void fileChanged();
     // A showResultSet set a new grid (the table model holds it by then).
     void gridChanged();
     // A step moved: the current set, its captions, the numbers and the
@@ -101,10 +112,21 @@ signals:
     void setShown(int number);
 
 private:
+    struct Counted
+    {
+        qint16 setCount = 0;
+        int setsInFile = 0;
+        int cutSet = 0;
+        std::optional<SetIndex> index;
+        Status status;
+    };
+    Counted countFile(const QString& path) const;
+    void adopt(Counted counted);
     Status showCurrent();
     const SetIndex* validIndex(const QString& path) const;
 
     QString m_appDir;
+    QString m_opened;
     qint16 m_setCount = 0;
     int m_setsInFile = 0;
     int m_cutSet = 0;

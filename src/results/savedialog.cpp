@@ -123,11 +123,24 @@ void SaveResultsModel::pickFile(const QString& name)
     m_fileName = join(m_folder, name);
 }
 
+QString SaveResultsModel::source() const
+{
+    return m_source.isEmpty() ? files::resolve(m_appDir, workingfiles::kResults) : m_source;
+}
+
 Status SaveResultsModel::saveCopy() const
 {
-    const QString source = files::resolve(m_appDir, workingfiles::kResults);
+    const QString source = this->source();
     if (!FileExists(source)) {
         return Status::failure(resultsmessages::cannotFind());
+    }
+    // An opened file is only read; a copy onto itself would replace it.
+    const QFileInfo target(m_fileName);
+    if (!m_source.isEmpty() && target.exists() &&
+        target.canonicalFilePath() == QFileInfo(source).canonicalFilePath()) {
+        return Status::failure(resultsmessages::cannotSave(m_fileName) + QLatin1String(kCrLf) +
+                               files::problemLine(m_fileName, resultsmessages::ResultsText::tr(
+                                                                  "this is the results file shown")));
     }
     // A copy over the engine or its table breaks every later run.
     if (const auto own = programfiles::ownFileAt(m_fileName, programfiles::folders(m_appDir))) {

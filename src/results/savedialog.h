@@ -55,12 +55,18 @@ public:
     // The user edits the file name.
     void setFileName(const QString& text) { m_fileName = text; }
 
+    // The file copied: a results file opened in the viewer; empty for the
+    // run's results file of the application folder.
+    void setSource(const QString& path) { m_source = path; }
+    QString source() const;
+
     // Copies the results file to the file name, replacing any file there but
-    // the program's own; the reason when it could not.
+    // the program's own and the source itself; the reason when it could not.
     Status saveCopy() const;
 
 private:
     QString m_appDir;
+    QString m_source;
     QString m_drive;
     QString m_folder;
     QString m_pattern;

@@ -4,7 +4,9 @@
 #include "app/ui/formmain.h"
 #include "app/ui/shell.h"
 #include "common/messagebox.h"
+#include "common/ui/dialogs.h"
 #include "common/ui/windows.h"
+#include "../testwindows.h"
 #include "help/launcher.h"
 #include "request/linewords.h"
 #include "results/ui/saveresultsdialog.h"
@@ -13,6 +15,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
@@ -164,6 +173,8 @@ private slots:
                               << "&Save" << QKeySequence("Ctrl+S");
         QTest::newRow("Exit") << "mnuExit"
                               << "E&xit" << QKeySequence("Ctrl+Q");
+        QTest::newRow("Open Results") << "mnuOpenResults"
+                                      << "Open &Results\u2026" << QKeySequence("Ctrl+Shift+O");
         QTest::newRow("General Info") << "mnuImportant"
                                       << "&General Info" << QKeySequence("F1");
     }
@@ -182,6 +193,7 @@ private slots:
         QTest::addColumn<QKeySequence>("keys");
         QTest::newRow("F1") << "mnuImportant" << QKeySequence("F1");
         QTest::newRow("Ctrl+O") << "mnuLoad" << QKeySequence("Ctrl+O");
+        QTest::newRow("Ctrl+Shift+O") << "mnuOpenResults" << QKeySequence("Ctrl+Shift+O");
     }
     void theKeysReachTheirMenuItems()
     {
@@ -406,6 +418,50 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(again));
         QTest::keyClick(child<QLineEdit>(again, "Text1"), Qt::Key_Escape);
         QTRY_VERIFY(!again->isVisible());
+    }
+
+    // A results file kept elsewhere opens in the viewer from the main window's
+    // File menu, its recent files and a drop; the file stays as it was.
+    void opensAResultsFileFromTheMainWindow()
+    {
+        QTemporaryDir kept;
+        const QString path = kept.filePath("results.txt");
+        QByteArray set = "Nuclide: Cs-137\r\nLINE 2\r\nLINE 3\r\nLINE 4\r\nLINE 5\r\n";
+        set += QByteArray("Organ").leftJustified(28, ' ') + "   50 yr\r\n";
+        set += QByteArray(" Effective dose").leftJustified(28, ' ') + "  6.70E-09\r\n";
+        QVERIFY(writeFile(path, set));
+        const QDateTime stamp = QFileInfo(path).lastModified();
+        kvor::ui::OpenFileDialog::scriptNext({true, path});
+        m_form->findChild<QAction*>("mnuOpenResults")->trigger();
+        QWidget* viewer = kvor::test::findWindow("frmResultTables");
+        QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(viewer->findChild<QLabel*>("lblNuclideName")->text(), QStringLiteral("Nuclide: Cs-137"));
+        QCOMPARE(MessageBox::takeShown().size(), 0);
+        viewer->findChild<QAction*>("mnuClose")->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!kvor::test::findWindow("frmResultTables"));
+
+        auto* recent = m_form->findChild<QMenu*>("mnuRecentResults");
+        emit recent->aboutToShow();
+        QAction* first = recent->findChild<QAction*>("mnuRecentFile1");
+        QVERIFY(first);
+        first->trigger();
+        viewer = kvor::test::findWindow("frmResultTables");
+        QVERIFY(viewer && viewer->isVisible());
+        viewer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_form, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(m_form, &dropped);
+        QTRY_VERIFY(kvor::test::findWindow("frmResultTables"));
+        kvor::test::findWindow("frmResultTables")->close();
+        QCOMPARE(QFileInfo(path).lastModified(), stamp);
+        QCOMPARE(QFileInfo(path).size(), set.size());
     }
 
     // Last: closing the main window ends the program's event loop for good.

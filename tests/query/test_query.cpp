@@ -478,6 +478,42 @@ private slots:
                  rows[2 * kSets].constData());
     }
 
+    // Intakes on the lines of a batch: each line's committed effective dose
+    // and the total, by hand: 1 kBq x 6.7E-09 Sv/Bq (Cs-137 inhaled, type F,
+    // 5 um) = 6.7E-03 mSv; 1 kBq x 1.3E-08 Sv/Bq (ingested) = 1.3E-02 mSv;
+    // 1.97E-02 kept to the coarser place: 2.0E-02 mSv. A line of several sets
+    // leaves the total incomplete, naming it; a bad amount names its line.
+    void batchIntakesAreSummed_data()
+    {
+        QTest::addColumn<QByteArray>("batch");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        const QByteArray caesium = "Cs-137 INHL NINGT SIZE(5.0) OCCU TEN UNIT(SV) FULL --intake 1kBq\r\n";
+        QTest::newRow("two intakes")
+            << caesium + "Cs-137 NINHL INGT OCCU TEN UNIT(SV) FULL --intake 1 kBq\r\n" << 0
+            << "  line 1, 1 kBq of Cs-137: 6.7E-03\n  line 2, 1 kBq of Cs-137: 1.3E-02\nTotal: 2.0E-02 mSv\n";
+        QTest::newRow("a line of two sets")
+            << caesium + "Sr-90 NINHL INGT OCCU TEN UNIT(SV) FULL --intake 1 kBq\r\n" << 1
+            << "Total: incomplete (line 2, 1 kBq of Sr-90: it gave 2 result sets)\n";
+        QTest::newRow("a bad amount") << caesium + "Cs-137 NINHL INGT OCCU TEN UNIT(SV) FULL --intake -1 kBq\r\n"
+                                      << 2 << "--batch line 2: An intake must be more than 0";
+    }
+    void batchIntakesAreSummed()
+    {
+        QFETCH(QByteArray, batch);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("intakes.in"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(batch);
+        file.close();
+        const Ran ran = runQuery({"--batch", file.fileName(), "--dose-unit", "mSv"});
+        QCOMPARE(ran.exitCode, exitCode);
+        const QString shown = QString::fromUtf8(ran.out) + ran.err;
+        QVERIFY2(shown.contains(said), qPrintable(shown.right(600)));
+    }
+
     void batchFileAndStoredBatch()
     {
         QTemporaryDir dir;

@@ -28,6 +28,10 @@ private slots:
         QTest::newRow("Gy/Bq as held") << "1.2E-10" << "Gy/Bq" << "1.2E-10";
         QTest::newRow("mGy/MBq") << "1.2E-10" << "mGy/MBq" << "1.2E-01";
         QTest::newRow("rad/uCi") << "1.0E-09" << "rad/µCi" << "3.7E-03";
+        // 1 Sv/Bq = 1E5 mrem/Bq, 1 pCi = 0.037 Bq: 6.7E-9 x 1E5 x 0.037 = 2.479E-5.
+        QTest::newRow("mrem/pCi 6.7E-9 x 3.7E3 = 2.479E-5") << "6.7E-09" << "mrem/pCi" << "2.5E-05";
+        QTest::newRow("mrem/pCi three figures") << "   1.23E-08" << "mrem/pCi" << "   4.55E-05";
+        QTest::newRow("mrad/pCi 1E-9 x 3.7E3") << "1.0E-09" << "mrad/pCi" << "3.7E-06";
         // Only a whole number in the engine's form is a value; the rest stands as written.
         QTest::newRow("no exponent") << "0.00012" << "mSv/MBq" << "0.00012";
         QTest::newRow("cut after a point") << "        1." << "mSv/MBq" << "        1.";
@@ -58,6 +62,8 @@ private slots:
         QTest::newRow("micro sign") << "µGy/kBq" << "µGy/kBq";
         QTest::newRow("old units") << "REM/uCi" << "rem/µCi";
         QTest::newRow("rad") << "rad/uCi" << "rad/µCi";
+        QTest::newRow("mrem/pCi") << "mrem/pci" << "mrem/pCi";
+        QTest::newRow("pico is not peta") << "mrem/PCi" << "";
         QTest::newRow("mixed scale") << "mSv/Bq" << "";
         QTest::newRow("non-ASCII") << "Зв/Бк" << "";
         QTest::newRow("blanks around") << " Sv/Bq " << "Sv/Bq";
@@ -85,6 +91,13 @@ private slots:
         QTest::newRow("1 uCi in mrem") << "6.7E-09" << "1 µCi" << "mrem" << "2.5E+01";
         QTest::newRow("1 nCi = 37 Bq, in uSv") << "6.7E-09" << "1 nCi" << "uSv" << "2.5E-01";
         QTest::newRow("2.5 MBq ingested, Sv") << "1.4E-08" << "2.5 MBq" << "Sv" << "3.5E-02";
+        // 1 pCi = 0.037 Bq: 1000 pCi = 37 Bq; x 6.7E-9 = 2.479E-7 Sv = 2.479E-2 mrem.
+        QTest::newRow("1000 pCi in mrem") << "6.7E-09" << "1000 pCi" << "mrem" << "2.5E-02";
+        QTest::newRow("1 pCi in uSv") << "6.7E-09" << "1 pCi" << "uSv" << "2.5E-04";
+        // 1 mCi = 3.7E7 Bq: x 6.7E-9 = 0.2479 Sv.
+        QTest::newRow("1 mCi in Sv") << "6.7E-09" << "1 mCi" << "Sv" << "2.5E-01";
+        // 2 GBq x 1.4E-8 = 28 Sv = 2.8E4 mSv.
+        QTest::newRow("2 GBq in mSv") << "1.4E-08" << "2 GBq" << "mSv" << "2.8E+04";
         QTest::newRow("exponent in the amount") << "1.3E-08" << "2E3 Bq" << "uSv" << "2.6E+01";
         QTest::newRow("cell width kept") << "   1.3E-08" << "1 Bq" << "Sv" << "   1.3E-08";
         QTest::newRow("n/a stays") << "       n/a" << "10 kBq" << "mSv" << "       n/a";
@@ -116,6 +129,9 @@ private slots:
         QTest::newRow("empty") << "" << "amount";
         QTest::newRow("unknown unit") << "10 furlongs" << "furlongs";
         QTest::newRow("milli is not mega") << "10 mBq" << "mBq";
+        QTest::newRow("pico is not peta") << "10 PCi" << "PCi";
+        QTest::newRow("giga is written G") << "10 gBq" << "gBq";
+        QTest::newRow("absurd in mCi: 3.7E18 Bq") << "1E+11 mCi" << "1E+18";
         QTest::newRow("non-ASCII unit") << "10 кБк" << "кБк";
         QTest::newRow("non-ASCII digits") << "١٠ kBq" << "amount";
     }
@@ -133,6 +149,40 @@ private slots:
         QVERIFY(parseIntake(u"1E+18 Bq"));
         QCOMPARE(intakeText(parseIntake(u"2.5E3Bq").value()), QStringLiteral("2500 Bq"));
         QCOMPARE(intakeText(parseIntake(u"0.5 uCi").value()), QStringLiteral("0.5 µCi"));
+    }
+
+    // The dose limit as typed in the viewer: Sv, above 0 and at most 1.
+    void annualLimitTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("limit"); // empty: refused
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("20 mSv") << "0.02" << "0.02" << "";
+        QTest::newRow("blanks") << " 0.05 " << "0.05" << "";
+        QTest::newRow("exponent") << "5E-2" << "5E-2" << "";
+        QTest::newRow("1 Sv") << "1" << "1" << "";
+        QTest::newRow("1.00 Sv") << "1.00" << "1.00" << "";
+        QTest::newRow("just above 1") << "1.000001" << "" << "more than 1 Sv";
+        QTest::newRow("mSv typed as Sv") << "20" << "" << "more than 1 Sv";
+        QTest::newRow("1e400") << "1e400" << "" << "more than 1 Sv";
+        QTest::newRow("zero") << "0" << "" << "greater than 0";
+        QTest::newRow("negative") << "-0.02" << "" << "greater than 0";
+        QTest::newRow("NaN") << "NaN" << "" << "greater than 0";
+        QTest::newRow("text") << "twenty" << "" << "greater than 0";
+        QTest::newRow("empty") << "" << "" << "greater than 0";
+    }
+    void annualLimitTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, limit);
+        QFETCH(QString, reason);
+        const auto parsed = parseAnnualLimit(typed);
+        QCOMPARE(parsed.ok(), !limit.isEmpty());
+        if (parsed) {
+            QCOMPARE(parsed.value(), limit);
+        } else {
+            QVERIFY2(parsed.reasons().join(u' ').contains(reason), qPrintable(parsed.reasons().join(u' ')));
+        }
     }
 
     // ALI = 0.02 Sv / e(50), DAC = ALI / 2,400 m3, by hand:

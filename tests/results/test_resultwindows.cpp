@@ -877,8 +877,9 @@ private slots:
         QWidget* w = load(file);
         auto* grid = in<QTableView>(w, "Grid1");
         auto* units = in<QComboBox>(w, "cboUnits");
-        QCOMPARE(units->count(), 4);
+        QCOMPARE(units->count(), 5);
         QCOMPARE(units->itemText(0), QStringLiteral("Sv/Bq"));
+        QCOMPARE(units->itemText(4), QStringLiteral("mrem/pCi"));
         QVERIFY(!units->toolTip().isEmpty());
         QCOMPARE(grid->model()->index(0, 1).data().toString(), QStringLiteral("   6.3E-09"));
         units->setCurrentIndex(1);
@@ -952,6 +953,58 @@ private slots:
         QCOMPARE(in<QComboBox>(w, "cboDoseUnit")->currentIndex(), 2);
         QCOMPARE(in<QTableView>(w, "Grid1")->model()->index(0, 1).data().toString().trimmed(),
                  QStringLiteral("6.3E+00"));
+    }
+
+    // The dose limit behind the ALI is typed beside it and kept; a limit
+    // that is no limit says why and leaves the ALI as it was.
+    void theDoseLimitIsTypedAndKept()
+    {
+        const QByteArray file = crlf(
+            {"Nuclide: Cs-137   Element: Caesium   Half-life: 30.0y",
+             "Subject: Adult Worker   Route: Inhalation   AMAD: 5.0 microns",
+             "Absorption type: F   Chemical form: -   Gut transfer factor f1: 1.0",
+             "Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq", "Source: dose.csv",
+             fixtures::tableLine(" Organ / tissue", {"To age 70"}), fixtures::effectiveDose({"6.7E-09"})});
+        QWidget* w = load(file);
+        auto* limit = in<QLineEdit>(w, "txtAnnualLimit");
+        QCOMPARE(limit->text(), QStringLiteral("0.02"));
+        QTRY_VERIFY(limit->isVisible());
+        QCOMPARE(text(w, "lblAli"), QStringLiteral("ALI 3.0E+06 Bq (8.1E+01 µCi)"));
+        // 0.05 Sv / 6.7E-09 Sv/Bq = 7.46E+06 Bq; / 2,400 m3 = 3.1E+03 Bq/m3.
+        limit->selectAll();
+        QTest::keyClicks(limit, "0.05");
+        QCOMPARE(text(w, "lblAli"), QStringLiteral("ALI 7.5E+06 Bq (2.0E+02 µCi)"));
+        QCOMPARE(text(w, "lblDac"), QStringLiteral("DAC 3.1E+03 Bq/m³"));
+        QVERIFY(in<QLabel>(w, "lblAli")->toolTip().contains("0.05 Sv / e(50)"));
+        limit->selectAll();
+        QTest::keyClicks(limit, "50");
+        QTRY_VERIFY(in<QLabel>(w, "lblIntakeReason")->isVisible());
+        QVERIFY(text(w, "lblIntakeReason").contains("more than 1 Sv"));
+        QCOMPARE(text(w, "lblAli"), QStringLiteral("ALI 7.5E+06 Bq (2.0E+02 µCi)"));
+        QCOMPARE(messages(), QStringList{});
+        w->close();
+        settle();
+        w = load(file);
+        QCOMPARE(in<QLineEdit>(w, "txtAnnualLimit")->text(), QStringLiteral("0.05"));
+        QCOMPARE(text(w, "lblAli"), QStringLiteral("ALI 7.5E+06 Bq (2.0E+02 µCi)"));
+        QVERIFY(!in<QLabel>(w, "lblIntakeReason")->isVisible());
+        // The intake's units of practice, by size.
+        QStringList offered;
+        auto* units = in<QComboBox>(w, "cboIntakeUnit");
+        for (int i = 0; i < units->count(); ++i) {
+            offered << units->itemText(i);
+        }
+        QCOMPARE(offered, (QStringList{"Bq", "kBq", "MBq", "GBq", "pCi", "nCi", "µCi", "mCi"}));
+        units->setCurrentIndex(offered.indexOf("pCi"));
+        QTest::keyClicks(in<QLineEdit>(w, "txtIntake"), "1000");
+        in<QComboBox>(w, "cboDoseUnit")->setCurrentIndex(4);
+        // 1000 pCi = 37 Bq; x 6.7E-09 Sv/Bq = 2.479E-07 Sv = 2.5E-02 mrem.
+        QCOMPARE(in<QTableView>(w, "Grid1")->model()->index(0, 1).data().toString().trimmed(),
+                 QStringLiteral("2.5E-02"));
+        w->close();
+        settle();
+        w = load(file);
+        QCOMPARE(in<QComboBox>(w, "cboIntakeUnit")->currentText(), QStringLiteral("pCi"));
     }
 
     void ctrlFFindsASet()

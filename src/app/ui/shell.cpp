@@ -4,8 +4,12 @@
 #include "app/ui/splash.h"
 #include "common/messagebox.h"
 #include "help/ui/helpwindows.h"
+#include "results/ui/resultsopening.h"
 #include "store/ui/storedialogs.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <memory>
 
@@ -22,6 +26,31 @@ Shell::Shell(MainWindow& main) : QObject(&main), m_main(&main)
             [](QWidget* parent) { openInfoWindow(InfoWindow::PrintInstructions, parent); });
     connect(&m_results, &ResultWindows::helpPageRequested, this,
             [this](const QString& page) { openGeneralHelpPage(m_main->appDir(), page); });
+    addResultsOpening();
+}
+
+void Shell::addResultsOpening()
+{
+    QMenu* file = m_main->menuBar()->findChild<QMenu*>(QStringLiteral("mnuFile"));
+    QAction* exit = m_main->findChild<QAction*>(QStringLiteral("mnuExit"));
+    if (!file || !exit) {
+        return;
+    }
+    const auto open = [this](const QString& path) { m_results.openResultsFile(m_main->appDir(), m_main, path); };
+    auto* openResults = new QAction(tr("Open &Results\u2026"), file);
+    openResults->setObjectName(QStringLiteral("mnuOpenResults"));
+    // Ctrl+O loads a stored batch in this window.
+    openResults->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    file->insertAction(exit, openResults);
+    connect(openResults, &QAction::triggered, this,
+            [this] { m_results.chooseResultsFile(m_main->appDir(), m_main); });
+    auto* recent = new QMenu(tr("Recent Res&ults"), file);
+    recent->setObjectName(QStringLiteral("mnuRecentResults"));
+    recent->menuAction()->setObjectName(QStringLiteral("mnuRecentResults"));
+    file->insertMenu(exit, recent);
+    file->insertSeparator(exit);
+    followRecentFiles(recent, m_recentResults, open);
+    acceptResultsDrops(m_main, open);
 }
 
 namespace {

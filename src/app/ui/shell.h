@@ -1,5 +1,6 @@
 #pragma once
 
+#include "results/resultsdocument.h"
 #include "results/ui/resultwindows.h"
 #include "store/ui/storedialogs.h"
 
@@ -33,9 +34,12 @@ public:
 
 private:
     void openStoredBatchDialog(kvor::ui::StoredBatchDialog which);
+    // File, Open Results…, the recent results files and drops on the main window.
+    void addResultsOpening();
 
     QPointer<MainWindow> m_main;
     ResultWindows m_results;
+    results::RecentResultsFiles m_recentResults;
     // The stored-batch dialogs (load, save, delete) while one is shown.
     QPointer<QDialog> m_storedBatchDialogs[3];
 };

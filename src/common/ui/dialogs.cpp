@@ -259,4 +259,60 @@ void SaveFileDialog::reset()
     saveFileState() = SaveFileState{};
 }
 
+namespace {
+struct OpenFileState
+{
+    QList<OpenFileDialog::Script> scripts;
+    int shown = 0;
+    QString folder;
+};
+
+OpenFileState& openFileState()
+{
+    static OpenFileState s;
+    return s;
+}
+} // namespace
+
+QString OpenFileDialog::getFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QStringList& filters)
+{
+    OpenFileState& s = openFileState();
+    ++s.shown;
+    s.folder = folder;
+    if (!s.scripts.isEmpty()) {
+        const Script script = s.scripts.takeFirst();
+        return script.accept ? script.fileName : QString();
+    }
+    QFileDialog dialog(parent, caption, folder);
+    dialog.setObjectName(QStringLiteral("OpenFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().first();
+}
+
+void OpenFileDialog::scriptNext(const Script& script)
+{
+    openFileState().scripts.append(script);
+}
+
+int OpenFileDialog::timesShown()
+{
+    return openFileState().shown;
+}
+
+QString OpenFileDialog::lastFolder()
+{
+    return openFileState().folder;
+}
+
+void OpenFileDialog::reset()
+{
+    openFileState() = OpenFileState{};
+}
+
 } // namespace kvor::ui

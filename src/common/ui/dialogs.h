@@ -79,4 +79,27 @@ public:
     static void reset();
 };
 
+// The open-file chooser, through one place so that tests can name the file or
+// cancel instead of a user.
+class OpenFileDialog
+{
+public:
+    struct Script
+    {
+        bool accept = true;
+        QString fileName;
+    };
+
+    // Shows the dialog (or plays the next script). Returns the chosen file, or
+    // an empty text when the user cancelled.
+    static QString getFileName(QWidget* parent, const QString& caption, const QString& folder,
+                               const QStringList& filters);
+
+    static void scriptNext(const Script& script);
+    static int timesShown();
+    // The folder it started in the last time it was shown.
+    static QString lastFolder();
+    static void reset();
+};
+
 } // namespace kvor::ui

@@ -106,6 +106,7 @@ QList<QAction*> ResultViewerWindow::buildMenus()
     auto* mnuFile = menuBar()->addMenu(tr("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     QAction* mnuSave = mnuFile->addAction(tr("&Save"));
+    buildOpenItems(mnuFile, mnuSave);
     mnuSave->setObjectName(QStringLiteral("mnuSave"));
     mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     QAction* mnuExport = mnuFile->addAction(tr("&Export\u2026"));
@@ -114,6 +115,7 @@ QList<QAction*> ResultViewerWindow::buildMenus()
     QAction* mnuPrint = mnuFile->addAction(tr("&Print\u2026"));
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     mnuPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    buildReportItem(mnuFile);
     mnuFile->addSeparator();
     QAction* mnuClose = mnuFile->addAction(tr("&Close"));
     mnuClose->setObjectName(QStringLiteral("mnuClose"));

@@ -87,8 +87,8 @@ void ResultViewerWindow::buildValueBar()
     m_intakeUnit = new QComboBox(toolBar);
     m_intakeUnit->setObjectName(QStringLiteral("cboIntakeUnit"));
     m_intakeUnit->setFont(small);
-    for (int u = 0; u < units::kActivityUnitCount; ++u) {
-        m_intakeUnit->addItem(units::activityUnitName(units::ActivityUnit(u)), u);
+    for (const units::ActivityUnit u : units::kActivityUnitOrder) {
+        m_intakeUnit->addItem(units::activityUnitName(u), static_cast<int>(u));
     }
     m_intakeUnit->setToolTip(tr("The unit of the intake's activity"));
     auto* doseLabel = barLabel(toolBar, "lblDoseUnit", tr("&Dose in:"), small);
@@ -110,6 +110,16 @@ void ResultViewerWindow::buildValueBar()
     m_intakeReason->setPalette(warning);
     // Cut short beside the box when long; the tool tip holds it whole.
     m_intakeReason->setMaximumWidth(px(3000));
+
+    m_limitLabel = barLabel(toolBar, "lblAnnualLimit", tr("&Limit:"), small);
+    m_limit = new QLineEdit(toolBar);
+    m_limit->setObjectName(QStringLiteral("txtAnnualLimit"));
+    m_limit->setFont(small);
+    m_limit->setMaximumWidth(px(700));
+    m_limit->setToolTip(tr("The annual dose limit of a worker in Sv, from which the ALI and DAC are "
+                           "worked out (0.02 for 20 mSv); kept for the next time"));
+    m_limitLabel->setBuddy(m_limit);
+    m_limitUnit = barLabel(toolBar, "lblAnnualLimitUnit", tr("Sv"), small);
 
     m_ali = barLabel(toolBar, "lblAli", QString(), small);
     m_ali->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -135,6 +145,9 @@ void ResultViewerWindow::buildValueBar()
     auto* stretch = new QWidget(toolBar);
     stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolBar->addWidget(stretch);
+    m_limitActions = {toolBar->addWidget(m_limitLabel), toolBar->addWidget(m_limit),
+                      toolBar->addWidget(m_limitUnit)};
+    gap(px(240));
     m_aliAction = toolBar->addWidget(m_ali);
     gap(px(240));
     m_dacAction = toolBar->addWidget(m_dac);
@@ -147,6 +160,7 @@ void ResultViewerWindow::buildValueBar()
         m_display.setDoseUnit(units::DoseUnit(std::clamp(index, 0, units::kDoseUnitCount - 1)));
     });
     connect(m_intake, &QLineEdit::textChanged, this, &ResultViewerWindow::applyIntake);
+    connect(m_limit, &QLineEdit::textEdited, this, &ResultViewerWindow::applyLimit);
     connect(m_intakeUnit, &QComboBox::currentIndexChanged, this, &ResultViewerWindow::applyIntake);
     connect(&m_display, &results::ValueDisplay::changed, this, &ResultViewerWindow::followDisplay);
     refreshValueBar();
@@ -159,7 +173,7 @@ void ResultViewerWindow::applyIntake()
     QString text = m_intake->text().trimmed();
     if (!text.isEmpty() && units::parseDecimal(text)) {
         text += QLatin1Char(' ') +
-                units::activityUnitAsciiName(units::ActivityUnit(m_intakeUnit->currentIndex()));
+                units::activityUnitAsciiName(units::ActivityUnit(m_intakeUnit->currentData().toInt()));
     }
     const Status set = m_display.setIntake(text);
     // Refused: the reason beside the box, and no column of doses from an
@@ -167,9 +181,30 @@ void ResultViewerWindow::applyIntake()
     if (!set) {
         (void)m_display.setIntake(QString());
     }
-    m_intakeReason->setText(set ? QString() : set.reasons().join(QLatin1Char(' ')));
+    m_intakeText = set ? QString() : set.reasons().join(QLatin1Char(' '));
+    showReasons();
+}
+
+void ResultViewerWindow::applyLimit()
+{
+    const Result<QString> limit = units::parseAnnualLimit(m_limit->text());
+    // Refused: the reason beside the intake's, and the ALI stays that of the
+    // limit before.
+    m_limitReason = limit ? QString() : limit.status().reasons().join(QLatin1Char(' '));
+    showReasons();
+    if (limit) {
+        m_display.setLimitSv(limit.value());
+        settings().setValue(QLatin1String(units::kAnnualLimitSetting), limit.value());
+    }
+}
+
+void ResultViewerWindow::showReasons()
+{
+    QStringList reasons{m_intakeText, m_limitReason};
+    reasons.removeAll(QString());
+    m_intakeReason->setText(reasons.join(QLatin1Char(' ')));
     m_intakeReason->setToolTip(m_intakeReason->text());
-    m_intakeReasonAction->setVisible(!set);
+    m_intakeReasonAction->setVisible(!reasons.isEmpty());
     announce(m_intake, m_intakeReason->text());
 }
 
@@ -234,11 +269,14 @@ void ResultViewerWindow::refreshValueBar()
     for (int u = 0; u < units::kDoseUnitCount; ++u) {
         m_doseUnit->setItemText(u, units::doseUnitName(units::DoseUnit(u), quantity));
     }
-    setWindowTitle(tr("%1 - Viewer").arg(m_display.title(quantity)));
+    setWindowTitle(withFileName(tr("%1 - Viewer").arg(m_display.title(quantity))));
 
     // After a set that could not be shown the table is the set before's.
     const auto ali = m_setShown ? m_display.annualLimit(captions, m_model.table().grid()) : std::nullopt;
     m_aliAction->setVisible(ali.has_value());
+    for (QAction* limit : m_limitActions) {
+        limit->setVisible(ali.has_value());
+    }
     m_dacAction->setVisible(ali.has_value() && !ali->dacBqPerM3.isEmpty());
     if (ali) {
         m_ali->setText(
@@ -254,6 +292,7 @@ void ResultViewerWindow::restoreUnits()
 {
     const QSettings kept = settings();
     m_display.setLimitSv(kept.value(QLatin1String(units::kAnnualLimitSetting)).toString());
+    m_limit->setText(m_display.limitSv());
     const QSignalBlocker quietUnits(m_units);
     const QSignalBlocker quietIntake(m_intakeUnit);
     const QSignalBlocker quietDose(m_doseUnit);
@@ -265,7 +304,7 @@ void ResultViewerWindow::restoreUnits()
         std::clamp(kept.value(QLatin1String(kIntakeUnitKey), 0).toInt(), 0, units::kActivityUnitCount - 1);
     m_units->setCurrentIndex(scale);
     m_doseUnit->setCurrentIndex(dose);
-    m_intakeUnit->setCurrentIndex(intake);
+    m_intakeUnit->setCurrentIndex(std::max(0, m_intakeUnit->findData(intake)));
     const QSignalBlocker quietDisplay(m_display);
     m_display.setScale(units::CoefficientScale(scale));
     m_display.setDoseUnit(units::DoseUnit(dose));
@@ -275,7 +314,7 @@ void ResultViewerWindow::keepUnits(QSettings& kept) const
 {
     kept.setValue(QLatin1String(kUnitsKey), m_units->currentIndex());
     kept.setValue(QLatin1String(kDoseUnitKey), m_doseUnit->currentIndex());
-    kept.setValue(QLatin1String(kIntakeUnitKey), m_intakeUnit->currentIndex());
+    kept.setValue(QLatin1String(kIntakeUnitKey), m_intakeUnit->currentData().toInt());
 }
 
 } // namespace kvor::ui

@@ -195,6 +195,10 @@ const QList<ResultViewerWindow::HelpPage>& ResultViewerWindow::helpPages()
         {QStringLiteral("mnuHelpCharts"), tr("&Charts"), QStringLiteral("charts.html")},
         {QStringLiteral("mnuHelpExport"), tr("Copy and &Export"), QStringLiteral("export.html")},
         {QStringLiteral("mnuHelpPrinting"), tr("P&rinting"), QStringLiteral("printing.html")},
+        {QStringLiteral("mnuHelpValues"), tr("&Units, Intake, ALI"), QStringLiteral("values.html")},
+        {QStringLiteral("mnuHelpReport"), tr("Repor&t"), QStringLiteral("report.html")},
+        {QStringLiteral("mnuHelpWorksheet"), tr("Intake &Worksheet"), QStringLiteral("worksheet.html")},
+        {QStringLiteral("mnuHelpOpening"), tr("&Opening Results Files"), QStringLiteral("opening.html")},
         {QStringLiteral("mnuHelpKeys"), tr("&Keys"), QStringLiteral("keys.html")},
     };
     return pages;
@@ -324,6 +328,7 @@ ExportDialog* ResultViewerWindow::exportDialog() const
 bool ResultViewerWindow::runExport()
 {
     const QString target = m_exportRequest.target();
+    m_exportRequest.setSource(m_model.openedFile());
     const Status allowed = m_exportRequest.checkTarget();
     if (!allowed) {
         tell(allowed);
@@ -379,7 +384,10 @@ void ResultViewerWindow::openSaveDialog()
 
 void ResultViewerWindow::closeViewer()
 {
-    files::remove(m_appDir, workingfiles::kResults);
+    // A file opened from elsewhere is only read; the run's results go on Close.
+    if (m_model.openedFile().isEmpty()) {
+        files::remove(m_appDir, workingfiles::kResults);
+    }
     const QPointer<QWidget> mainWindow = m_mainWindow;
     close();
     if (mainWindow) {

@@ -2,6 +2,8 @@
 
 #include "results/chartdata.h"
 #include "results/exportrequest.h"
+#include "results/report.h"
+#include "results/resultsdocument.h"
 #include "results/resultviewer.h"
 #include "results/valuedisplay.h"
 
@@ -27,6 +29,8 @@ namespace kvor::ui {
 
 class ChartResults;
 class ExportDialog;
+class JobProgress;
+class WorksheetPane;
 class SetListPane;
 
 // The result-set viewer: shows one set of the results file at a time and
@@ -41,6 +45,25 @@ public:
 
     // Counts the sets, shows set 1, shows the window.
     void load();
+    // Loads the window on a results file kept from an earlier run instead of
+    // the run's own; false (told, nothing shown) when the file is refused.
+    bool loadFile(const QString& path);
+
+    // File, Report…: the set shown, or the sets chosen in the list, as shown,
+    // into a PDF or HTML file the user names; true when it was written.
+    bool writeReport();
+    // File, Report Preview…: the report in a window first, with Save… there.
+    void previewReport();
+    // File, Intake Worksheet…: the worksheet of intakes of these sets.
+    void openWorksheet();
+    WorksheetPane* worksheet() const;
+
+    // File, Open…: asks for a results file and opens it.
+    void chooseResultsFile();
+    // Shows `path` in place of the file shown. A file refused is told with
+    // the reason and the viewer stays as it was; false then.
+    bool openResultsFile(const QString& path);
+    results::RecentResultsFiles& recentFiles() { return m_recent; }
 
     results::ResultViewerModel& model() { return m_model; }
     const QString& appDir() const { return m_appDir; }
@@ -116,6 +139,15 @@ private:
     // which the controls are made is their tab order, and the arrow buttons
     // made first lie under all the others.
     QList<QAction*> buildMenus();
+    // Open… and Open Recent, before `before` (resultviewerfile.cpp).
+    void buildOpenItems(QMenu* file, QAction* before);
+    // Report… (resultviewerreport.cpp).
+    void buildReportItem(QMenu* file);
+    QString reportPage(JobProgress& progress, bool& cancelled) const;
+    QList<results::ReportSet> reportSets(const QList<int>& numbers, JobProgress& progress,
+                                         bool& cancelled) const;
+    // The caption names an opened file; the run's results keep the plain one.
+    QString withFileName(const QString& title) const;
     void buildShortcuts();
     QVBoxLayout* buildClient();
     void buildTitles(QVBoxLayout* column);
@@ -157,6 +189,10 @@ private:
 
     // The unit, intake and ALI bar (resultviewervalues.cpp).
     void applyIntake();
+    // The dose limit typed; remembered when it is one.
+    void applyLimit();
+    // Why the intake or the limit typed is refused, beside the boxes.
+    void showReasons();
     void followDisplay();
     // The grid as the model and the value bar have it now: its cells, the
     // columns and rows hidden, the intake's doses in view.
@@ -205,6 +241,12 @@ private:
     QComboBox* m_intakeUnit = nullptr;
     QComboBox* m_doseUnit = nullptr;
     QLabel* m_intakeReason = nullptr; // why the intake typed is refused
+    QLabel* m_limitLabel = nullptr;
+    QLineEdit* m_limit = nullptr;
+    QLabel* m_limitUnit = nullptr;
+    QList<QAction*> m_limitActions;
+    QString m_intakeText; // why the intake typed is refused
+    QString m_limitReason;
     QLabel* m_ali = nullptr;
     QLabel* m_dac = nullptr;
     // A widget on a toolbar shows and hides through its action.
@@ -231,6 +273,8 @@ private:
     QToolButton* m_prev = nullptr;
     QToolButton* m_next = nullptr;
     results::ExportRequest m_exportRequest;
+    results::RecentResultsFiles m_recent;
+    QPointer<WorksheetPane> m_worksheet;
     QPointer<ExportDialog> m_exportDialog;
 };
 

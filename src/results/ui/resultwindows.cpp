@@ -1,6 +1,7 @@
 #include "results/ui/resultwindows.h"
 
 #include "common/ui/windows.h"
+#include "results/ui/resultsopening.h"
 #include "results/ui/resultviewerwindow.h"
 #include "results/ui/saveresultsdialog.h"
 
@@ -20,6 +21,34 @@ SaveResultsDialog* ResultWindows::saveDialog() const
 
 void ResultWindows::loadViewer(const QString& appDir, QWidget* mainWindow)
 {
+    makeViewer(appDir, mainWindow)->load();
+}
+
+void ResultWindows::openResultsFile(const QString& appDir, QWidget* mainWindow, const QString& path)
+{
+    if (m_viewer) {
+        if (m_viewer->openResultsFile(path)) {
+            raiseWindow(m_viewer);
+        }
+        return;
+    }
+    ResultViewerWindow* viewer = makeViewer(appDir, mainWindow);
+    if (!viewer->loadFile(path)) {
+        m_viewer = nullptr;
+        delete viewer;
+    }
+}
+
+void ResultWindows::chooseResultsFile(const QString& appDir, QWidget* mainWindow)
+{
+    const QString path = ui::chooseResultsFile(m_viewer ? static_cast<QWidget*>(m_viewer) : mainWindow);
+    if (!path.isEmpty()) {
+        openResultsFile(appDir, mainWindow, path);
+    }
+}
+
+ResultViewerWindow* ResultWindows::makeViewer(const QString& appDir, QWidget* mainWindow)
+{
     unloadViewer();
     m_mainWindow = mainWindow;
     auto* viewer = new ResultViewerWindow(appDir, mainWindow);
@@ -35,7 +64,13 @@ void ResultWindows::loadViewer(const QString& appDir, QWidget* mainWindow)
     connect(viewer, &ResultViewerWindow::printInstructionsRequested, this,
             [this, viewer] { emit printInstructionsRequested(viewer); });
     connect(viewer, &ResultViewerWindow::helpRequested, this, &ResultWindows::helpPageRequested);
-    viewer->load();
+    // An open save dialog copies the file the viewer shows.
+    connect(&viewer->model(), &results::ResultViewerModel::fileChanged, this, [this, viewer] {
+        if (m_saveDialog) {
+            m_saveDialog->model().setSource(viewer->model().openedFile());
+        }
+    });
+    return viewer;
 }
 
 void ResultWindows::unloadViewer()
@@ -56,6 +91,9 @@ void ResultWindows::showSaveDialog(const QString& appDir)
         return;
     }
     auto* dialog = new SaveResultsDialog(appDir);
+    if (m_viewer) {
+        dialog->model().setSource(m_viewer->model().openedFile());
+    }
     dialog->setOwners(m_viewer, m_mainWindow);
     m_saveDialog = dialog;
     connect(dialog, &SaveResultsDialog::closed, this, [this, dialog] {

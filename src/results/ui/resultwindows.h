@@ -25,6 +25,13 @@ public:
     // not modal. An open viewer is unloaded first.
     void loadViewer(const QString& appDir, QWidget* mainWindow);
 
+    // Opens a results file kept from an earlier run: in the open viewer, or
+    // in a viewer loaded for it. A file refused is told over the viewer (or
+    // the main window) and changes nothing.
+    void openResultsFile(const QString& appDir, QWidget* mainWindow, const QString& path);
+    // Asks for a results file over `mainWindow` and opens it.
+    void chooseResultsFile(const QString& appDir, QWidget* mainWindow);
+
     // Closes an open viewer without deleting the results file (a new run, the
     // program's shutdown).
     void unloadViewer();
@@ -44,6 +51,8 @@ signals:
     void helpPageRequested(const QString& page);
 
 private:
+    ResultViewerWindow* makeViewer(const QString& appDir, QWidget* mainWindow);
+
     QPointer<ResultViewerWindow> m_viewer;
     QPointer<SaveResultsDialog> m_saveDialog;
     QPointer<QWidget> m_mainWindow;
