@@ -96,8 +96,10 @@ private slots:
     void startsWithItsTranslationLoaded()
     {
         QTranslator translator;
-        QVERIFY(startup::loadTranslation(translator, KVOR_APP_DIR).ok());
+        QVERIFY(startup::loadTranslation(translator).ok());
         QVERIFY(!translator.isEmpty());
+        // From the program itself: no file on disk, damaged or not, takes part.
+        QCOMPARE(translator.filePath(), QString(":/translations/kvordose.qm"));
         QVERIFY(QCoreApplication::installTranslator(&translator));
         QTemporaryDir dir;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
