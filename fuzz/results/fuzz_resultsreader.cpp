@@ -12,15 +12,42 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 
 using namespace kvor::results;
 
+namespace {
+// The sets looked at one by one: those around both ends of the file, where
+// the cases lie (before the first, the first, a cut last set, past the last),
+// and a few between; every set costs a pass over the file read in small blocks.
+QList<int> setsAroundTheEnds(int count)
+{
+    QList<int> sets;
+    for (int k = -1; k <= count + 1; ++k) {
+        if (k <= 3 || k >= count - 2 || k % 16 == 0) {
+            sets.append(k);
+        }
+    }
+    return sets;
+}
+
+// In memory where the system offers it: the export commits its file with a
+// sync, which on a disk costs more than the rest of a run together.
+QString workFolderTemplate()
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm + QStringLiteral("/kvor-fuzz-XXXXXX")
+                                                                  : QString();
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir& dir = *(workFolderTemplate().isEmpty() ? new QTemporaryDir
+                                                                   : new QTemporaryDir(workFolderTemplate()));
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
     // Straight on the bytes, cut into small blocks so that items straddle them.
@@ -36,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         counted.index.cutSet < 0 || counted.index.cutSet > counted.count + 1) {
         std::abort();
     }
-    for (int k = -1; k <= counted.count + 1 && k < 40; ++k) {
+    for (const int k : setsAroundTheEnds(counted.count)) {
         SetBuffer a;
         SetBuffer b;
         const ReadOutcome withIndex = readSet(buffer, k, a, &counted.index, block);
@@ -151,6 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.write(bytes);
         file.close();
         ResultViewerModel model(dir.path());
+        // Blocks of a megabyte are taken from the system and given back on
+        // every run; the inputs are a few kilobytes.
+        model.setBlockSize(1 << 12);
         (void)model.beginLoading();
         (void)model.finishLoading();
         (void)model.goNext();

@@ -887,6 +887,7 @@ QStringList setNotices(const ChartSet& set)
             }
         }
     }
+    notices << set.notices;
     for (QString& n : notices) {
         n = elided(n, kMaxTitleChars);
     }

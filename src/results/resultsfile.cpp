@@ -1,6 +1,7 @@
 #include "results/resultsfile.h"
 
 #include "results/cellvalue.h"
+#include "results/resultsmessages.h"
 
 #include <QIODevice>
 #include <algorithm>
@@ -453,6 +454,34 @@ bool hasDamagedValue(const GridData& grid)
         }
     }
     return false;
+}
+
+bool hasDamagedValue(const SetBuffer& buffer, int edSlot)
+{
+    const int columns = valueColumnCount(buffer[6].size());
+    for (int slot = 7; slot <= edSlot && slot < kSetSlots; ++slot) {
+        const QByteArray& line = buffer[static_cast<size_t>(slot)];
+        for (int c = 1; c <= columns; ++c) {
+            const qsizetype start = valueColumnStart(c);
+            if (start < line.size() && isDamagedValue(QString::fromLatin1(line.mid(start, kValueChars)))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QStringList programNotices(bool damaged, int number, int cutSet)
+{
+    const bool cut = cutSet > 0 && number == cutSet;
+    QStringList notices;
+    if (damaged || cut) {
+        notices << resultsmessages::tableDamaged();
+    }
+    if (cut) {
+        notices << resultsmessages::endsInsideSet(cutSet);
+    }
+    return notices;
 }
 
 } // namespace kvor::results

@@ -79,8 +79,9 @@ void ResultViewerWindow::buildValueBar()
     m_intake->setPlaceholderText(tr("activity"));
     m_intake->setClearButtonEnabled(true);
     m_intake->setMaximumWidth(px(1100));
-    m_intake->setToolTip(tr("An intake (for example 10 kBq): its committed dose per organ and effective "
-                            "stands in a column beside the coefficients; empty: no column"));
+    m_intakeTip = tr("An intake (for example 10 kBq): its committed dose per organ and effective "
+                     "stands in a column beside the coefficients; empty: no column");
+    m_intake->setToolTip(m_intakeTip);
     intakeLabel->setBuddy(m_intake);
     m_intakeUnit = new QComboBox(toolBar);
     m_intakeUnit->setObjectName(QStringLiteral("cboIntakeUnit"));
@@ -104,8 +105,9 @@ void ResultViewerWindow::buildValueBar()
     QPalette warning = m_intakeReason->palette();
     warning.setColor(QPalette::WindowText, Qt::darkRed);
     m_intakeReason->setPalette(warning);
-    // Cut short beside the box when long; the tool tip holds it whole.
+    // Wrapped beside the box when long, and whole in the tool tips.
     m_intakeReason->setMaximumWidth(px(3000));
+    m_intakeReason->setWordWrap(true);
 
     m_ali = barLabel(toolBar, "lblAli", QString(), small);
     m_ali->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -150,22 +152,18 @@ void ResultViewerWindow::buildValueBar()
 
 void ResultViewerWindow::applyIntake()
 {
-    // A bare number takes the unit beside it; a number typed with its unit
-    // ("10 kBq") is read as typed.
-    QString text = m_intake->text().trimmed();
-    if (!text.isEmpty() && units::parseDecimal(text)) {
-        text += QLatin1Char(' ') +
-                units::activityUnitAsciiName(units::ActivityUnit(m_intakeUnit->currentIndex()));
+    const auto boxUnit = units::ActivityUnit(std::clamp(m_intakeUnit->currentIndex(), 0, units::kActivityUnitCount - 1));
+    const results::ValueDisplay::TypedIntake read = m_display.setTypedIntake(m_intake->text(), boxUnit, locale());
+    // A unit typed in the box wins, and the unit box shows it.
+    if (read.unit && int(*read.unit) != m_intakeUnit->currentIndex()) {
+        const QSignalBlocker quiet(m_intakeUnit);
+        m_intakeUnit->setCurrentIndex(int(*read.unit));
     }
-    const Status set = m_display.setIntake(text);
-    // Refused: the reason beside the box, and no column of doses from an
-    // intake that is not the one typed.
-    if (!set) {
-        (void)m_display.setIntake(QString());
-    }
-    m_intakeReason->setText(set ? QString() : set.reasons().join(QLatin1Char(' ')));
-    m_intakeReason->setToolTip(m_intakeReason->text());
-    m_intakeReasonAction->setVisible(!set);
+    const QString reason = read.status ? QString() : read.status.reasons().join(QLatin1Char(' '));
+    m_intakeReason->setText(reason);
+    m_intakeReason->setToolTip(reason);
+    m_intake->setToolTip(reason.isEmpty() ? m_intakeTip : reason);
+    m_intakeReasonAction->setVisible(!read.status);
 }
 
 void ResultViewerWindow::followDisplay()

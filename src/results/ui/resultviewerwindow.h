@@ -199,6 +199,7 @@ private:
     QComboBox* m_intakeUnit = nullptr;
     QComboBox* m_doseUnit = nullptr;
     QLabel* m_intakeReason = nullptr; // why the intake typed is refused
+    QString m_intakeTip;              // the intake box's own tool tip, shown while no refusal is
     QLabel* m_ali = nullptr;
     QLabel* m_dac = nullptr;
     // A widget on a toolbar shows and hides through its action.
