@@ -19,8 +19,17 @@ class BlockReader
 {
 public:
     BlockReader(QIODevice& device, qint64 blockSize)
-        : m_device(device), m_buffer(static_cast<qsizetype>(blockSize), Qt::Uninitialized)
+        : m_device(device), m_buffer(static_cast<qsizetype>(fitted(device, blockSize)), Qt::Uninitialized)
     {
+    }
+
+    // No larger than the whole of a file of known size (a file that grows
+    // meanwhile takes more blocks): a results file of a few kilobytes does
+    // not take a block of a megabyte.
+    static qint64 fitted(const QIODevice& device, qint64 blockSize)
+    {
+        const qint64 size = device.isSequential() ? -1 : device.size();
+        return size >= 0 ? std::clamp<qint64>(size, 1, blockSize) : blockSize;
     }
 
     // Makes bytes available; false at the end of the file or on a read error.
