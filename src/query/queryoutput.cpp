@@ -355,6 +355,29 @@ private:
     std::string m_bytes;
 };
 
+// A CSV row of the long shape for a line the engine could not read: its
+// number in the Set column, the reason in the Warning column, the rest empty.
+std::string noticeRow(int k, const QString& reason, qsizetype columns, qsizetype warningColumn)
+{
+    std::string row = std::to_string(k);
+    for (qsizetype c = 1; c < columns; ++c) {
+        row += ',';
+        if (c == warningColumn) {
+            // Quoted, and kept text: a reason may hold commas or begin with a sign.
+            QString field = reason;
+            field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            row += '"';
+            if (!field.isEmpty() && QStringView(u"=+-@").contains(field.front())) {
+                row += '\'';
+            }
+            row += field.toUtf8().toStdString();
+            row += '"';
+        }
+    }
+    row += "\r\n";
+    return row;
+}
+
 QByteArray jsonText(const QJsonValue& value)
 {
     const QJsonDocument doc = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
@@ -386,6 +409,11 @@ Answer answer(QIODevice& resultsFile, const QueryRequest& r, QIODevice& out)
     Output text(out);
     results::CsvRows rows(results::ExportShape::Long, formOf(r));
     rows.setCutSet(cutSet);
+    const QStringList columns = rows.header();
+    const qsizetype csvColumnCount = columns.size();
+    const qsizetype warningColumn = columns.indexOf(results::fieldName(SetField::Warning));
+    QJsonArray unread; // JSON: the lines the engine could not read, at most kMaxWarnings
+
     switch (r.format) {
     case Format::Csv:
         rows.appendHeader(text.bytes());
@@ -413,7 +441,19 @@ Answer answer(QIODevice& resultsFile, const QueryRequest& r, QIODevice& out)
         }
         const QuerySet set = querySetOf(k, buffer, r.format != Format::Csv, cutSet);
         if (isNotice(set)) {
-            addWarnings(a, warningsOf(set));
+            const QStringList said = warningsOf(set);
+            addWarnings(a, said);
+            // A line the engine could not read has its place in the answer
+            // too, not only on standard error: a CSV row with the reason in
+            // its Warning column, an entry of the JSON's "unread".
+            if (r.format == Format::Csv) {
+                text.bytes() += noticeRow(k, said.join(u' '), csvColumnCount, warningColumn);
+            } else if (r.format == Format::Json && unread.size() < kMaxWarnings) {
+                QJsonObject o;
+                o.insert(QStringLiteral("set"), k);
+                o.insert(QStringLiteral("notice"), said.join(u' '));
+                unread.append(o);
+            }
             continue;
         }
         if (!kept(set, r)) {
@@ -458,7 +498,9 @@ Answer answer(QIODevice& resultsFile, const QueryRequest& r, QIODevice& out)
         a.warnings.append(tr("%1 more warnings were not listed.").arg(a.warningsNotListed));
     }
     if (r.format == Format::Json) {
-        text.bytes() += "\n],\n\"warnings\": ";
+        text.bytes() += "\n],\n\"unread\": ";
+        text.append(jsonText(unread));
+        text.bytes() += ",\n\"warnings\": ";
         text.append(jsonText(QJsonArray::fromStringList(a.warnings)));
         text.bytes() += "\n}\n";
     }

@@ -51,7 +51,8 @@ struct Answer
 // for a terminal. However large the results, one set is held at a time.
 // Sets without values, values "n/a" in part, the engine's warnings, the
 // program's notices and command lines the engine could not read become
-// warnings.
+// warnings; such a command line also has its place in the answer (a CSV row
+// with the reason in its Warning column, an entry of the JSON's "unread").
 Answer answer(QIODevice& results, const QueryRequest& request, QIODevice& out);
 
 // The header of the long CSV, as the viewer's export names its columns.

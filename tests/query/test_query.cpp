@@ -527,6 +527,20 @@ private slots:
         const QJsonObject answer = parsedJson(batch.out);
         QCOMPARE(answer.value("sets").toArray().size(), 1);
         QCOMPARE(answer.value("warnings").toArray().size(), 1);
+        // The line the engine could not read has its place in the answer too.
+        const QJsonArray unread = answer.value("unread").toArray();
+        QCOMPARE(unread.size(), 1);
+        QCOMPARE(unread.at(0).toObject().value("set").toInt(), 2);
+        QVERIFY(unread.at(0).toObject().value("notice").toString().contains("Command line 2"));
+        const Ran asCsv = runQuery({"--batch", file.fileName(), "--format", "csv"});
+        QCOMPARE(asCsv.exitCode, 1);
+        const QList<QByteArray> rows = asCsv.out.split('\n');
+        const QByteArray header = rows.value(0).trimmed();
+        const QByteArray unreadRow = rows.value(rows.size() - 2).trimmed();
+        QVERIFY2(unreadRow.startsWith("2,") && unreadRow.contains("Command line 2"), unreadRow.constData());
+        // As many columns as the header, the reason in the Warning column.
+        QCOMPARE(unreadRow.count(',') - unreadRow.mid(unreadRow.indexOf('"'), unreadRow.lastIndexOf('"') - unreadRow.indexOf('"')).count(','),
+                 header.count(','));
 
         // A copy of the program in a folder of its own, with its settings file.
         QVERIFY(QFile::copy(kQuery, dir.filePath("kvordose-query")));
