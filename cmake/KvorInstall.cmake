@@ -16,10 +16,8 @@ foreach(target IN LISTS kvor_installed_targets)
                 LIBRARY DESTINATION "${KVOR_INSTALL_APPDIR}")
     endif()
 endforeach()
-install(FILES "${KVOR_APP_DIR}/dose.csv" "${KVOR_APP_DIR}/chains.csv" "${KVOR_APP_DIR}/kvordose.qm"
+install(FILES "${KVOR_APP_DIR}/dose.csv" "${KVOR_APP_DIR}/chains.csv"
         DESTINATION "${KVOR_INSTALL_APPDIR}")
-# The German translation, loaded in a German locale.
-install(FILES "${KVOR_APP_DIR}/kvordose_de.qm" DESTINATION "${KVOR_INSTALL_APPDIR}")
 # Written beside the table when the engine is built; About says so when it is missing.
 install(FILES "${KVOR_APP_DIR}/dosedata.txt" DESTINATION "${KVOR_INSTALL_APPDIR}" OPTIONAL)
 if(TARGET kvor_help_documents)

@@ -106,7 +106,7 @@ int main(int argc, char** argv)
         QApplication::setPalette(contrast());
     }
     kvor::startup::ProgramTranslator translator;
-    if (kvor::startup::loadTranslation(translator, QStringLiteral(KVOR_APP_DIR))) {
+    if (kvor::startup::loadTranslation(translator)) {
         QCoreApplication::installTranslator(&translator);
     }
 

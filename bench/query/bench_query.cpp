@@ -125,7 +125,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_query: readcd-run wrote no results\n");
         return 1;
     }
-    const QByteArray results = out.readAll();
+    const qint64 resultsBytes = out.size();
     QFile::copy(QDir(work.path()).filePath(QStringLiteral("KVORDOSE.IN")), QDir(work.path()).filePath("batch.in"));
     kvor::query::QueryRequest csv;
     csv.format = kvor::query::Format::Csv;
@@ -137,16 +137,16 @@ int main(int argc, char** argv)
         sink.open(QIODevice::WriteOnly);
         QElapsedTimer clock;
         clock.start();
-        const auto sets = kvor::query::readSets(results, false);
-        if (!sets) {
+        QFile in(out.fileName());
+        if (!in.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "bench_query: the results could not be read\n");
             return 1;
         }
-        kvor::query::answer(sets.value(), csv, results, &sink);
+        kvor::query::answer(in, csv, sink);
         csvMs.append(double(clock.nsecsElapsed()) / 1e6);
         csvBytes = sink.written;
     }
-    const double mb = double(results.size()) / 1e6;
+    const double mb = double(resultsBytes) / 1e6;
     std::printf("largest batch (%lld lines): %.1f MB of results, %.1f MB of CSV\n", qlonglong(batch.size()), mb,
                 double(csvBytes) / 1e6);
     std::printf("  CSV made from the results:    %8.1f ms = %.0f MB/s of results (goal >= 100)\n", median(csvMs),

@@ -1,26 +1,41 @@
-// Any bytes as the results file: count the sets, read and show sets around
-// the ends of the file, with and without the index kept from counting; the
-// list of sets with its fields and filter, the CSV export in both shapes,
-// copying cells and the page flow of printing.
+// Any bytes as the results file, in memory: count the sets, read and show
+// sets around the ends of the file, with and without the index kept from
+// counting; the list of sets with its fields and filter, copying cells and
+// the page flow of printing. The viewer's model and the export on a real
+// file are fuzz_resultsviewer's: kept apart, this one runs hundreds of
+// times a second and goes deeper.
 #include "common/messagebox.h"
 #include "results/cellvalue.h"
 #include "results/printlayout.h"
 #include "results/resultexport.h"
 #include "results/resultsetlist.h"
 #include "results/resultsfile.h"
-#include "results/resultviewer.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
 
 using namespace kvor::results;
 
+namespace {
+// The sets looked at one by one: those around both ends of the file, where
+// the cases lie (before the first, the first two, a cut last set, past the
+// last); reading one without the index costs a pass over the file.
+QList<int> setsAroundTheEnds(int count)
+{
+    QList<int> sets;
+    for (int k = -1; k <= count + 1; ++k) {
+        if (k <= 2 || k >= count) {
+            sets.append(k);
+        }
+    }
+    return sets;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
     // Straight on the bytes, cut into small blocks so that items straddle them.
@@ -30,17 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qint64 block = size > 0 ? 1 + data[0] % 13 : 1;
     const CountOutcome counted = countSets(buffer, block);
     buffer.seek(0);
-    const CountOutcome whole = countSets(buffer, 1 << 16);
+    const CountOutcome whole = countSets(buffer, 1 << 12);
     // Where the file ends inside a set does not depend on how it is read.
     if (whole.count != counted.count || whole.index.cutSet != counted.index.cutSet ||
         counted.index.cutSet < 0 || counted.index.cutSet > counted.count + 1) {
         std::abort();
     }
-    for (int k = -1; k <= counted.count + 1 && k < 40; ++k) {
+    for (const int k : setsAroundTheEnds(counted.count)) {
         SetBuffer a;
         SetBuffer b;
         const ReadOutcome withIndex = readSet(buffer, k, a, &counted.index, block);
-        const ReadOutcome without = readSet(buffer, k, b, nullptr, 1 << 16);
+        const ReadOutcome without = readSet(buffer, k, b, nullptr, 1 << 12);
         if (withIndex != without || a != b) {
             std::abort(); // the index must never change what is read
         }
@@ -73,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int k = 1; k <= counted.count && k < 40; ++k) {
             SetBuffer a;
             SetBuffer b;
-            if (reader.read(k, a) != readSet(buffer, k, b, nullptr, 1 << 16) || a != b) {
+            if (reader.read(k, a) != readSet(buffer, k, b, &counted.index, 1 << 12) || a != b) {
                 std::abort();
             }
         }
@@ -145,43 +160,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    // Through the viewer's model on a real file.
-    QFile file(dir.filePath("KVORDOSE.OUT"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(bytes);
-        file.close();
-        ResultViewerModel model(dir.path());
-        (void)model.beginLoading();
-        (void)model.finishLoading();
-        (void)model.goNext();
-        (void)model.goLast();
-        (void)model.goPrevious();
-        (void)model.tableWarning();
-        (void)model.goToSet(model.setsInFile());
-        (void)model.loadSetList();
-        model.setFilter().setFilterWords(QStringLiteral("effective e-0"));
-        model.setFilter().sort(ResultSetListModel::EffectiveDoseColumn);
-        model.setFilter().setFilterWords(QStringLiteral("age:1 \"year old\" type:f set:1"));
-        model.setFilter().sort(ResultSetListModel::AgeColumn, Qt::DescendingOrder);
-        model.goToSet(model.setFilter().setAt(0));
-
-        // The CSV export in either shape: written whole and as UTF-8, or not at all.
-        const QString csv = dir.filePath("out.csv");
-        QFile::remove(csv);
-        CsvExport exporter(file.fileName(), csv, size % 2 ? ExportShape::Long : ExportShape::Wide);
-        exporter.useIndex(model.setIndex());
-        const ExportStatus status = exporter.run(1, -1);
-        QFile written(csv);
-        if ((status == ExportStatus::Written) != written.exists()) {
-            std::abort();
-        }
-        if (written.open(QIODevice::ReadOnly)) {
-            const QByteArray text = written.readAll();
-            if (!text.endsWith("\r\n") || QString::fromUtf8(text).toUtf8() != text) {
-                std::abort();
-            }
-        }
-    }
     kvor::MessageBox::reset();
     return 0;
 }

@@ -25,10 +25,10 @@ int main(int argc, char* argv[])
     app.setQuitOnLastWindowClosed(false);
     kvor::ui::installMessageBoxPresenter();
     kvor::ui::showFocusOfViews();
-    // Beside the executable, not in the application folder: it belongs to the
-    // program, like the engine. Without it the texts are the program's own.
+    // Compiled into the program: nothing on disk can damage or replace it.
+    // Without it the texts are the program's own.
     kvor::startup::ProgramTranslator translator;
-    if (kvor::startup::loadTranslation(translator, QCoreApplication::applicationDirPath())) {
+    if (kvor::startup::loadTranslation(translator)) {
         QCoreApplication::installTranslator(&translator);
     }
     QTranslator qtTexts;

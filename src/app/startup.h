@@ -46,10 +46,14 @@ public:
     FatalMessagesEndTheStart& operator=(const FatalMessagesEndTheStart&) = delete;
 };
 
+// Where the build compiles the program's translations in.
+inline constexpr char kTranslationsResource[] = ":/translations";
+
 // Loads the program's translation for the user's language from `folder`
 // (kvordose_<language>.qm, else kvordose.qm, which leaves the texts as they
-// are); the failure when there is none that can be read.
-Status loadTranslation(QTranslator& translator, const QString& folder);
+// are); the failure when there is none that can be read. The program loads
+// its own, compiled in: no file on disk takes part in its start.
+Status loadTranslation(QTranslator& translator, const QString& folder = QLatin1String(kTranslationsResource));
 
 // Loads Qt's own translation (the texts of standard buttons and dialogs:
 // "Yes", "Cancel") for `language`, the language of the program's translation

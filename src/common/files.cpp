@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +23,11 @@ class FilesText
 };
 
 namespace {
+// What the new file of a replacement carries after the name it replaces,
+// before seven characters of its own: "<name>.kvor0a1b2c3".
+constexpr char kLeftoverMark[] = ".kvor";
+constexpr qsizetype kLeftoverMarkChars = sizeof(kLeftoverMark) - 1;
+
 QStringList variants(const QString& folder, const QString& name)
 {
     QStringList found;
@@ -114,8 +120,9 @@ bool ReplacingFile::open()
     m_mode = old.st_mode & 07777;
     const QFileInfo info(m_path);
     for (int attempt = 0; attempt < 16 && !m_file.isOpen(); ++attempt) {
-        m_file.setFileName(info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".") +
-                                               QString::number(QRandomGenerator::global()->generate(), 36)));
+        m_file.setFileName(info.dir().filePath(
+            QStringLiteral(".") + info.fileName() + QLatin1String(kLeftoverMark) +
+            QString::number(QRandomGenerator::global()->generate(), 36).rightJustified(7, QLatin1Char('0'))));
         // removeLeftovers() knows these names: keep the two in step.
         // NewOnly: never an existing file, never through a link.
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
@@ -161,11 +168,13 @@ bool ReplacingFile::commit()
 int ReplacingFile::removeLeftovers(const QString& path)
 {
     const QFileInfo info(path);
-    const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".");
-    // A 32-bit number in base 36 takes one to seven digits or small letters.
+    // The name of the file replaced, in any letter case, then the mark and
+    // a 32-bit number in base 36 in seven digits or small letters: nothing
+    // else, so that the user's own ".KVORDOSE.INI.bak" stays.
+    const QString head = QStringLiteral(".") + info.fileName();
+    constexpr qsizetype kDigits = 7;
     auto isSuffix = [](QStringView suffix) {
-        return !suffix.isEmpty() && suffix.size() <= 7 &&
-               std::all_of(suffix.begin(), suffix.end(),
+        return std::all_of(suffix.begin(), suffix.end(),
                            [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'); });
     };
     int removed = 0;
@@ -173,8 +182,10 @@ int ReplacingFile::removeLeftovers(const QString& path)
     while (it.hasNext()) {
         it.next();
         const QString name = it.fileName();
-        if (name.size() <= prefix.size() || !name.startsWith(prefix, Qt::CaseInsensitive) ||
-            !isSuffix(QStringView(name).sliced(prefix.size()))) {
+        if (name.size() != head.size() + kLeftoverMarkChars + kDigits ||
+            !name.startsWith(head, Qt::CaseInsensitive) ||
+            QStringView(name).sliced(head.size(), kLeftoverMarkChars) != QLatin1String(kLeftoverMark) ||
+            !isSuffix(QStringView(name).sliced(head.size() + kLeftoverMarkChars))) {
             continue;
         }
         struct stat st
@@ -237,6 +248,54 @@ QByteArray toLatin1(const QString& text)
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString outputProblem(const QString& path)
+{
+    if (path.trimmed().isEmpty()) {
+        return FilesText::tr("no file name was given");
+    }
+    for (const QChar c : path) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            return FilesText::tr("the name holds a control character");
+        }
+    }
+    const QFileInfo info(path);
+    if (QFile::encodeName(info.fileName()).size() > NAME_MAX) {
+        return systemReason(ENAMETOOLONG);
+    }
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st
+    {
+    };
+    if (::lstat(name.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            return systemReason(EISDIR);
+        }
+        // A link is replaced, never written through; what it leads to tells
+        // what the user meant to write to.
+        struct stat target
+        {
+        };
+        const bool leadsSomewhere = S_ISLNK(st.st_mode) && ::stat(name.constData(), &target) == 0;
+        if (leadsSomewhere && S_ISDIR(target.st_mode)) {
+            return systemReason(EISDIR);
+        }
+        if ((!S_ISLNK(st.st_mode) && !S_ISREG(st.st_mode)) || (leadsSomewhere && !S_ISREG(target.st_mode))) {
+            return QString::fromLatin1(kNotRegularFile);
+        }
+    }
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    if (::stat(folder.constData(), &st) != 0) {
+        return systemReason(errno);
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return systemReason(ENOTDIR);
+    }
+    if (::access(folder.constData(), W_OK | X_OK) != 0) {
+        return systemReason(errno);
+    }
+    return {};
 }
 
 QString problemLine(const QString& path, const QString& reason)

@@ -57,8 +57,10 @@ public:
 
     // Removes the new files that replacing `path` left behind when the
     // program was killed before commit() or discard() (they take the name
-    // ".<file name>.<random>", in any letter case). Only regular files of
-    // exactly that form are touched. Returns how many were removed.
+    // ".<file name>.kvor<seven digits or small letters>", the file's name in
+    // any letter case). Only regular files of exactly that form are touched;
+    // the user's ".<file name>.bak" and the like stay. Returns how many were
+    // removed.
     static int removeLeftovers(const QString& path);
     // The failure was what is at `path` (not a regular file, or it could not
     // be replaced), not the writing of the new file.
@@ -94,6 +96,14 @@ QString systemReason(int error);
 
 // The reason given for a file that is there but is not a regular file.
 inline constexpr char kNotRegularFile[] = "not a regular file";
+
+// Why a file the user names cannot be written at `path`, before anything is
+// written; empty when nothing stands in the way that can be seen beforehand.
+// Refused: no name, a name holding a control character (a pasted line
+// break), a name too long for the system, a folder, a device, FIFO or socket
+// (or a link to one) in its place, and a folder that is missing or cannot be
+// written.
+QString outputProblem(const QString& path);
 
 // "<file>: <reason>", the line our own messages about a file add to their text,
 // so that the user learns which file and why.

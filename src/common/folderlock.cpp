@@ -188,6 +188,16 @@ FolderLock::Result FolderLock::tryLock(int timeoutMs)
     m_problem.clear();
     auto it = held().find(m_key);
     if (it == held().end()) {
+        // QLockFile reads what lies under the name when it cannot create it:
+        // a FIFO there would hold the start forever. Anything but a regular
+        // file is taken over before it is asked.
+        struct stat st
+        {
+        };
+        if (::lstat(QFile::encodeName(path()).constData(), &st) == 0 && !S_ISREG(st.st_mode) &&
+            takeOverStale(QFile::encodeName(path()), &m_problem) == Verdict::Stuck) {
+            return Result::Damaged;
+        }
         auto file = std::make_unique<QLockFile>(path());
         // Staleness by age would let a second copy take the lock of a first
         // that has simply been running longer than the limit.

@@ -1,11 +1,13 @@
 #include "common/programfiles.h"
 
 #include "common/files.h"
+#include "common/usersettings.h"
 #include "common/workingfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace kvor::programfiles {
 
@@ -21,6 +23,12 @@ QString realFolder(const QString& folder)
 
 bool isOwnName(const QString& name, QString* own)
 {
+    // A translation of an earlier copy, in the folder as the program's.
+    if (name.startsWith(QLatin1String("kvordose"), Qt::CaseInsensitive) &&
+        name.endsWith(QLatin1String(".qm"), Qt::CaseInsensitive)) {
+        *own = name;
+        return true;
+    }
     for (const QString& n : names()) {
         if (name.compare(n, Qt::CaseInsensitive) == 0) {
             *own = n;
@@ -70,6 +78,11 @@ QStringList names()
     };
 }
 
+QString userSettingsFile()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, userSettingsName()).fileName();
+}
+
 QStringList folders(const QString& appDir)
 {
     QStringList out;
@@ -99,6 +112,19 @@ QStringList folders(const QString& appDir)
 
 std::optional<QString> ownFileAt(const QString& target, const QStringList& folders)
 {
+    // The per-user settings (the viewer's and the main window's places, the
+    // start-up instructions) lie outside the folders.
+    const QString settings = userSettingsFile();
+    const QFileInfo settingsInfo(settings);
+    const QString settingsReal =
+        settingsInfo.exists() ? settingsInfo.canonicalFilePath() : QDir::cleanPath(settingsInfo.absoluteFilePath());
+    const QFileInfo targetInfo(target);
+    const QString targetReal =
+        targetInfo.exists() ? targetInfo.canonicalFilePath()
+                            : realFolder(targetInfo.absolutePath()) + QLatin1Char('/') + targetInfo.fileName();
+    if (!settings.isEmpty() && targetReal == settingsReal) {
+        return settingsInfo.fileName();
+    }
     QStringList realFolders;
     for (const QString& f : folders) {
         realFolders.append(realFolder(f));

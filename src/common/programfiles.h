@@ -12,7 +12,8 @@ namespace kvor::programfiles {
 
 // Names of the program's own files, as they lie in its folder and in the
 // application folder: the executables, the engine and its data, the help
-// documents, the working files and their temporaries.
+// documents, the working files and their temporaries. A translation
+// (kvordose*.qm) counts too.
 QStringList names();
 
 // The name of the program's file that writing to `target` would replace,
@@ -20,6 +21,10 @@ QStringList names();
 // of `folders` under one of names() in any letter case, or is the running
 // executable. None when the target is the user's own.
 std::optional<QString> ownFileAt(const QString& target, const QStringList& folders);
+
+// The file of the program's per-user settings (KVORDOSE2.conf in the user's
+// configuration folder); ownFileAt() counts it among the program's files.
+QString userSettingsFile();
 
 // The folders whose files are the program's: `appDir`, the running program's
 // folder and the folders their links lead to.

@@ -74,7 +74,18 @@ QString HelpLauncher::viewerArgument(const QString& appDir, const QString& docum
     while (topic.startsWith(QLatin1Char('/'))) {
         topic.remove(0, 1);
     }
-    return QStringLiteral("file:") + path + QStringLiteral("#xchm:/") + topic;
+    // An address: a "%", "#" or "?" of the path is written as its escape, or
+    // a folder named "%41" or "a#b" would name another file. Blanks stay as
+    // they are, as the viewer takes them.
+    QString address;
+    for (const QChar c : path) {
+        if (c == u'%' || c == u'#' || c == u'?') {
+            address += QStringLiteral("%%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0')).toUpper();
+        } else {
+            address += c;
+        }
+    }
+    return QStringLiteral("file:") + address + QStringLiteral("#xchm:/") + topic;
 }
 
 Status HelpLauncher::open(const QString& appDir, const QString& documentName, const QString& page)

@@ -34,7 +34,7 @@ public:
 
     // The one argument the viewer is started with: the document's path, or,
     // for a page of it, the path and the page in the viewer's own form
-    // ("file:" path "#xchm:/" page).
+    // ("file:" path "#xchm:/" page, a "%", "#" or "?" of the path escaped).
     static QString viewerArgument(const QString& appDir, const QString& documentName,
                                   const QString& page = QString());
 

@@ -24,31 +24,41 @@ struct QuerySet
     QStringList headings;      // value columns, trimmed
     QStringList labels;        // row labels, trimmed
     QList<QStringList> cells;  // [row][column], as read
+    // The program's own notices of the set (results::programNotices): a
+    // damaged table, the set the file ends inside. Every format carries them.
+    QStringList notices;
 };
 
-// The sets of a results file, in order; a failure when the file cannot be
-// read as one (the engine then failed). Without `tables` only lines 1 to 5
-// are read: what the CSV's choice of sets and its warnings need.
-Result<QList<QuerySet>> readSets(const QByteArray& resultsText, bool tables = true);
+// The most warnings an answer lists; the others are counted.
+inline constexpr int kMaxWarnings = 1000;
 
-// What is printed, and what is said on standard error.
+// What was written, and what is to be said on standard error.
 struct Answer
 {
-    QByteArray text;
-    QStringList warnings;
+    QStringList warnings;      // at most kMaxWarnings, then one that counts the rest
+    qint64 warningsNotListed = 0;
+    int setsRead = 0;          // every set of the results, notices of the engine included
     int setsShown = 0;
-    bool failed = false; // the results could not be read again for the CSV
+    bool failed = false;       // `failure` says why
+    bool writeFailed = false;  // the failure was the output's
+    QString failure;
 };
 
-// The sets the request's filters keep, written in its format: the long CSV
-// (one value per row), JSON (one object per set) or a table for a terminal.
-// Sets without values, values "n/a" in part, the engine's warnings and
-// command lines it could not read become warnings. The CSV is the viewer's
-// long export, written from `resultsText`, the results the sets were read
-// from: into `csvOut` as it is made when given (the text stays empty), else
-// into the answer's text.
-Answer answer(const QList<QuerySet>& sets, const QueryRequest& request, const QByteArray& resultsText,
-              QIODevice* csvOut = nullptr);
+// The sets the request's filters keep, read one at a time from `results`
+// (the engine's results file, open) and written into `out` as they are
+// read, in the request's format: the long CSV (one value per row, the
+// viewer's export), JSON (one object per set, then the warnings) or a table
+// for a terminal. However large the results, one set is held at a time.
+// Sets without values, values "n/a" in part, the engine's warnings, the
+// program's notices and command lines the engine could not read become
+// warnings; such a command line also has its place in the answer (a CSV row
+// with the reason in its Warning column, an entry of the JSON's "unread").
+Answer answer(QIODevice& results, const QueryRequest& request, QIODevice& out);
+
+// Every set of `results` (the engine's results file, open) with its table,
+// for a caller that needs the sets themselves, as a line's intake does; more
+// than `maxSets` sets is a failure rather than a list without end.
+Result<QList<QuerySet>> readSets(QIODevice& results, int maxSets);
 
 // The header of the long CSV, as the viewer's export names its columns.
 QStringList csvColumns(const QueryRequest& request);

@@ -507,8 +507,9 @@ Result<QueryRequest> parseArguments(const QStringList& arguments)
     }
 
     if (positional.isEmpty()) {
-        return bad(QStringLiteral("kvordose-query"), QString(),
-                   tr("name a nuclide (such as Cs-137), or give --batch FILE or --from-ini NAME (see --help)."));
+        // Said after the program's name, which goes before every message.
+        return Status::failure(
+            tr("name a nuclide (such as Cs-137), or give --batch FILE or --from-ini NAME (see --help)."));
     }
     if (positional.size() > 1) {
         return bad(positional[1], QString(), tr("one nuclide per request; %1 is named already.").arg(quoted(positional[0])));
@@ -573,9 +574,15 @@ Batches:
   -h, --help               show this help and exit
       --version            show the version and exit
 
+A batch is read line by line: FILE may be a pipe, - or /dev/stdin reads
+standard input; at most 100000 command lines of at most 4096 characters.
+An engine run ends after 600 seconds (KVORDOSE_QUERY_TIME_LIMIT=seconds
+sets another limit). At most 1000 warnings are listed, the rest counted.
+
 Exit status: 0 answered; 1 answered with sets without values or with
-warnings (on standard error); 2 a bad request (the message names the word);
-3 the engine failed.
+warnings (on standard error); 2 a bad request (the message names the word,
+or the batch file and why it cannot be read); 3 the engine failed, or the
+answer could not be written (the message says why).
 
 Example: kvordose-query Cs-137 --worker --inhalation 5 --type F --period committed --format csv
 )");

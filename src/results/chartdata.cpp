@@ -894,6 +894,7 @@ QStringList setNotices(const ChartSet& set)
             }
         }
     }
+    notices << set.notices;
     for (QString& n : notices) {
         n = elided(n, kMaxTitleChars);
     }

@@ -22,6 +22,7 @@ struct ChartSet
     QStringList rowLabels;        // the table rows, then the effective-dose row
     QList<QStringList> cells;     // [row][value column], parallel to rowLabels; a short row
                                   // has fewer cells (read them through cell())
+    QStringList notices;          // the program's own against the set (programNotices)
 
     // The grid as shown: row 0 the heading line, column 0 the row labels, the
     // last row the effective-dose line. Short rows give empty cells.
@@ -139,7 +140,8 @@ QStringList distinguishingLabels(const QList<ChartSet>& sets, QString* commonKey
 QStringList fullDistinguishingLabels(const QList<ChartSet>& sets, QString* commonKey = nullptr);
 
 // What the set says against its values, in one line each: the engine's
-// warning, why values are "n/a" in part, why it holds none.
+// warning, why values are "n/a" in part, why it holds none, and the
+// program's own notices of it.
 QStringList setNotices(const ChartSet& set);
 
 // The chart the pane shows: the current set, the grid's selection and the

@@ -444,6 +444,12 @@ Result<Intake> parseIntake(QStringView text)
     if (!(bq <= kMaxIntakeBq)) {
         return Status::failure(tr("An intake of %1 is more than 1E+18 Bq.").arg(text.toString()));
     }
+    // The least coefficient the engine writes is 1E-99: a smaller intake
+    // would give doses below 1E-300, past what a number holds in a
+    // spreadsheet or the query's output.
+    if (!(bq >= kMinIntakeBq)) {
+        return Status::failure(tr("An intake of %1 is less than 1E-200 Bq.").arg(text.toString()));
+    }
     return Intake{*amount, *unit};
 }
 

@@ -122,6 +122,8 @@ std::optional<DoseUnit> doseUnitOfName(QStringView name);        // Sv and Gy fo
 
 // An intake larger than this (in Bq) is a typing slip, not a measurement.
 inline constexpr double kMaxIntakeBq = 1e18;
+// One smaller than this gives doses no number holds.
+inline constexpr double kMinIntakeBq = 1e-200;
 
 struct Intake
 {

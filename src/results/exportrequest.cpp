@@ -1,5 +1,6 @@
 #include "results/exportrequest.h"
 
+#include "common/files.h"
 #include "common/programfiles.h"
 #include "results/resultsmessages.h"
 
@@ -41,9 +42,6 @@ void ExportRequest::setTarget(const QString& path)
 
 Status ExportRequest::checkTarget() const
 {
-    if (m_target.isEmpty() || QFileInfo(m_target).isDir()) {
-        return Status::failure(resultsmessages::cannotSave(m_target));
-    }
     if (!m_source.isEmpty() && QFileInfo::exists(m_target) &&
         QFileInfo(m_target).canonicalFilePath() == QFileInfo(m_source).canonicalFilePath()) {
         return Status::failure(resultsmessages::cannotSave(m_target) + QLatin1String(kCrLf) +
@@ -52,6 +50,10 @@ Status ExportRequest::checkTarget() const
     }
     if (const auto own = programfiles::ownFileAt(m_target, programfiles::folders(m_appDir))) {
         return Status::failure(programfiles::refusalMessage(m_target, *own));
+    }
+    // Before the question whether to replace it: a device is never replaced.
+    if (const QString why = files::outputProblem(m_target); !why.isEmpty()) {
+        return Status::failure(ErrorKind::CannotWrite, resultsmessages::cannotSave(m_target, why), why);
     }
     return {};
 }

@@ -18,9 +18,35 @@
 namespace kvor::results {
 namespace {
 
+// A spreadsheet pasted into takes a field that begins so for a formula, as
+// it does a CSV field: unless it is a number, an apostrophe keeps it text.
+QString pastedField(const QString& text)
+{
+    const QString field = text.trimmed();
+    if (!field.isEmpty() && QStringView(u"=+-@").contains(field.front()) && !isWholeNumber(field)) {
+        return QLatin1Char('\'') + field;
+    }
+    return field;
+}
+
 QString tsvLine(const QStringList& fields)
 {
-    return fields.join(QLatin1Char('\t'));
+    QStringList out;
+    out.reserve(fields.size());
+    for (const QString& f : fields) {
+        out << pastedField(f);
+    }
+    return out.join(QLatin1Char('\t'));
+}
+
+// The program's notices of a set, a line each, as they go with its copies.
+QString noticesText(const QStringList& notices)
+{
+    QString out;
+    for (const QString& n : notices) {
+        out += pastedField(n) + QLatin1Char('\n');
+    }
+    return out;
 }
 
 bool isBlank(char c)
@@ -198,7 +224,10 @@ private:
 // The CSV text on its way to the target, written in blocks of about a megabyte.
 struct CsvOutput
 {
-    explicit CsvOutput(QIODevice& device) : out(device) { bytes.reserve(1 << 21); }
+    // Room for a set or two at first: a large export grows it to the flush
+    // size in a few steps, while a small one does not take a block of
+    // megabytes from the system (and give it back) for a few rows.
+    explicit CsvOutput(QIODevice& device) : out(device) { bytes.reserve(1 << 16); }
 
     bool flush()
     {
@@ -276,6 +305,7 @@ std::optional<ExportStatus> writeBoth(const ExportedSets& sets, ExportShape shap
                                       QIODevice& out, ExportWatch& watch, qint64& bytesRead, int& setsWritten)
 {
     CsvRows rows(shape, form);
+    rows.setCutSet(sets.index.cutSet);
     QByteArray labelHeading;
     if (shape == ExportShape::Wide) {
         if (const auto stop = readHeadings(sets, watch, rows, labelHeading, bytesRead)) {
@@ -504,9 +534,17 @@ void CsvRows::appendSet(std::string& csv, int number, const SetBuffer& buffer, i
             appendField(head, buffer[static_cast<size_t>(i)]);
         }
     }
+    // The program's notices of the set join the engine's warning: a value
+    // left out of a damaged or cut table never leaves without its reason.
+    QStringList said;
+    if (!fields.value(SetField::Warning).isEmpty()) {
+        said << fields.value(SetField::Warning);
+    }
+    said << programNotices(hasDamagedValue(buffer, edSlot), number, m_cutSet);
+    const QString warning = said.join(QLatin1Char(' '));
     for (const SetField f : exportedFields(m_shape)) {
         head += ',';
-        appendField(head, f == SetField::Unit ? unit : fields.value(f));
+        appendField(head, f == SetField::Unit ? unit : f == SetField::Warning ? warning : fields.value(f));
     }
     std::string beforeDose;
     if (m_shape == ExportShape::Long) {
@@ -657,11 +695,11 @@ QString cellsAsText(const GridData& grid, const QList<QPoint>& cells)
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QString setAsText(const std::array<QString, 4>& captions, const GridData& grid)
+QString setAsText(const std::array<QString, 4>& captions, const GridData& grid, const QStringList& notices)
 {
     QStringList lines;
     for (const QString& caption : captions) {
-        lines << caption.trimmed();
+        lines << pastedField(caption);
     }
     for (const QStringList& row : grid.cells) {
         QStringList fields;
@@ -670,7 +708,7 @@ QString setAsText(const std::array<QString, 4>& captions, const GridData& grid)
         }
         lines << tsvLine(fields);
     }
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n') + noticesText(notices);
 }
 
 QString fieldsAsText(const std::array<QString, 4>& captions)
@@ -680,12 +718,12 @@ QString fieldsAsText(const std::array<QString, 4>& captions)
         const auto pairs = parsePairs(caption);
         if (pairs.isEmpty()) {
             if (!caption.trimmed().isEmpty()) {
-                lines << caption.trimmed();
+                lines << pastedField(caption);
             }
             continue;
         }
         for (const auto& [name, value] : pairs) {
-            lines << name + QLatin1Char('\t') + value;
+            lines << tsvLine({name, value});
         }
     }
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -697,24 +735,25 @@ QString notesAsText(const std::array<QString, 4>& captions)
     QStringList lines;
     for (const SetField f : {SetField::NoValues, SetField::NotInPart, SetField::Warning}) {
         if (!fields.value(f).isEmpty()) {
-            lines << fieldName(f) + QLatin1Char('\t') + fields.value(f);
+            lines << tsvLine({fieldName(f), fields.value(f)});
         }
     }
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 QString copiedText(const std::array<QString, 4>& captions, const GridData& grid, const QList<QPoint>& cells,
-                   bool withSet)
+                   bool withSet, const QStringList& notices)
 {
     const QString chosen = cellsAsText(grid, cells);
     if (chosen.isEmpty()) {
         return {};
     }
-    // The set's fields hold its notes too.
-    return withSet ? fieldsAsText(captions) + chosen : chosen + notesAsText(captions);
+    // The set's fields hold the engine's notes too; the program's own follow.
+    return withSet ? fieldsAsText(captions) + noticesText(notices) + chosen
+                   : chosen + notesAsText(captions) + noticesText(notices);
 }
 
-QString exportMessage(ExportStatus status, const QString& target)
+QString exportMessage(ExportStatus status, const QString& target, const QString& reason)
 {
     switch (status) {
     case ExportStatus::NoResultsFile:
@@ -725,7 +764,7 @@ QString exportMessage(ExportStatus status, const QString& target)
     case ExportStatus::ResultsChanged:
         return resultsmessages::changedDuringExport();
     case ExportStatus::WriteError:
-        return resultsmessages::cannotSave(target);
+        return resultsmessages::cannotSave(target, reason);
     case ExportStatus::Written:
     case ExportStatus::Cancelled:
         break;
@@ -742,6 +781,7 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
 {
     m_bytesRead = 0;
     m_setsWritten = 0;
+    m_error.clear();
     if (!FileExists(m_resultsPath)) {
         return ExportStatus::NoResultsFile;
     }
@@ -767,11 +807,21 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
     const int passes = m_shape == ExportShape::Wide ? 2 : 1;
     ExportWatch watch(m_resultsPath, stamp, passes * qint64(last - first + 1), progress);
 
+    // A device or FIFO in the target's place (or a link to one) would be
+    // replaced by a file, or block: never written to.
+    if (const QString why = files::outputProblem(m_target); !why.isEmpty()) {
+        m_error = why;
+        return ExportStatus::WriteError;
+    }
     QSaveFile out(m_target);
     if (!out.open(QIODevice::WriteOnly)) {
+        m_error = out.errorString();
         return ExportStatus::WriteError;
     }
     if (const auto stop = writeBoth(sets, m_shape, m_form, out, watch, m_bytesRead, m_setsWritten)) {
+        if (*stop == ExportStatus::WriteError) {
+            m_error = out.errorString();
+        }
         return *stop;
     }
     file.close();
@@ -781,7 +831,11 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
     if (!watch.finish()) {
         return ExportStatus::Cancelled;
     }
-    return out.commit() ? ExportStatus::Written : ExportStatus::WriteError;
+    if (!out.commit()) {
+        m_error = out.errorString();
+        return ExportStatus::WriteError;
+    }
+    return ExportStatus::Written;
 }
 
 ExportStatus writeCsv(QIODevice& results, const SetIndex& index, int first, int last, ExportShape shape,

@@ -20,7 +20,11 @@ QString cellsAsText(const GridData& grid, const QList<QPoint>& cells);
 
 // The set shown: its title and description lines, then the whole table, as
 // tab-separated text.
-QString setAsText(const std::array<QString, 4>& captions, const GridData& grid);
+// The program's `notices` of the set (programNotices) follow, a line each.
+// A field that a spreadsheet would take for a formula starts with an
+// apostrophe, as in the CSV.
+QString setAsText(const std::array<QString, 4>& captions, const GridData& grid,
+                  const QStringList& notices = {});
 
 // The set's lines 1 to 4 as tab-separated text: a field name and its value a
 // line, a line not made of fields as it stands.
@@ -34,8 +38,9 @@ QString notesAsText(const std::array<QString, 4>& captions);
 // What Copy puts on the clipboard: the chosen cells (as cellsAsText), with the
 // set's fields above them when `withSet`, and otherwise its notes below them,
 // so that a value never leaves without the warning that goes with it.
+// The program's `notices` go with the notes, whichever way.
 QString copiedText(const std::array<QString, 4>& captions, const GridData& grid, const QList<QPoint>& cells,
-                   bool withSet);
+                   bool withSet, const QStringList& notices = {});
 
 // What the values of an export are written as: the coefficients in a unit
 // of the user's, the committed doses of an intake beside them, the ALI and
@@ -93,7 +98,10 @@ public:
     void appendHeader(std::string& csv, const QByteArray& labelHeading = {}) const;
     // The rows of set `number`, whose lines are in `buffer` up to its
     // effective-dose line in `edSlot`.
+    // The program's notices (programNotices) go into its Warning column.
     void appendSet(std::string& csv, int number, const SetBuffer& buffer, int edSlot);
+    // The set the results file ends inside (SetIndex::cutSet), 0 for none.
+    void setCutSet(int set) { m_cutSet = set; }
 
     // The header's column names.
     QStringList header(const QByteArray& labelHeading = {}) const;
@@ -115,6 +123,7 @@ private:
     QHash<QByteArray, int> m_periodColumns;
     QByteArray m_lastHeading;
     QList<qsizetype> m_at; // wide: where each output column starts in a row of the current set
+    int m_cutSet = 0;
 };
 
 enum class ExportStatus
@@ -129,8 +138,8 @@ enum class ExportStatus
 };
 
 // The message for an export that did not write its file; empty for Written
-// and Cancelled.
-QString exportMessage(ExportStatus status, const QString& target);
+// and Cancelled. A write error names the system's `reason` on a line of its own.
+QString exportMessage(ExportStatus status, const QString& target, const QString& reason = {});
 
 // Sets `first` to `last` of the results file as CSV in one of the shapes of
 // CsvRows. The wide shape's columns: Set, Title, Line 1, Line 2, Line 3, the
@@ -158,6 +167,8 @@ public:
     // Bytes of the results file read by the last run.
     qint64 bytesRead() const { return m_bytesRead; }
     int setsWritten() const { return m_setsWritten; }
+    // The system's reason for the last WriteError.
+    QString errorString() const { return m_error; }
 
 private:
     QString m_resultsPath;
@@ -167,6 +178,7 @@ private:
     const SetIndex* m_index = nullptr;
     qint64 m_bytesRead = 0;
     int m_setsWritten = 0;
+    QString m_error;
 };
 
 // Sets `first` to `last` (-1: up to the last) of an open results file, found

@@ -1,6 +1,7 @@
 #include "results/resultsfile.h"
 
 #include "results/cellvalue.h"
+#include "results/resultsmessages.h"
 
 #include <QIODevice>
 #include <algorithm>
@@ -18,8 +19,17 @@ class BlockReader
 {
 public:
     BlockReader(QIODevice& device, qint64 blockSize)
-        : m_device(device), m_buffer(static_cast<qsizetype>(blockSize), Qt::Uninitialized)
+        : m_device(device), m_buffer(static_cast<qsizetype>(fitted(device, blockSize)), Qt::Uninitialized)
     {
+    }
+
+    // No larger than the whole of a file of known size (a file that grows
+    // meanwhile takes more blocks): a results file of a few kilobytes does
+    // not take a block of a megabyte.
+    static qint64 fitted(const QIODevice& device, qint64 blockSize)
+    {
+        const qint64 size = device.isSequential() ? -1 : device.size();
+        return size >= 0 ? std::clamp<qint64>(size, 1, blockSize) : blockSize;
     }
 
     // Makes bytes available; false at the end of the file or on a read error.
@@ -453,6 +463,34 @@ bool hasDamagedValue(const GridData& grid)
         }
     }
     return false;
+}
+
+bool hasDamagedValue(const SetBuffer& buffer, int edSlot)
+{
+    const int columns = valueColumnCount(buffer[6].size());
+    for (int slot = 7; slot <= edSlot && slot < kSetSlots; ++slot) {
+        const QByteArray& line = buffer[static_cast<size_t>(slot)];
+        for (int c = 1; c <= columns; ++c) {
+            const qsizetype start = valueColumnStart(c);
+            if (start < line.size() && isDamagedValue(QString::fromLatin1(line.mid(start, kValueChars)))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QStringList programNotices(bool damaged, int number, int cutSet)
+{
+    const bool cut = cutSet > 0 && number == cutSet;
+    QStringList notices;
+    if (damaged || cut) {
+        notices << resultsmessages::tableDamaged();
+    }
+    if (cut) {
+        notices << resultsmessages::endsInsideSet(cutSet);
+    }
+    return notices;
 }
 
 } // namespace kvor::results

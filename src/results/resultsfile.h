@@ -170,6 +170,16 @@ ShownSet showSet(const SetBuffer& buffer);
 // True when a value cell of the table rows (the heading row and the label
 // column aside) holds a cut or garbled value (isDamagedValue).
 bool hasDamagedValue(const GridData& grid);
+// The same for a set's lines in a buffer, its table rows up to its
+// effective-dose line in `edSlot`.
+bool hasDamagedValue(const SetBuffer& buffer, int edSlot);
+
+// What the program itself knows against set `number`, beside what the engine
+// wrote into it: its table is damaged (a value cut or garbled, or the file
+// ends inside it) and, for the set the file ends inside (`cutSet`, 0 when it
+// ends whole), that it may be incomplete. One line each; every copy of the
+// set carries them (the grid, the copies, the charts, the exports).
+QStringList programNotices(bool damaged, int number, int cutSet);
 
 // Reads sets of one open results file in any order, as readSet does, but
 // through one buffer kept between calls: sets read one after the other cost

@@ -85,5 +85,14 @@ inline QString cannotSave(const QString& fileName)
 {
     return ResultsText::tr("File cannot be saved with filename %1").arg(fileName);
 }
+// With the file and the system's reason on a line of its own.
+inline QString cannotSave(const QString& fileName, const QString& reason)
+{
+    if (reason.isEmpty()) {
+        return cannotSave(fileName);
+    }
+    return cannotSave(fileName) + QLatin1String(kCrLf) +
+           (fileName.isEmpty() ? reason : files::problemLine(fileName, reason));
+}
 
 } // namespace kvor::resultsmessages

@@ -44,6 +44,11 @@ QString ResultViewerModel::tableWarning() const
     return m_grid && m_tableDamaged ? messages::tableDamaged() : QString();
 }
 
+QStringList ResultViewerModel::notices() const
+{
+    return m_grid ? programNotices(m_tableDamaged, m_current, m_cutSet) : QStringList();
+}
+
 ResultViewerModel::Counted ResultViewerModel::countFile(const QString& path) const
 {
     Counted c;

@@ -62,6 +62,9 @@ public:
     // Why the table shown cannot be trusted, empty when it can: a value in it
     // is cut or garbled, or it is the set the file ends inside.
     QString tableWarning() const;
+    // The program's own notices of the set shown (programNotices), which go
+    // with every copy of it; empty when there is none or no set is shown.
+    QStringList notices() const;
     int currentSet() const { return m_current; }
     bool prevEnabled() const { return m_prevEnabled; }
     bool nextEnabled() const { return m_nextEnabled; }

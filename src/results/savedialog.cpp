@@ -146,33 +146,43 @@ Status SaveResultsModel::saveCopy() const
     if (const auto own = programfiles::ownFileAt(m_fileName, programfiles::folders(m_appDir))) {
         return Status::failure(programfiles::refusalMessage(m_fileName, *own));
     }
-    bool copied = false;
+    QString why = files::outputProblem(m_fileName);
     QFile in(source);
-    if (!m_fileName.isEmpty() && !QFileInfo(m_fileName).isDir() && files::openForReading(in)) {
+    if (why.isEmpty() && !files::openForReading(in)) {
+        return Status::failure(resultsmessages::cannotRead());
+    }
+    if (why.isEmpty()) {
         // Written beside the target and put in its place at the end, so that
         // a failed copy leaves an existing file as it was; a link there is
         // replaced, never written through.
         files::ReplacingFile out(m_fileName);
-        if (out.open()) {
+        if (!out.open()) {
+            why = out.errorString();
+        } else {
             QByteArray block(1 << 20, Qt::Uninitialized);
-            bool ok = true;
             for (;;) {
                 const qint64 n = in.read(block.data(), block.size());
-                if (n < 0 || (n > 0 && out.file().write(block.constData(), n) != n)) {
-                    ok = false;
+                if (n < 0) {
+                    why = in.errorString();
+                    break;
+                }
+                if (n > 0 && out.file().write(block.constData(), n) != n) {
+                    why = out.file().errorString();
                     break;
                 }
                 if (n == 0) {
+                    if (!out.commit()) {
+                        why = out.errorString();
+                    }
                     break;
                 }
             }
-            copied = ok && out.commit();
+        }
+        if (why.isEmpty()) {
+            return {};
         }
     }
-    if (!copied) {
-        return Status::failure(resultsmessages::cannotSave(m_fileName));
-    }
-    return {};
+    return Status::failure(ErrorKind::CannotWrite, resultsmessages::cannotSave(m_fileName, why), why);
 }
 
 void FolderListModel::showFolderOf(const SaveResultsModel& model)

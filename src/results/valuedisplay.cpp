@@ -32,6 +32,33 @@ Status ValueDisplay::setIntake(const QString& text)
     return {};
 }
 
+ValueDisplay::TypedIntake ValueDisplay::setTypedIntake(const QString& typed, units::ActivityUnit boxUnit,
+                                                       const QLocale& locale)
+{
+    QString text = typed.trimmed();
+    if (text.isEmpty()) {
+        return {setIntake(QString()), std::nullopt};
+    }
+    // "1,5" where a comma is the decimal separator; a point is read as one
+    // everywhere, so a text that holds one is left as it is.
+    const QString separator = locale.decimalPoint();
+    if (separator != QLatin1String(".") && !text.contains(QLatin1Char('.'))) {
+        text.replace(separator, QLatin1String("."));
+    }
+    std::optional<units::ActivityUnit> unit = boxUnit;
+    if (units::parseDecimal(text)) {
+        text += QLatin1Char(' ') + units::activityUnitAsciiName(boxUnit);
+    } else {
+        unit.reset();
+    }
+    const Status set = setIntake(text);
+    if (!set) {
+        (void)setIntake(QString());
+        return {set, std::nullopt};
+    }
+    return {set, m_intake ? std::optional(m_intake->unit) : unit};
+}
+
 void ValueDisplay::setDoseUnit(units::DoseUnit unit)
 {
     if (m_doseUnit != unit) {
@@ -188,11 +215,11 @@ QString ValueDisplay::extraFieldsText(const std::array<QString, 4>& captions, co
 }
 
 QString ValueDisplay::copiedText(const std::array<QString, 4>& captions, const GridData& grid,
-                                 const QList<QPoint>& cells, bool withSet) const
+                                 const QList<QPoint>& cells, bool withSet, const QStringList& notices) const
 {
     const units::DoseQuantity quantity = quantityOf(captions);
     const QString text =
-        results::copiedText(shownCaptions(captions), copiedGrid(grid, quantity), cells, withSet);
+        results::copiedText(shownCaptions(captions), copiedGrid(grid, quantity), cells, withSet, notices);
     if (!withSet || text.isEmpty()) {
         return text;
     }
@@ -201,9 +228,10 @@ QString ValueDisplay::copiedText(const std::array<QString, 4>& captions, const G
     return fields + extraFieldsText(captions, grid) + text.mid(fields.size());
 }
 
-QString ValueDisplay::setText(const std::array<QString, 4>& captions, const GridData& grid) const
+QString ValueDisplay::setText(const std::array<QString, 4>& captions, const GridData& grid,
+                              const QStringList& notices) const
 {
-    const QString text = setAsText(shownCaptions(captions), copiedGrid(grid, quantityOf(captions)));
+    const QString text = setAsText(shownCaptions(captions), copiedGrid(grid, quantityOf(captions)), notices);
     const QString extra = extraFieldsText(captions, grid);
     if (extra.isEmpty()) {
         return text;

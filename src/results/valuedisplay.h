@@ -7,6 +7,7 @@
 #include "results/resultsfile.h"
 #include "results/resulttablemodel.h"
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -30,6 +31,18 @@ public:
     // The intake as typed ("10 kBq"); an empty text takes the column away. A
     // failure keeps the intake shown before and says why.
     Status setIntake(const QString& text);
+    // What the intake box holds beside its unit box: a bare amount takes
+    // `boxUnit`, an amount typed with its unit ("10 kBq") keeps it and the
+    // unit box is to follow (`unit`). The amount may be written with the
+    // decimal separator of `locale` ("1,5") as well as with a point. A
+    // refusal takes the column away (no doses of an intake other than the
+    // one typed) and says why.
+    struct TypedIntake
+    {
+        Status status;
+        std::optional<units::ActivityUnit> unit; // the unit the box is to show
+    };
+    TypedIntake setTypedIntake(const QString& typed, units::ActivityUnit boxUnit, const QLocale& locale);
     const std::optional<units::Intake>& intake() const { return m_intake; }
     units::DoseUnit doseUnit() const { return m_doseUnit; }
     void setDoseUnit(units::DoseUnit unit);
@@ -74,10 +87,12 @@ public:
     QString extraFieldsText(const std::array<QString, 4>& captions, const GridData& grid) const;
     // Ctrl+C and Copy with set of the chosen cells (grid coordinates of the
     // shown grid), in the unit shown, with the intake's dose column.
+    // The program's `notices` of the set go with them (results::copiedText).
     QString copiedText(const std::array<QString, 4>& captions, const GridData& grid, const QList<QPoint>& cells,
-                       bool withSet) const;
-    // Copy Set: the whole set as shown.
-    QString setText(const std::array<QString, 4>& captions, const GridData& grid) const;
+                       bool withSet, const QStringList& notices = {}) const;
+    // Copy Set: the whole set as shown, with its `notices`.
+    QString setText(const std::array<QString, 4>& captions, const GridData& grid,
+                    const QStringList& notices = {}) const;
 
     // A set as the chart draws it: values and unit as shown.
     ChartSet chartSet(ChartSet set) const;

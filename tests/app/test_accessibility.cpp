@@ -403,7 +403,7 @@ private slots:
         const QLocale before;
         QLocale::setDefault(QLocale(locale));
         startup::ProgramTranslator translator;
-        QVERIFY(startup::loadTranslation(translator, KVOR_APP_DIR).ok());
+        QVERIFY(startup::loadTranslation(translator).ok());
         QLocale::setDefault(before);
         QVERIFY(QCoreApplication::installTranslator(&translator));
         MainWindow main(m_dir.path());

@@ -172,6 +172,8 @@ private slots:
         QTest::newRow("an empty folder") << "folder" << QByteArray();
         QTest::newRow("a link to a file") << "link" << QByteArray();
         QTest::newRow("a link to nowhere") << "dangling" << QByteArray();
+        QTest::newRow("a FIFO") << "fifo" << QByteArray();
+        QTest::newRow("a link to a FIFO") << "fifolink" << QByteArray();
         QTest::newRow("unreadable") << "unreadable" << QByteArray();
         QTest::newRow("held, unreadable") << "heldunreadable"
                                           << QByteArray("KVORDOSE|KVORDOSE is already running in <folder>.");
@@ -215,6 +217,12 @@ private slots:
             write(QDir(lock).filePath("inside"), "x");
         } else if (kind == "link") {
             QVERIFY(QFile::link(target, lock));
+        } else if (kind == "fifo") {
+            // Opened to be read, it would hold the start for ever.
+            QCOMPARE(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        } else if (kind == "fifolink") {
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("a-fifo")).constData(), 0600), 0);
+            QVERIFY(QFile::link(dir.filePath("a-fifo"), lock));
         } else if (kind == "dangling") {
             QVERIFY(QFile::link(elsewhere.filePath("nothing"), lock));
         } else if (kind == "unreadable" || kind == "heldunreadable") {

@@ -96,8 +96,10 @@ private slots:
     void startsWithItsTranslationLoaded()
     {
         QTranslator translator;
-        QVERIFY(startup::loadTranslation(translator, KVOR_APP_DIR).ok());
+        QVERIFY(startup::loadTranslation(translator).ok());
         QVERIFY(!translator.isEmpty());
+        // From the program itself: no file on disk, damaged or not, takes part.
+        QCOMPARE(translator.filePath(), QString(":/translations/kvordose.qm"));
         QVERIFY(QCoreApplication::installTranslator(&translator));
         QTemporaryDir dir;
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
@@ -159,7 +161,7 @@ private slots:
         const QLocale before;
         QLocale::setDefault(QLocale(locale));
         startup::ProgramTranslator translator;
-        QVERIFY(startup::loadTranslation(translator, KVOR_APP_DIR).ok());
+        QVERIFY(startup::loadTranslation(translator).ok());
         QTranslator qtTexts;
         // Qt's English is empty: nothing to install.
         const bool qtTranslated = startup::loadQtTranslation(qtTexts, translator.language()).ok() && !qtTexts.isEmpty();
@@ -234,25 +236,35 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind"); // file, link or folder
         QTest::addColumn<bool>("removed");
-        QTest::newRow("new file") << ".KVORDOSE.INI.1x9zk3"
+        QTest::newRow("new file") << ".KVORDOSE.INI.kvor01x9zk3"
                                   << "file" << true;
-        QTest::newRow("one digit") << ".KVORDOSE.INI.0"
-                                   << "file" << true;
-        QTest::newRow("lower-case name") << ".kvordose.ini.zzzzzzz"
+        QTest::newRow("all digits") << ".KVORDOSE.INI.kvor0000000"
+                                    << "file" << true;
+        QTest::newRow("lower-case name") << ".kvordose.ini.kvorzzzzzzz"
                                          << "file" << true;
-        QTest::newRow("eight digits") << ".KVORDOSE.INI.1x9zk3ab"
-                                      << "file" << false;
-        QTest::newRow("no digits") << ".KVORDOSE.INI."
-                                   << "file" << false;
-        QTest::newRow("capital digits") << ".KVORDOSE.INI.ABC"
-                                        << "file" << false;
-        QTest::newRow("not hidden") << "KVORDOSE.INI.abc"
+        QTest::newRow("six digits") << ".KVORDOSE.INI.kvor1x9zk3"
                                     << "file" << false;
-        QTest::newRow("another file's") << ".datapath.dat.abc"
+        QTest::newRow("eight digits") << ".KVORDOSE.INI.kvor1x9zk3ab"
+                                      << "file" << false;
+        QTest::newRow("no digits") << ".KVORDOSE.INI.kvor"
+                                   << "file" << false;
+        QTest::newRow("capital digits") << ".KVORDOSE.INI.kvorABCDEFG"
                                         << "file" << false;
-        QTest::newRow("a link") << ".KVORDOSE.INI.abc"
+        QTest::newRow("capital mark") << ".KVORDOSE.INI.KVOR0000000"
+                                      << "file" << false;
+        QTest::newRow("the user's .bak") << ".KVORDOSE.INI.bak"
+                                         << "file" << false;
+        QTest::newRow("the user's .backup") << ".KVORDOSE.INI.backup"
+                                            << "file" << false;
+        QTest::newRow("the user's .old") << ".kvordose.ini.old"
+                                         << "file" << false;
+        QTest::newRow("not hidden") << "KVORDOSE.INI.kvor0000abc"
+                                    << "file" << false;
+        QTest::newRow("another file's") << ".datapath.dat.kvor0000abc"
+                                        << "file" << false;
+        QTest::newRow("a link") << ".KVORDOSE.INI.kvor0000abc"
                                 << "link" << false;
-        QTest::newRow("a folder") << ".KVORDOSE.INI.abc"
+        QTest::newRow("a folder") << ".KVORDOSE.INI.kvor0000abc"
                                   << "folder" << false;
     }
     void leftoversOfAKilledRewriteAreRemoved()
@@ -456,9 +468,9 @@ private slots:
     {
         QTest::addColumn<QString>("leftover");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("data path") << ".datapath.dat.1k3x9z" << true;
-        QTest::newRow("engine input") << ".KVORDOSE.IN.a0" << true;
-        QTest::newRow("settings file") << ".KVORDOSE.INI.zz9" << true;
+        QTest::newRow("data path") << ".datapath.dat.kvor01k3x9z" << true;
+        QTest::newRow("engine input") << ".KVORDOSE.IN.kvor00000a0" << true;
+        QTest::newRow("settings file") << ".KVORDOSE.INI.kvor0000zz9" << true;
         QTest::newRow("not a leftover's suffix") << ".datapath.dat.bak-1" << false;
         QTest::newRow("the user's own") << "datapath.dat.old" << false;
     }

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,6 +95,38 @@ private slots:
         const QStringList folders = programfiles::folders(user);
         QVERIFY(programfiles::ownFileAt(QDir(m_app).filePath(QStringLiteral("BIO.chm")), folders));
         QVERIFY(programfiles::ownFileAt(QDir(user).filePath(QStringLiteral("kvordose.out")), folders));
+    }
+
+    // The per-user settings file lies outside the folders yet is the
+    // program's, directly and through a link; so is a translation.
+    void theSettingsAndTranslationsAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("settings file") << "settings";
+        QTest::newRow("settings file through a link") << "link";
+        QTest::newRow("translation") << "kvordose.qm";
+        QTest::newRow("translation of a language") << "KVORDOSE_de.qm";
+    }
+    void theSettingsAndTranslationsAreRefused()
+    {
+        QFETCH(QString, kind);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_root.filePath("config"));
+        const QString settings = programfiles::userSettingsFile();
+        QVERIFY(settings.startsWith(m_root.filePath("config")));
+        QString target = settings;
+        if (kind == "link") {
+            QVERIFY(QDir().mkpath(QFileInfo(settings).absolutePath()));
+            touch(settings);
+            target = QDir(m_other).filePath("settings-link.conf");
+            QFile::remove(target);
+            QVERIFY(QFile::link(settings, target));
+        } else if (kind != "settings") {
+            target = QDir(m_app).filePath(kind);
+        }
+        const auto own = programfiles::ownFileAt(target, {m_app});
+        QVERIFY(own);
+        QCOMPARE(*own, kind.endsWith(".qm") ? kind : QFileInfo(settings).fileName());
+        QVERIFY(!programfiles::ownFileAt(QDir(m_other).filePath("kvordose.conf"), {m_app}));
     }
 
     void theMessageNamesTheFile()

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -281,6 +282,8 @@ private slots:
     void unreadableLineGivesOneSetSayingWhy();
     void otherPeriodsAndColumnOrderOfALargerTable();
     void missingTableStillGivesEverySet();
+    void aFifoInPlaceOfItsDataDoesNotHoldTheEngine_data();
+    void aFifoInPlaceOfItsDataDoesNotHoldTheEngine();
     void workingFilesWhateverTheirLetterCase();
     void missingInputFileIsExplained();
     void unwritableFolderIsSurvived();
@@ -735,6 +738,32 @@ void TestEngineSets::missingTableStillGivesEverySet()
     QCOMPARE(sets[0].line(4), QString("No values: dose.csv could not be read"));
     QCOMPARE(sets[0].row("Effective dose").last(), QString("n/a"));
     QVERIFY(readAll(folder.path("KVORDOSE.ERR")).contains("dose.csv could not be read"));
+}
+
+void TestEngineSets::aFifoInPlaceOfItsDataDoesNotHoldTheEngine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("said"); // in KVORDOSE.ERR
+    QTest::newRow("the table") << "dose.csv" << "dose.csv could not be read";
+    QTest::newRow("the chain marks") << "chains.csv" << "chains.csv could not be read";
+}
+
+// Opened to be read, a FIFO would hold the run until someone wrote to it:
+// it is no file of data and is said to be unreadable.
+void TestEngineSets::aFifoInPlaceOfItsDataDoesNotHoldTheEngine()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, said);
+    EngineFolder folder;
+    folder.writeTable(smallTable());
+    QVERIFY(QFile::remove(folder.path(name)));
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.path(name)).constData(), 0600), 0);
+    writeFile(folder.path("KVORDOSE.IN"), lines({kFullLine}));
+    folder.run();
+    QList<ResultSet> sets;
+    QCOMPARE(readResultSets(readAll(folder.path("KVORDOSE.OUT")), sets), QString());
+    QVERIFY(!sets.isEmpty());
+    QVERIFY(readAll(folder.path("KVORDOSE.ERR")).contains(said.toLatin1()));
 }
 
 void TestEngineSets::workingFilesWhateverTheirLetterCase()

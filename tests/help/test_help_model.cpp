@@ -240,6 +240,25 @@ private slots:
         HelpLauncher::setViewer(QString());
     }
 
+    // A folder whose name holds what an address gives a meaning of its own
+    // reaches the viewer escaped, so that the address names that folder.
+    void aPageAddressEscapesThePath_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("percent") << "KVOR%41" << "KVOR%2541";
+        QTest::newRow("hash") << "a#b" << "a%23b";
+        QTest::newRow("question mark") << "why?" << "why%3F";
+        QTest::newRow("blank") << "My Programs" << "My Programs";
+    }
+    void aPageAddressEscapesThePath()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, written);
+        QCOMPARE(HelpLauncher::viewerArgument("/opt/" + folder, "VERAVO.chm", "charts.html"),
+                 "file:/opt/" + written + "/VERAVO.chm#xchm:/charts.html");
+    }
+
     void viewerThatCannotBeStartedIsReported()
     {
         QTemporaryDir tmp;

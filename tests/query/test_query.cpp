@@ -9,6 +9,7 @@
 #include "run/runcycle.h"
 #include "store/settingsstore.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -320,6 +321,107 @@ private slots:
         }
     }
 
+    // Every failure says why, after the program's name once, with a
+    // documented exit status; a batch comes from a file, a pipe or standard
+    // input alike.
+    void failuresSayWhy_data()
+    {
+        QTest::addColumn<QString>("shell"); // $Q is the program, $D a folder of the test's own
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("saying");
+        const QString line = "Cs-137 NINHL INGT OCCU TEN UNIT(SV) FULL";
+        QTest::newRow("missing batch") << "\"$Q\" --batch \"$D/none.in\"" << 2
+                                       << "--batch " + QString("$D") + "/none.in: No such file or directory";
+        QTest::newRow("a folder as batch") << "\"$Q\" --batch \"$D\"" << 2 << "Is a directory";
+        QTest::newRow("batch from standard input") << "echo '" + line + "' | \"$Q\" --batch - --format csv" << 0
+                                                   << "";
+        QTest::newRow("batch from /dev/stdin") << "echo '" + line + "' | \"$Q\" --batch /dev/stdin --format csv"
+                                               << 0 << "";
+        QTest::newRow("batch from a pipe") << "\"$Q\" --batch <(echo '" + line + "') --format csv" << 0 << "";
+        QTest::newRow("an empty batch") << "\"$Q\" --batch /dev/null" << 2 << "holds no command line";
+        QTest::newRow("no nuclide") << "\"$Q\" --worker" << 2 << "kvordose-query: name a nuclide";
+        QTest::newRow("answer to a full disk") << "\"$Q\" Cs-137 --worker --ingestion > /dev/full" << 3
+                                               << "could not be written to standard output: No space left on device";
+        QTest::newRow("help to a full disk") << "\"$Q\" --help > /dev/full" << 3 << "No space left on device";
+        QTest::newRow("standard output closed") << "\"$Q\" Cs-137 --worker --ingestion >&-" << 3
+                                                << "could not be written to standard output: Bad file descriptor";
+        QTest::newRow("a reader that has gone") << "\"$Q\" Cs-137 --worker --ingestion --format table | true" << 3
+                                                << "Broken pipe";
+    }
+    void failuresSayWhy()
+    {
+        QFETCH(QString, shell);
+        QFETCH(int, exitCode);
+        QFETCH(QString, saying);
+        QTemporaryDir dir;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("Q", kQuery);
+        env.insert("D", dir.path());
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        // The status of the program, also at the head of a pipe.
+        p.start("/bin/bash", {"-c", "set -o pipefail; " + shell});
+        QVERIFY(p.waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        if (QTest::currentDataTag() == QByteArray("a reader that has gone") && p.exitCode() == 0) {
+            QSKIP("the reader went after the whole answer was written");
+        }
+        QCOMPARE(p.exitCode(), exitCode);
+        QVERIFY2(err.contains(QString(saying).replace("$D", dir.path())), qPrintable(err));
+        QVERIFY2(!err.contains("kvordose-query: kvordose-query"), qPrintable(err));
+        QVERIFY2(!err.contains("Unknown error"), qPrintable(err));
+        if (saying.isEmpty()) {
+            QVERIFY2(err.isEmpty(), qPrintable(err));
+        }
+    }
+
+    // A cut value of the results is null in JSON, left out of the CSV, and
+    // never leaves without the set's notices, in every format.
+    void aCutValueCarriesItsNotices_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("csv") << int(query::Format::Csv);
+        QTest::newRow("json") << int(query::Format::Json);
+        QTest::newRow("table") << int(query::Format::Table);
+    }
+    void aCutValueCarriesItsNotices()
+    {
+        QFETCH(int, format);
+        const auto line = [](const QByteArray& label, const QByteArray& a, const QByteArray& b) {
+            return label.leftJustified(28, ' ') + a.rightJustified(10, ' ') + b.rightJustified(10, ' ');
+        };
+        QByteArray results = "Nuclide: Cs-137   Element: Caesium   Half-life: 30.0y\r\n"
+                             "Subject: Adult Worker   Route: Ingestion\r\n"
+                             "Absorption type: F   Chemical form: -   Gut transfer factor f1: 1.0\r\n"
+                             "Quantity: Equivalent and effective dose per unit intake   Unit: Sv/Bq\r\n"
+                             "Source: dose.csv\r\n" +
+                             line(" Organ / tissue", "1 day", "To age 70") + "\r\n" +
+                             line(" Thyroid", "1.0E-10", "2.0E-09") + "\r\n" + line(" Effective dose", "n/a", "3.");
+        query::QueryRequest r;
+        r.format = query::Format(format);
+        QBuffer in(&results);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray text;
+        QBuffer out(&text);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        const query::Answer answer = query::answer(in, r, out);
+        QVERIFY(!answer.failed);
+        const QString damaged = "Warning: the table of this set is damaged";
+        QVERIFY2(answer.warnings.join('\n').contains(damaged), qPrintable(answer.warnings.join('\n')));
+        QVERIFY2(answer.warnings.join('\n').contains("ends inside set 1"), qPrintable(answer.warnings.join('\n')));
+        QVERIFY2(text.contains(damaged.toUtf8()), text.constData());
+        if (r.format == query::Format::Json) {
+            const QJsonObject set = parsedJson(text).value("sets").toArray().at(0).toObject();
+            const QJsonArray values = set.value("rows").toArray().last().toObject().value("values").toArray();
+            QCOMPARE(values.size(), 2);
+            QVERIFY(values.at(1).isNull());
+            QCOMPARE(set.value("notices").toArray().size(), 2);
+        } else if (r.format == query::Format::Csv) {
+            QVERIFY2(!text.contains(",3.,") && !text.contains(",3,"), text.constData());
+        }
+    }
+
     void engineFailureIsThree()
     {
         // A copy of the program beside an engine that writes no results.
@@ -461,16 +563,19 @@ private slots:
                        "Source: dose.csv\r\n" +
                        table;
         }
-        const auto sets = query::readSets(results);
-        QVERIFY(sets);
-        QCOMPARE(sets.value().size(), kSets);
         query::QueryRequest csv;
         csv.format = query::Format::Csv;
         csv.scale = results::units::CoefficientScale::MilliPerMega;
-        const query::Answer answer = query::answer(sets.value(), csv, results);
+        QBuffer in(&results);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray text;
+        QBuffer out(&text);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        const query::Answer answer = query::answer(in, csv, out);
         QVERIFY(!answer.failed);
+        QCOMPARE(answer.setsRead, kSets);
         QCOMPARE(answer.setsShown, kSets);
-        const QList<QByteArray> rows = answer.text.split('\n');
+        const QList<QByteArray> rows = text.split('\n');
         QCOMPARE(rows.size(), 1 + 2 * kSets + 1); // header, two rows a set, the end
         QCOMPARE(rows[0].trimmed(), query::csvColumns(csv).join(u',').toUtf8());
         QVERIFY2(rows[2 * kSets].startsWith(QByteArray::number(kSets) + ",Cs-137,"), rows[2 * kSets].constData());
@@ -528,6 +633,20 @@ private slots:
         const QJsonObject answer = parsedJson(batch.out);
         QCOMPARE(answer.value("sets").toArray().size(), 1);
         QCOMPARE(answer.value("warnings").toArray().size(), 1);
+        // The line the engine could not read has its place in the answer too.
+        const QJsonArray unread = answer.value("unread").toArray();
+        QCOMPARE(unread.size(), 1);
+        QCOMPARE(unread.at(0).toObject().value("set").toInt(), 2);
+        QVERIFY(unread.at(0).toObject().value("notice").toString().contains("Command line 2"));
+        const Ran asCsv = runQuery({"--batch", file.fileName(), "--format", "csv"});
+        QCOMPARE(asCsv.exitCode, 1);
+        const QList<QByteArray> rows = asCsv.out.split('\n');
+        const QByteArray header = rows.value(0).trimmed();
+        const QByteArray unreadRow = rows.value(rows.size() - 2).trimmed();
+        QVERIFY2(unreadRow.startsWith("2,") && unreadRow.contains("Command line 2"), unreadRow.constData());
+        // As many columns as the header, the reason in the Warning column.
+        QCOMPARE(unreadRow.count(',') - unreadRow.mid(unreadRow.indexOf('"'), unreadRow.lastIndexOf('"') - unreadRow.indexOf('"')).count(','),
+                 header.count(','));
 
         // A copy of the program in a folder of its own, with its settings file.
         QVERIFY(QFile::copy(kQuery, dir.filePath("kvordose-query")));

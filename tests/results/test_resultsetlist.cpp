@@ -708,6 +708,12 @@ private slots:
         const ExportStatus status = CsvExport(resultsPath(), nowhere).run(1, -1);
         QCOMPARE(status, ExportStatus::WriteError);
         QCOMPARE(exportMessage(status, nowhere), "File cannot be saved with filename " + nowhere);
+        QCOMPARE(exportMessage(status, nowhere, CsvExport(resultsPath(), nowhere).errorString()),
+                 "File cannot be saved with filename " + nowhere);
+        CsvExport again(resultsPath(), nowhere);
+        QCOMPARE(again.run(1, -1), ExportStatus::WriteError);
+        QCOMPARE(exportMessage(status, nowhere, again.errorString()),
+                 "File cannot be saved with filename " + nowhere + "\r\n" + nowhere + ": No such file or directory");
         QFile::remove(resultsPath());
         QCOMPARE(CsvExport(resultsPath(), target).run(1, -1), ExportStatus::NoResultsFile);
     }

@@ -1,10 +1,12 @@
 #include "common/messagebox.h"
+#include "results/resultexport.h"
 #include "results/resultsfile.h"
 #include "results/resultviewer.h"
 #include "resultsfixtures.h"
 #include "viewermodelrig.h"
 
 #include <QBuffer>
+#include <QPoint>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -345,6 +347,90 @@ private slots:
                          : QString());
         note(model.goNext());
         QCOMPARE(model.tableWarning(), QString());
+    }
+
+    // A file cut inside a value ("n/a   3."): the grid says its table is
+    // damaged, and every copy of the set carries that warning with the value
+    // (the CSV leaves the value itself out); the set before carries none.
+    void aCutValueLeavesWithItsWarning_data()
+    {
+        QTest::addColumn<QString>("copy");
+        for (const char* copy : {"Ctrl+C", "Copy with set", "Copy Set", "CSV wide", "CSV long"}) {
+            QTest::newRow(copy) << QString(copy);
+        }
+    }
+    void aCutValueLeavesWithItsWarning()
+    {
+        QFETCH(QString, copy);
+        using namespace fixtures;
+        QByteArrayList lines = fixtures::sets(2);
+        lines.last() = effectiveDose({"1.00E-09", "n/a", "3."});
+        ResultViewerModel& model = loaded(crlf(lines).chopped(2));
+        QCOMPARE(told(), QStringList{"The results file ends inside set 2; it may be incomplete."});
+        const QString damaged = "Warning: the table of this set is damaged; a cut or unreadable value is shown "
+                                "as it stands and is not used as a number.";
+        const QStringList notices{damaged, "The results file ends inside set 2; it may be incomplete."};
+        QCOMPARE(model.notices(), QStringList{});
+        note(model.goToSet(2));
+        QCOMPARE(model.notices(), notices);
+        QCOMPARE(model.tableWarning(), damaged);
+        const auto textOf = [&](int set) {
+            if (copy.startsWith("CSV")) {
+                const QString csv = m_dir.filePath("out.csv");
+                CsvExport exporter(resultsPath(), csv, copy.endsWith("wide") ? ExportShape::Wide : ExportShape::Long);
+                if (exporter.run(set, set) != ExportStatus::Written) {
+                    return QString("<not written>");
+                }
+                QFile f(csv);
+                return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+            }
+            const QList<QPoint> effectiveDose{QPoint(3, model.grid()->rows - 1)};
+            if (copy == "Copy Set") {
+                return setAsText(model.captions(), *model.grid(), model.notices());
+            }
+            return copiedText(model.captions(), *model.grid(), effectiveDose, copy == "Copy with set",
+                              model.notices());
+        };
+        const QString cut = textOf(2);
+        for (const QString& notice : notices) {
+            QVERIFY2(cut.contains(notice), qPrintable(cut));
+        }
+        if (copy.startsWith("CSV")) {
+            QVERIFY2(!cut.contains(",3.,") && !cut.contains(",3.\r"), qPrintable(cut));
+        }
+        note(model.goToSet(1));
+        const QString whole = textOf(1);
+        QVERIFY2(!whole.contains("damaged") && !whole.contains("ends inside"), qPrintable(whole));
+    }
+
+    // Text put on the clipboard follows the CSV's rule: a field a spreadsheet
+    // would take for a formula starts with an apostrophe, a number does not.
+    void pastedTextKeepsFormulasText_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("sum") << "=2+5" << "'=2+5";
+        QTest::newRow("at") << "@SUM(1+1)" << "'@SUM(1+1)";
+        QTest::newRow("plus") << "+cmd" << "'+cmd";
+        QTest::newRow("minus text") << "-x" << "'-x";
+        QTest::newRow("negative number") << "-3.0E+05" << "-3.0E+05";
+        QTest::newRow("number") << "1.00E-09" << "1.00E-09";
+        QTest::newRow("words") << "Lungs" << "Lungs";
+    }
+    void pastedTextKeepsFormulasText()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        GridData grid;
+        grid.cols = 2;
+        grid.rows = 2;
+        grid.fixedRows = 1;
+        grid.fixedCols = 1;
+        grid.cells = {{"Organ", "HEAD"}, {" " + field, field + " "}};
+        QCOMPARE(cellsAsText(grid, {QPoint(1, 1)}), "Organ\tHEAD\n" + pasted + "\t" + pasted + "\n");
+        const std::array<QString, 4> captions{field, "B", "C", "D"};
+        QCOMPARE(setAsText(captions, grid).split('\n').first(), pasted);
+        QVERIFY(setAsText(captions, grid, {field}).endsWith("\n" + pasted + "\n"));
     }
 
     // The index kept from counting must give exactly what reading the file

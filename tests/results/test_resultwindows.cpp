@@ -33,6 +33,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <QTimer>
 #include <QToolButton>
 
@@ -780,6 +781,38 @@ private slots:
         QVERIFY(in<QWidget>(w, "frmExport")->isVisible());
     }
 
+    // Export to what is not a file, or to no place, names the system's
+    // reason at once: no question whether to replace it, nothing replaced.
+    void exportSaysWhyItCannotWrite_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a link to a device") << "full.csv" << "not a regular file";
+        QTest::newRow("a FIFO") << "fifo.csv" << "not a regular file";
+        QTest::newRow("a missing folder") << "no/such/x.csv" << "No such file or directory";
+        QTest::newRow("a pasted line break") << "x\n.csv" << "the name holds a control character";
+        QTest::newRow("a name too long") << QString(300, 'x') + ".csv" << "File name too long";
+    }
+    void exportSaysWhyItCannotWrite()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        const QString target = m_dir.filePath(typed);
+        if (typed == "full.csv") {
+            QVERIFY(QFile::link("/dev/full", target));
+        } else if (typed == "fifo.csv") {
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        }
+        QWidget* w = load(crlf(fixtures::sets(2)));
+        trigger(w, "mnuExport");
+        exportAs(w, "optAllSets", "optOneValuePerRow", target);
+        const QStringList told = messages();
+        QCOMPARE(told, QStringList{"File cannot be saved with filename " + target + "\r\n" + target + ": " + reason});
+        if (typed == "full.csv") {
+            QCOMPARE(QFileInfo(target).symLinkTarget(), QString("/dev/full"));
+        }
+    }
+
     void findsASet()
     {
         QByteArrayList lines = fixtures::resultSet("TITLE LINE OF SET 1 cobalt", 2);
@@ -1434,6 +1467,39 @@ private slots:
         messages();
     }
 
+    // A file cut inside a value: the set's notices go with the copies the
+    // window makes, the chart's title and the printout.
+    void aCutSetsNoticesGoWithTheWindowsCopies()
+    {
+        QByteArrayList lines = fixtures::sets(2);
+        lines.last() = fixtures::effectiveDose({"1.00E-09", "n/a", "3."});
+        QWidget* w = load(crlf(lines).chopped(2));
+        QCOMPARE(messages(), QStringList{"The results file ends inside set 2; it may be incomplete."});
+        const QString damaged = "Warning: the table of this set is damaged";
+        const QString cut = "The results file ends inside set 2; it may be incomplete.";
+        click(w, "Command4");
+        QVERIFY(text(w, "lblTableWarning").startsWith(damaged));
+        QApplication::clipboard()->clear();
+        trigger(w, "mnuCopySet");
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY2(copied.contains(damaged) && copied.endsWith(cut + "\n"), qPrintable(copied));
+        click(w, "cmdChart");
+        settle();
+        QVERIFY2(shown(w).notice.contains(damaged) && shown(w).notice.contains(cut), qPrintable(shown(w).notice));
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+            QSKIP("pdftotext is not installed");
+        }
+        const QString pdf = m_dir.filePath("out/cut.pdf");
+        PrintDialog::scriptNext({true, 1, pdf});
+        click(w, "Command1");
+        QString printed;
+        for (int page = 1; page < 10; ++page) {
+            printed += pdfText(pdf, page);
+        }
+        QVERIFY2(printed.simplified().contains(cut), qPrintable(printed.right(500)));
+        messages();
+    }
+
     void printsTenPeriodsWhole()
     {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty()) {
@@ -1896,7 +1962,7 @@ private slots:
         click(d, "cmdSave");
         const auto shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, "File cannot be saved with filename " + out + "/");
+        QCOMPARE(shown[0].text, "File cannot be saved with filename " + out + "/\r\n" + out + "/: Is a directory");
         QCOMPARE(shown[0].title, QStringLiteral("Error"));
         QCOMPARE(shown[0].icon, MessageBox::Exclamation);
         QCOMPARE(shown[0].parent.data(), d);

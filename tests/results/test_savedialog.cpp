@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace kvor;
 using namespace kvor::results;
@@ -130,7 +131,8 @@ private slots:
         model.changeFolder(sub());
         const Status saved = model.saveCopy();
         QVERIFY(!saved);
-        QCOMPARE(saved.reasons(), QStringList{"File cannot be saved with filename " + sub() + "/"});
+        QCOMPARE(saved.reasons(), QStringList{"File cannot be saved with filename " + sub() + "/\r\n" + sub() +
+                                              "/: Is a directory"});
         QCOMPARE(texts(), QStringList{});
     }
 
@@ -226,10 +228,23 @@ private slots:
         QTest::addColumn<bool>("removeResults");
         QTest::addColumn<QString>("message");
         QTest::newRow("results file gone") << "x.txt" << true << "Cannot find Results file";
-        QTest::newRow("empty name") << "" << false << "File cannot be saved with filename ";
-        QTest::newRow("missing folder")
-            << "no/such/x.txt" << false << "File cannot be saved with filename %1/no/such/x.txt";
-        QTest::newRow("a folder") << "out" << false << "File cannot be saved with filename %1/out";
+        QTest::newRow("empty name") << "" << false
+                                    << "File cannot be saved with filename \r\nno file name was given";
+        QTest::newRow("missing folder") << "no/such/x.txt" << false
+                                        << "File cannot be saved with filename %1/no/such/x.txt\r\n"
+                                           "%1/no/such/x.txt: No such file or directory";
+        QTest::newRow("a folder") << "out" << false
+                                  << "File cannot be saved with filename %1/out\r\n%1/out: Is a directory";
+        QTest::newRow("a FIFO") << "fifo" << false
+                                << "File cannot be saved with filename %1/fifo\r\n%1/fifo: not a regular file";
+        QTest::newRow("a link to a device")
+            << "full" << false << "File cannot be saved with filename %1/full\r\n%1/full: not a regular file";
+        QTest::newRow("a line break in the name")
+            << "x.txt\n" << false
+            << "File cannot be saved with filename %1/x.txt\n\r\n%1/x.txt\n: the name holds a control character";
+        QTest::newRow("a name too long") << QString(300, 'x') << false
+                                         << "File cannot be saved with filename %1/" + QString(300, 'x') +
+                                                "\r\n%1/" + QString(300, 'x') + ": File name too long";
     }
     void failuresAreReported()
     {
@@ -239,11 +254,19 @@ private slots:
         if (removeResults) {
             QVERIFY(QFile::remove(m_dir.filePath("KVORDOSE.OUT")));
         }
+        if (text1 == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath(text1)).constData(), 0600), 0);
+        } else if (text1 == "full") {
+            QVERIFY(QFile::link("/dev/full", m_dir.filePath(text1)));
+        }
         SaveResultsModel model(app());
         model.setFileName(text1.isEmpty() ? QString() : m_dir.filePath(text1));
         const Status saved = model.saveCopy();
         QVERIFY(!saved);
         QCOMPARE(saved.reasons(), QStringList{message.contains("%1") ? message.arg(app()) : message});
+        if (text1 == "full") {
+            QCOMPARE(QFileInfo(m_dir.filePath(text1)).symLinkTarget(), QString("/dev/full"));
+        }
         QCOMPARE(texts(), QStringList{});
         QVERIFY(!QFile::exists(m_dir.filePath("x.txt")));
     }

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -96,6 +97,50 @@ private slots:
         QVERIFY(display.intake());
         QVERIFY(display.setIntake(QString()));
         QCOMPARE(display.shownGrid(workerGrid(), units::DoseQuantity::Sievert).cols, 3);
+    }
+
+    // The intake box beside its unit box: the user's decimal separator, the
+    // unit typed winning over the box's, and amounts whose doses no number
+    // holds refused with the reason.
+    void typedIntake_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("boxUnit");
+        QTest::addColumn<QString>("intake"); // as read; empty: refused
+        QTest::addColumn<int>("unit");       // the unit box afterwards; -1: as it was
+        QTest::addColumn<QString>("reason");
+        const int bq = int(units::ActivityUnit::Bq);
+        const int kbq = int(units::ActivityUnit::kBq);
+        const int uci = int(units::ActivityUnit::uCi);
+        QTest::newRow("German comma") << "1,5" << "de_DE" << bq << "1.5 Bq" << bq << "";
+        QTest::newRow("German comma with a unit") << "2,5 kBq" << "de_DE" << bq << "2.5 kBq" << kbq << "";
+        QTest::newRow("point in a German locale") << "1.5" << "de_DE" << kbq << "1.5 kBq" << kbq << "";
+        QTest::newRow("comma in an English locale") << "1,5" << "en_US" << bq << "" << -1 << "is not a unit";
+        QTest::newRow("unit typed wins") << "10 kBq" << "en_US" << bq << "10 kBq" << kbq << "";
+        QTest::newRow("microcurie typed") << "2 uCi" << "en_US" << kbq << "2 µCi" << uci << "";
+        QTest::newRow("too small") << "1e-400" << "en_US" << bq << "" << -1 << "less than 1E-200 Bq";
+        QTest::newRow("too small in a unit") << "1e-250 kBq" << "en_US" << bq << "" << -1
+                                             << "less than 1E-200 Bq";
+        QTest::newRow("too large") << "1e19" << "en_US" << bq << "" << -1 << "more than 1E+18 Bq";
+        QTest::newRow("empty") << "  " << "en_US" << bq << "" << -1 << "";
+    }
+    void typedIntake()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, locale);
+        QFETCH(int, boxUnit);
+        QFETCH(QString, intake);
+        QFETCH(int, unit);
+        QFETCH(QString, reason);
+        ValueDisplay display;
+        QVERIFY(display.setIntake(QStringLiteral("3 MBq")));
+        const ValueDisplay::TypedIntake read =
+            display.setTypedIntake(typed, units::ActivityUnit(boxUnit), QLocale(locale));
+        QCOMPARE(read.status.ok(), reason.isEmpty());
+        QVERIFY2(read.status.reasons().join(' ').contains(reason), qPrintable(read.status.reasons().join(' ')));
+        QCOMPARE(display.intake() ? units::intakeText(*display.intake()) : QString(), intake);
+        QCOMPARE(read.unit ? int(*read.unit) : -1, unit);
     }
 
     void annualLimitOfAWorker()

@@ -789,6 +789,13 @@ void ChartResults::saveChart()
         return;
     }
     m_saveFolder = QFileInfo(path).absolutePath();
+    // A pasted line break in the name, a device in its place: said before
+    // anything is written.
+    if (const QString why = files::outputProblem(path); !why.isEmpty()) {
+        MessageBox::error(tr("The chart could not be saved to %1.").arg(QDir::toNativeSeparators(path)) +
+                          QString::fromLatin1(kCrLf) + why);
+        return;
+    }
     if (const Status saved = saveImage(path); !saved) {
         MessageBox::error(tr("The chart could not be saved to %1.").arg(QDir::toNativeSeparators(path)) +
                           QString::fromLatin1(kCrLf) + saved.reasons().value(0));

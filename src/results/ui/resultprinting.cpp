@@ -101,6 +101,13 @@ public:
     // A printout of some sets begins with the first of them, not the blank
     // lines before it.
     void skipLeadingBlanks() { m_skipLeadingBlanks = true; }
+    // Lines printed after the file's: the notices of a set the file ends inside.
+    void addClosingLines(const QStringList& lines)
+    {
+        for (const QString& l : lines) {
+            m_closing.append(files::toLatin1(l));
+        }
+    }
 
     // Only pages `from` to `to` of each copy (counted from 1, in the
     // printout of the chosen sets), as the printer dialog's page range asks.
@@ -209,6 +216,11 @@ private:
                 }
             }
         }
+        for (const QByteArray& line : std::as_const(m_closing)) {
+            if (!flow.addLine(line)) {
+                return -1;
+            }
+        }
         return flow.finish() ? flow.pages() : -1;
     }
 
@@ -219,6 +231,7 @@ private:
     QList<results::ByteRange> m_ranges;
     qint64 m_size = 0;
     bool m_skipLeadingBlanks = false;
+    QByteArrayList m_closing;
     int m_fromPage = 0; // 0: every page
     int m_toPage = 0;
     bool m_sheetUsed = false;
@@ -265,18 +278,21 @@ void printResultsFile(const QString& path, QWidget* parent, const PrintableSets&
         return;
     }
     QList<results::ByteRange> ranges{{0, file.size()}};
+    // Counted again: the file may have changed since the viewer counted it.
+    if (!file.seek(0)) {
+        return;
+    }
+    const results::CountOutcome counted = results::countSets(file, 1 << 20);
+    const QList<int> printed = parts.chosen == CurrentSet ? QList<int>{sets.current} : sets.chosen;
     if (parts.chosen != AllSets) {
-        // Counted again: the file may have changed since the viewer counted it.
-        if (!file.seek(0)) {
-            return;
-        }
-        const results::CountOutcome counted = results::countSets(file, 1 << 20);
-        ranges = results::setRanges(file, counted.index,
-                                    parts.chosen == CurrentSet ? QList<int>{sets.current} : sets.chosen);
+        ranges = results::setRanges(file, counted.index, printed);
         if (counted.failed || ranges.isEmpty()) {
             return;
         }
     }
+    // The set the file ends inside is printed last: its notices follow it.
+    const int cutSet = counted.index.complete ? counted.index.cutSet : 0;
+    const bool cutPrinted = cutSet > 0 && (parts.chosen == AllSets || printed.contains(cutSet));
     QPainter painter;
     if (!painter.begin(&printer)) {
         return;
@@ -287,6 +303,9 @@ void printResultsFile(const QString& path, QWidget* parent, const PrintableSets&
     PrintJob job(file, ranges, printer, painter, geometry, progress);
     if (parts.chosen != AllSets) {
         job.skipLeadingBlanks();
+    }
+    if (cutPrinted) {
+        job.addClosingLines(results::programNotices(true, cutSet, cutSet));
     }
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         job.limitPages(printer.fromPage(),

@@ -241,6 +241,7 @@ void ResultViewerWindow::chartCurrentSet()
         m_display.chartSet(results::ChartSet::fromGrid(m_model.captions(), m_model.table().grid().cells));
     set.line5 = QString::fromLatin1(buffer[5]);
     set.number = m_model.currentSet();
+    set.notices = m_model.notices();
     m_chart->setCurrentSet(set);
 }
 
@@ -350,6 +351,8 @@ QList<results::ChartSet> ResultViewerWindow::readChartSets(const QList<int>& num
         }
         results::ChartSet set = results::ChartSet::fromLines(lines);
         set.number = number;
+        set.notices = results::programNotices(results::hasDamagedValue(buffer, results::effectiveDoseSlot(buffer)),
+                                              number, index->cutSet);
         out.append(set);
     }
     return out;

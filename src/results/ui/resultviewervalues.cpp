@@ -81,8 +81,9 @@ void ResultViewerWindow::buildValueBar()
     m_intake->setPlaceholderText(tr("activity"));
     m_intake->setClearButtonEnabled(true);
     m_intake->setMaximumWidth(px(1100));
-    m_intake->setToolTip(tr("An intake (for example 10 kBq): its committed dose per organ and effective "
-                            "stands in a column beside the coefficients; empty: no column"));
+    m_intakeTip = tr("An intake (for example 10 kBq): its committed dose per organ and effective "
+                     "stands in a column beside the coefficients; empty: no column");
+    m_intake->setToolTip(m_intakeTip);
     intakeLabel->setBuddy(m_intake);
     m_intakeUnit = new QComboBox(toolBar);
     m_intakeUnit->setObjectName(QStringLiteral("cboIntakeUnit"));
@@ -108,8 +109,9 @@ void ResultViewerWindow::buildValueBar()
     const bool dark = warning.color(QPalette::Window).lightness() < 128;
     warning.setColor(QPalette::WindowText, dark ? QColor(255, 150, 150) : QColor(Qt::darkRed));
     m_intakeReason->setPalette(warning);
-    // Cut short beside the box when long; the tool tip holds it whole.
+    // Wrapped beside the box when long, and whole in the tool tips.
     m_intakeReason->setMaximumWidth(px(3000));
+    m_intakeReason->setWordWrap(true);
 
     m_limitLabel = barLabel(toolBar, "lblAnnualLimit", tr("&Limit:"), small);
     m_limit = new QLineEdit(toolBar);
@@ -168,20 +170,14 @@ void ResultViewerWindow::buildValueBar()
 
 void ResultViewerWindow::applyIntake()
 {
-    // A bare number takes the unit beside it; a number typed with its unit
-    // ("10 kBq") is read as typed.
-    QString text = m_intake->text().trimmed();
-    if (!text.isEmpty() && units::parseDecimal(text)) {
-        text += QLatin1Char(' ') +
-                units::activityUnitAsciiName(units::ActivityUnit(m_intakeUnit->currentData().toInt()));
+    const auto boxUnit = units::ActivityUnit(m_intakeUnit->currentData().toInt());
+    const results::ValueDisplay::TypedIntake read = m_display.setTypedIntake(m_intake->text(), boxUnit, locale());
+    // A unit typed in the box wins, and the unit box shows it.
+    if (read.unit && *read.unit != boxUnit) {
+        const QSignalBlocker quiet(m_intakeUnit);
+        m_intakeUnit->setCurrentIndex(m_intakeUnit->findData(int(*read.unit)));
     }
-    const Status set = m_display.setIntake(text);
-    // Refused: the reason beside the box, and no column of doses from an
-    // intake that is not the one typed.
-    if (!set) {
-        (void)m_display.setIntake(QString());
-    }
-    m_intakeText = set ? QString() : set.reasons().join(QLatin1Char(' '));
+    m_intakeText = read.status ? QString() : read.status.reasons().join(QLatin1Char(' '));
     showReasons();
 }
 
@@ -202,10 +198,13 @@ void ResultViewerWindow::showReasons()
 {
     QStringList reasons{m_intakeText, m_limitReason};
     reasons.removeAll(QString());
-    m_intakeReason->setText(reasons.join(QLatin1Char(' ')));
-    m_intakeReason->setToolTip(m_intakeReason->text());
+    const QString reason = reasons.join(QLatin1Char(' '));
+    // Wrapped beside the box, and whole in the tool tips.
+    m_intakeReason->setText(reason);
+    m_intakeReason->setToolTip(reason);
+    m_intake->setToolTip(m_intakeText.isEmpty() ? m_intakeTip : m_intakeText);
     m_intakeReasonAction->setVisible(!reasons.isEmpty());
-    announce(m_intake, m_intakeReason->text());
+    announce(m_intake, reason);
 }
 
 void ResultViewerWindow::followDisplay()

@@ -273,7 +273,7 @@ QList<QPoint> ResultViewerWindow::chosenCells()
 void ResultViewerWindow::copyCells()
 {
     const QString text =
-        m_display.copiedText(m_model.captions(), m_model.table().grid(), chosenCells(), false);
+        m_display.copiedText(m_model.captions(), m_model.table().grid(), chosenCells(), false, m_model.notices());
     if (!text.isEmpty()) {
         QApplication::clipboard()->setText(text);
     }
@@ -282,7 +282,7 @@ void ResultViewerWindow::copyCells()
 void ResultViewerWindow::copyCellsWithSet()
 {
     const QString text =
-        m_display.copiedText(m_model.captions(), m_model.table().grid(), chosenCells(), true);
+        m_display.copiedText(m_model.captions(), m_model.table().grid(), chosenCells(), true, m_model.notices());
     if (!text.isEmpty()) {
         QApplication::clipboard()->setText(text);
     }
@@ -291,7 +291,8 @@ void ResultViewerWindow::copyCellsWithSet()
 void ResultViewerWindow::copySet()
 {
     if (m_model.table().grid().rows > 0) {
-        QApplication::clipboard()->setText(m_display.setText(m_model.captions(), m_model.table().grid()));
+        QApplication::clipboard()->setText(
+            m_display.setText(m_model.captions(), m_model.table().grid(), m_model.notices()));
     }
 }
 
@@ -356,7 +357,7 @@ bool ResultViewerWindow::runExport()
                               [&](qint64 done, qint64 total) { return progress.update(done, total); });
         QApplication::restoreOverrideCursor();
     }
-    const QString message = results::exportMessage(status, target);
+    const QString message = results::exportMessage(status, target, exporter.errorString());
     if (!message.isEmpty()) {
         MessageBox::error(message, this);
     }

@@ -247,6 +247,7 @@ private:
     QList<QAction*> m_limitActions;
     QString m_intakeText; // why the intake typed is refused
     QString m_limitReason;
+    QString m_intakeTip;              // the intake box's own tool tip, shown while no refusal is
     QLabel* m_ali = nullptr;
     QLabel* m_dac = nullptr;
     // A widget on a toolbar shows and hides through its action.
