@@ -39,6 +39,10 @@
         <source>Copyright (c) KVOR Dosimetry Group. All rights reserved.</source>
         <translation>Copyright (c) KVOR Dosimetry Group. Alle Rechte vorbehalten.</translation>
     </message>
+    <message>
+        <source>   Ctrl+O: open a results file kept from an earlier run (or drop it on the window)</source>
+        <translation>   Strg+O: eine Ergebnisdatei eines früheren Laufs öffnen (oder sie auf das Fenster ziehen)</translation>
+    </message>
 </context>
 <context>
     <name>AppFolderText</name>
@@ -417,6 +421,14 @@
     <message>
         <source>the file was not written completely</source>
         <translation>die Datei wurde nicht vollständig geschrieben</translation>
+    </message>
+    <message>
+        <source>no file name was given</source>
+        <translation>es wurde kein Dateiname angegeben</translation>
+    </message>
+    <message>
+        <source>the name holds a control character</source>
+        <translation>der Name enthält ein Steuerzeichen</translation>
     </message>
 </context>
 <context>
@@ -930,6 +942,80 @@
     </message>
 </context>
 <context>
+    <name>ReportText</name>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>Dose coefficients report</source>
+        <translation>Bericht über Dosiskoeffizienten</translation>
+    </message>
+    <message>
+        <source>Made %1</source>
+        <translation>Erstellt %1</translation>
+    </message>
+    <message>
+        <source>Results file: %1</source>
+        <translation>Ergebnisdatei: %1</translation>
+    </message>
+    <message>
+        <source>ALI and DAC from an annual dose limit of %1 Sv</source>
+        <translation>ALI und DAC aus einem Jahresdosisgrenzwert von %1 Sv</translation>
+    </message>
+    <message>
+        <source>Result set %1</source>
+        <translation>Ergebnissatz %1</translation>
+    </message>
+    <message>
+        <source>Intake: %1</source>
+        <translation>Aufnahme: %1</translation>
+    </message>
+    <message>
+        <source>Intakes and their committed doses</source>
+        <translation>Aufnahmen und ihre Folgedosen</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Satz</translation>
+    </message>
+    <message>
+        <source>Request</source>
+        <translation>Anfrage</translation>
+    </message>
+    <message>
+        <source>Intake</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Committed effective dose (%1)</source>
+        <translation>Effektive Folgedosis (%1)</translation>
+    </message>
+    <message>
+        <source>Totals (%1):</source>
+        <translation>Summen (%1):</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>Quellen</translation>
+    </message>
+</context>
+<context>
+    <name>ReportWriting</name>
+    <message>
+        <source>The report could not be written.</source>
+        <translation>Der Bericht konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Dose coefficients report</source>
+        <translation>Bericht über Dosiskoeffizienten</translation>
+    </message>
+    <message>
+        <source>the PDF could not be started</source>
+        <translation>das PDF konnte nicht begonnen werden</translation>
+    </message>
+</context>
+<context>
     <name>RequestModel</name>
     <message>
         <source>No request of this batch can hold a value: the table holds none for its nuclides, subjects, routes, sizes, periods and organs. The marked entries of the lists show where values are.</source>
@@ -1233,6 +1319,113 @@
         <source>Close this bar</source>
         <translation>Diese Leiste schließen</translation>
     </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>Ö&amp;ffnen…</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>Repor&amp;t…</source>
+        <translation>&amp;Bericht…</translation>
+    </message>
+    <message>
+        <source>A PDF (or HTML) record of the set shown, or of the sets chosen in the list, as shown here</source>
+        <translation>Ein PDF- (oder HTML-)Nachweis des gezeigten Satzes oder der in der Liste gewählten Sätze, wie hier gezeigt</translation>
+    </message>
+    <message>
+        <source>Report Pre&amp;view…</source>
+        <translation>Berichts&amp;vorschau…</translation>
+    </message>
+    <message>
+        <source>Intake &amp;Worksheet…</source>
+        <translation>&amp;Aufnahme-Arbeitsblatt…</translation>
+    </message>
+    <message>
+        <source>Writing the report…</source>
+        <translation>Der Bericht wird geschrieben…</translation>
+    </message>
+    <message>
+        <source>Report Preview</source>
+        <translation>Berichtsvorschau</translation>
+    </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>&amp;Speichern…</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF-Dokument (*.pdf)</translation>
+    </message>
+    <message>
+        <source>HTML page (*.html)</source>
+        <translation>HTML-Seite (*.html)</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Bericht</translation>
+    </message>
+    <message>
+        <source>The report cannot be written over the results file it reports on.</source>
+        <translation>Der Bericht kann nicht über die Ergebnisdatei geschrieben werden, über die er berichtet.</translation>
+    </message>
+    <message>
+        <source>this is the results file shown</source>
+        <translation>dies ist die gezeigte Ergebnisdatei</translation>
+    </message>
+    <message>
+        <source>&amp;Limit:</source>
+        <translation>Grenz&amp;wert:</translation>
+    </message>
+    <message>
+        <source>The annual dose limit of a worker in Sv, from which the ALI and DAC are worked out (0.02 for 20 mSv); kept for the next time</source>
+        <translation>Der Jahresdosisgrenzwert einer beruflich exponierten Person in Sv, aus dem ALI und DAC berechnet werden (0.02 für 20 mSv); für das nächste Mal behalten</translation>
+    </message>
+    <message>
+        <source>Sv</source>
+        <translation>Sv</translation>
+    </message>
+    <message>
+        <source>&amp;Units, Intake, ALI</source>
+        <translation>Einheiten, Aufnahme, A&amp;LI</translation>
+    </message>
+    <message>
+        <source>Repor&amp;t</source>
+        <translation>Ber&amp;icht</translation>
+    </message>
+    <message>
+        <source>Intake &amp;Worksheet</source>
+        <translation>&amp;Aufnahme-Arbeitsblatt</translation>
+    </message>
+    <message>
+        <source>&amp;Opening Results Files</source>
+        <translation>Ergebnisdateien &amp;öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>ResultsOpening</name>
+    <message>
+        <source>Open Results File</source>
+        <translation>Ergebnisdatei öffnen</translation>
+    </message>
+    <message>
+        <source>Results files (*.txt *.out *.TXT *.OUT)</source>
+        <translation>Ergebnisdateien (*.txt *.out *.TXT *.OUT)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>No results file opened yet</source>
+        <translation>Noch keine Ergebnisdatei geöffnet</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there; taken off the list</source>
+        <translation>%1 ist nicht mehr vorhanden; von der Liste genommen</translation>
+    </message>
 </context>
 <context>
     <name>ResultsText</name>
@@ -1391,6 +1584,17 @@
     <message>
         <source>%1 of %2 sets</source>
         <translation>%1 von %2 Sätzen</translation>
+    </message>
+</context>
+<context>
+    <name>Shell</name>
+    <message>
+        <source>Open &amp;Results…</source>
+        <translation>&amp;Ergebnisse öffnen…</translation>
+    </message>
+    <message>
+        <source>Recent Res&amp;ults</source>
+        <translation>&amp;Zuletzt geöffnete Ergebnisse</translation>
     </message>
 </context>
 <context>
@@ -1641,6 +1845,164 @@
         <source>Intake</source>
         <translation>Aufnahme</translation>
     </message>
+    <message>
+        <source>ALI %1 Bq (%2 %3)</source>
+        <translation>ALI %1 Bq (%2 %3)</translation>
+    </message>
+</context>
+<context>
+    <name>WorksheetPane</name>
+    <message>
+        <source>Intake Worksheet</source>
+        <translation>Aufnahme-Arbeitsblatt</translation>
+    </message>
+    <message>
+        <source>&amp;Amount:</source>
+        <translation>&amp;Menge:</translation>
+    </message>
+    <message>
+        <source>1 kBq</source>
+        <translation>1 kBq</translation>
+    </message>
+    <message>
+        <source>The intake of the set shown (or of each set chosen in the list), with its unit: Bq, kBq, MBq, GBq, pCi, nCi, uCi or mCi</source>
+        <translation>Die Aufnahme des gezeigten Satzes (oder jedes in der Liste gewählten Satzes) mit ihrer Einheit: Bq, kBq, MBq, GBq, pCi, nCi, uCi oder mCi</translation>
+    </message>
+    <message>
+        <source>A&amp;dd Set</source>
+        <translation>Satz &amp;hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>Dose &amp;in:</source>
+        <translation>Dosis &amp;in:</translation>
+    </message>
+    <message>
+        <source>Totals of the committed doses:</source>
+        <translation>Summen der Folgedosen:</translation>
+    </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>&amp;Speichern…</translation>
+    </message>
+    <message>
+        <source>&amp;Load…</source>
+        <translation>&amp;Laden…</translation>
+    </message>
+    <message>
+        <source>&amp;Export CSV…</source>
+        <translation>CSV e&amp;xportieren…</translation>
+    </message>
+    <message>
+        <source>Organ / tissue</source>
+        <translation>Organ / Gewebe</translation>
+    </message>
+    <message>
+        <source>Total (%1)</source>
+        <translation>Summe (%1)</translation>
+    </message>
+    <message>
+        <source>this is the results file shown</source>
+        <translation>dies ist die gezeigte Ergebnisdatei</translation>
+    </message>
+    <message>
+        <source>Save Worksheet</source>
+        <translation>Arbeitsblatt speichern</translation>
+    </message>
+    <message>
+        <source>Intake worksheets (*.intakes.txt)</source>
+        <translation>Aufnahme-Arbeitsblätter (*.intakes.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Load Worksheet</source>
+        <translation>Arbeitsblatt laden</translation>
+    </message>
+    <message>
+        <source>the worksheet cannot be read</source>
+        <translation>das Arbeitsblatt kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Export Worksheet</source>
+        <translation>Arbeitsblatt exportieren</translation>
+    </message>
+    <message>
+        <source>CSV file (*.csv)</source>
+        <translation>CSV-Datei (*.csv)</translation>
+    </message>
+</context>
+<context>
+    <name>WorksheetText</name>
+    <message>
+        <source>Set %1 holds no table of doses; it is not added.</source>
+        <translation>Satz %1 enthält keine Tabelle von Dosen; er wird nicht hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>intake %1 (set %2, %3)</source>
+        <translation>Aufnahme %1 (Satz %2, %3)</translation>
+    </message>
+    <message>
+        <source>%1 has no %2</source>
+        <translation>%1 hat kein(e) %2</translation>
+    </message>
+    <message>
+        <source>%1 holds %2</source>
+        <translation>%1 enthält %2</translation>
+    </message>
+    <message>
+        <source>incomplete: %1</source>
+        <translation>unvollständig: %1</translation>
+    </message>
+    <message>
+        <source>The worksheet cannot be read: line %1: %2</source>
+        <translation>Das Arbeitsblatt kann nicht gelesen werden: Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>the file is cut short</source>
+        <translation>die Datei ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>it does not begin with &quot;%1&quot;</source>
+        <translation>sie beginnt nicht mit „%1“</translation>
+    </message>
+    <message>
+        <source>4 fields parted by tabs are needed, not %1</source>
+        <translation>4 durch Tabulatoren getrennte Felder sind nötig, nicht %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a set number</source>
+        <translation>„%1“ ist keine Satznummer</translation>
+    </message>
+    <message>
+        <source>the results file has no set %1</source>
+        <translation>die Ergebnisdatei hat keinen Satz %1</translation>
+    </message>
+    <message>
+        <source>set %1 is &quot;%2&quot; in the results file, not &quot;%3&quot;</source>
+        <translation>Satz %1 ist „%2“ in der Ergebnisdatei, nicht „%3“</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Satz</translation>
+    </message>
+    <message>
+        <source>Request</source>
+        <translation>Anfrage</translation>
+    </message>
+    <message>
+        <source>Intake</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Committed effective dose (%1)</source>
+        <translation>Effektive Folgedosis (%1)</translation>
+    </message>
 </context>
 <context>
     <name>kvor::programfiles</name>
@@ -1655,10 +2017,6 @@
 </context>
 <context>
     <name>kvor::results::units</name>
-    <message>
-        <source>Bq, kBq, MBq, uCi or nCi</source>
-        <translation>Bq, kBq, MBq, uCi oder nCi</translation>
-    </message>
     <message>
         <source>An intake needs an amount and a unit (%1), for example 10 kBq.</source>
         <translation>Eine Aufnahme braucht eine Menge und eine Einheit (%1), zum Beispiel 10 kBq.</translation>
@@ -1691,12 +2049,58 @@
         <source>Derived air concentration: the concentration in air that a worker breathing 2,400 m3 in a working year (2,000 hours at 1.2 m3/h) takes in as one ALI, DAC = ALI / 2,400 m3.</source>
         <translation>Abgeleitete Luftkonzentration: die Konzentration in der Luft, mit der eine beruflich exponierte Person, die in einem Arbeitsjahr 2400 m3 atmet (2000 Stunden mit 1.2 m3/h), ein ALI aufnimmt, DAC = ALI / 2400 m3.</translation>
     </message>
+    <message>
+        <source>Bq, kBq, MBq, GBq, pCi, nCi, uCi or mCi</source>
+        <translation>Bq, kBq, MBq, GBq, pCi, nCi, uCi oder mCi</translation>
+    </message>
+    <message>
+        <source>An intake of %1 is less than 1E-200 Bq.</source>
+        <translation>Eine Aufnahme von %1 ist weniger als 1E-200 Bq.</translation>
+    </message>
+    <message>
+        <source>The dose limit must be a number of Sv greater than 0, such as 0.02, not &quot;%1&quot;.</source>
+        <translation>Der Dosisgrenzwert muss eine Zahl von Sv größer als 0 sein, etwa 0.02, nicht „%1“.</translation>
+    </message>
+    <message>
+        <source>A dose limit of %1 Sv is more than 1 Sv; type the limit in Sv (0.02 for 20 mSv).</source>
+        <translation>Ein Dosisgrenzwert von %1 Sv ist mehr als 1 Sv; geben Sie den Grenzwert in Sv ein (0.02 für 20 mSv).</translation>
+    </message>
 </context>
 <context>
     <name>kvor::startup</name>
     <message>
         <source>KVORDOSE cannot start: its lock file is damaged.</source>
         <translation>KVORDOSE kann nicht starten: Seine Sperrdatei ist beschädigt.</translation>
+    </message>
+</context>
+<context>
+    <name>messages::ResultsText</name>
+    <message>
+        <source>the file is empty</source>
+        <translation>die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>the file is %1 MB; results files of up to %2 MB are opened</source>
+        <translation>die Datei hat %1 MB; Ergebnisdateien bis %2 MB werden geöffnet</translation>
+    </message>
+    <message>
+        <source>the file holds binary data, not a results file&apos;s text</source>
+        <translation>die Datei enthält Binärdaten, nicht den Text einer Ergebnisdatei</translation>
+    </message>
+    <message>
+        <source>no result set was found in the file</source>
+        <translation>in der Datei wurde kein Ergebnissatz gefunden</translation>
+    </message>
+    <message>
+        <source>the file changed while it was being read</source>
+        <translation>die Datei hat sich geändert, während sie gelesen wurde</translation>
+    </message>
+</context>
+<context>
+    <name>resultsmessages::ResultsText</name>
+    <message>
+        <source>this is the results file shown</source>
+        <translation>dies ist die gezeigte Ergebnisdatei</translation>
     </message>
 </context>
 </TS>
