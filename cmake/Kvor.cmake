@@ -36,13 +36,14 @@ function(kvor_embed_lines output input name ns)
         VERBATIM)
 endfunction()
 
-# kvor_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [SECONDS n] [CORPUS dir] [MAX_LEN bytes])
+# kvor_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [SECONDS n] [CORPUS dir] [MAX_LEN bytes]
+#                 [OPTIONS <libFuzzer flags...>])
 # A libFuzzer target (clang only), run by CTest for a bounded time. New inputs go to a
 # corpus folder in the build tree; CORPUS names a folder of seed inputs in the sources,
 # read as a second corpus and never written. MAX_LEN lets inputs grow past what the
 # seeds alone would allow (libFuzzer otherwise keeps to the largest seed's length).
 function(kvor_add_fuzzer name)
-    cmake_parse_arguments(ARG "" "SECONDS;CORPUS;MAX_LEN;RSS_MB" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SECONDS;CORPUS;MAX_LEN;RSS_MB" "SOURCES;LIBS;OPTIONS" ${ARGN})
     if(NOT ARG_SECONDS)
         set(ARG_SECONDS 30)
     endif()
@@ -61,6 +62,7 @@ function(kvor_add_fuzzer name)
     if(ARG_MAX_LEN)
         list(APPEND options -max_len=${ARG_MAX_LEN})
     endif()
+    list(APPEND options ${ARG_OPTIONS})
     set(seeds)
     if(ARG_CORPUS)
         get_filename_component(seeds "${ARG_CORPUS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")

@@ -39,10 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
     // Straight on the bytes, cut into small blocks so that items straddle them.
+    // The blocks grow with the input: a byte-sized block over a long file
+    // costs a read call per byte and slows the fuzzer to a crawl, while short
+    // inputs keep the straddling down to single bytes.
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    const qint64 block = size > 0 ? 1 + data[0] % 13 : 1;
+    const qint64 block = size > 0 ? 1 + data[0] % 13 + static_cast<qint64>(size / 256) : 1;
     const CountOutcome counted = countSets(buffer, block);
     buffer.seek(0);
     const CountOutcome whole = countSets(buffer, 1 << 12);
@@ -115,9 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // The fields and the filter on any text: the bytes as four lines and as
-    // what is typed into the filter.
+    // what is typed into the filter. A set's lines and a typed filter are
+    // short; longer text only slows each run.
     {
-        const QString text = QString::fromLatin1(bytes.left(4096));
+        const QString text = QString::fromLatin1(bytes.left(512));
         const QStringList lines = text.split(QLatin1Char('\n'));
         const SetFields fields =
             parseSetFields(lines.value(0), lines.value(1), lines.value(2), lines.value(3));
