@@ -1500,6 +1500,54 @@ private slots:
         messages();
     }
 
+    // A damaged set that is not the last: its notice is printed right after
+    // its effective-dose line, once, and only when that set is printed.
+    void aDamagedSetsNoticeFollowsItInThePrintout_data()
+    {
+        QTest::addColumn<int>("part"); // Current set, Sets chosen in the list, All sets
+        QTest::addColumn<int>("shownSet");
+        QTest::addColumn<int>("notices");
+        QTest::newRow("all sets") << 2 << 1 << 1;
+        QTest::newRow("the damaged set alone") << 0 << 2 << 1;
+        QTest::newRow("another set alone") << 0 << 3 << 0;
+    }
+    void aDamagedSetsNoticeFollowsItInThePrintout()
+    {
+        QFETCH(int, part);
+        QFETCH(int, shownSet);
+        QFETCH(int, notices);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+            QSKIP("pdftotext is not installed");
+        }
+        QByteArrayList lines = fixtures::sets(3);
+        const qsizetype secondEnd = lines.indexOf(fixtures::effectiveDose({"1.00E-09", "2.00E-09", "3.00E-09"}),
+                                                   lines.indexOf("TITLE LINE OF SET 2"));
+        QVERIFY(secondEnd > 0);
+        lines[secondEnd] = fixtures::effectiveDose({"1.00E-09", "1.2E-0", "3.00E-09"});
+        QWidget* w = load(crlf(lines));
+        for (int k = 1; k < shownSet; ++k) {
+            click(w, "Command4");
+        }
+        const QString pdf = m_dir.filePath(QString("out/damaged-%1-%2.pdf").arg(part).arg(shownSet));
+        PrintDialog::scriptNext({true, 1, pdf, part});
+        click(w, "Command1");
+        QString printed;
+        for (int page = 1; page < 5; ++page) {
+            printed += pdfText(pdf, page);
+        }
+        const QString damaged = "Warning: the table of this set is damaged";
+        QCOMPARE(printed.count(damaged), notices);
+        if (notices > 0) {
+            // Right after set 2's effective-dose line, before anything else.
+            const qsizetype at = printed.indexOf(damaged);
+            const qsizetype line = printed.lastIndexOf("Effective dose", at);
+            QVERIFY2(line >= 0 && printed.mid(line, at - line).count('\n') == 1 &&
+                         printed.indexOf("1.2E-0", line) < at,
+                     qPrintable(printed));
+        }
+        messages();
+    }
+
     void printsTenPeriodsWhole()
     {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty()) {

@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <limits>
+#include <map>
 
 namespace kvor::ui {
 
@@ -108,6 +109,15 @@ public:
             m_closing.append(files::toLatin1(l));
         }
     }
+    // Lines printed after the line of the file that reaches `offset`: the
+    // notices of a damaged set, after its effective-dose line.
+    void addLinesAfter(qint64 offset, const QStringList& lines)
+    {
+        QByteArrayList& after = m_after[offset];
+        for (const QString& l : lines) {
+            after.append(files::toLatin1(l));
+        }
+    }
 
     // Only pages `from` to `to` of each copy (counted from 1, in the
     // printout of the chosen sets), as the printer dialog's page range asks.
@@ -196,6 +206,7 @@ private:
                 return -1;
             }
             while (m_file.pos() < range.end && !m_file.atEnd()) {
+                const qint64 lineStart = m_file.pos();
                 QByteArray line = m_file.readLine();
                 if (line.isEmpty() && m_file.error() != QFileDevice::NoError) {
                     return -1;
@@ -210,6 +221,14 @@ private:
                 started = started || !line.trimmed().isEmpty();
                 if (started && !flow.addLine(line)) {
                     return -1;
+                }
+                for (auto after = m_after.upper_bound(lineStart);
+                     after != m_after.end() && after->first <= m_file.pos(); ++after) {
+                    for (const QByteArray& notice : after->second) {
+                        if (!flow.addLine(notice)) {
+                            return -1;
+                        }
+                    }
                 }
                 if (!tick()) {
                     return -1;
@@ -232,6 +251,7 @@ private:
     qint64 m_size = 0;
     bool m_skipLeadingBlanks = false;
     QByteArrayList m_closing;
+    std::map<qint64, QByteArrayList> m_after;
     int m_fromPage = 0; // 0: every page
     int m_toPage = 0;
     bool m_sheetUsed = false;
@@ -306,6 +326,23 @@ void printResultsFile(const QString& path, QWidget* parent, const PrintableSets&
     }
     if (cutPrinted) {
         job.addClosingLines(results::programNotices(true, cutSet, cutSet));
+    }
+    // A damaged set's notice follows its effective-dose line, as it follows
+    // the set in every other copy.
+    {
+        results::SetReader reader(file, counted.index, 1 << 20);
+        results::SetBuffer buffer;
+        const int count = static_cast<int>(counted.index.afterSetEnd.size());
+        for (int k = 1; k <= count; ++k) {
+            if (k == cutSet || (parts.chosen != AllSets && !printed.contains(k))) {
+                continue;
+            }
+            if (reader.read(k, buffer) == results::ReadOutcome::Ok &&
+                results::hasDamagedValue(buffer, results::effectiveDoseSlot(buffer))) {
+                job.addLinesAfter(counted.index.afterSetEnd[static_cast<size_t>(k - 1)],
+                                  results::programNotices(true, k, 0));
+            }
+        }
     }
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         job.limitPages(printer.fromPage(),
