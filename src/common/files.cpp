@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -231,6 +232,21 @@ Status replaceFile(const QString& path, const QByteArray& bytes, bool* oldInTheW
     }
     if (!ok) {
         return Status::failure(ErrorKind::CannotWrite, why, why);
+    }
+    return {};
+}
+
+QString commitWhole(QSaveFile& file)
+{
+    errno = 0;
+    if (!file.flush()) {
+        const int error = errno;
+        const QString why = error != 0 ? systemReason(error) : file.errorString();
+        file.cancelWriting();
+        return why;
+    }
+    if (!file.commit()) {
+        return file.errorString();
     }
     return {};
 }

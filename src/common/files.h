@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSaveFile;
+
 namespace kvor {
 
 // Line break of every text file and multi-line caption of the program.
@@ -93,6 +95,12 @@ Status writeLines(const QString& path, const QStringList& lines);
 
 // The system's words for an error number (errno), as a reason for the user.
 QString systemReason(int error);
+
+// Commits `file` only when every byte reached the disk, and says why not
+// (empty when it was committed). Qt's commit() does not see a failure of the
+// last flush of its buffer (a disk that fills), and would put a cut file in
+// the place of the old one; here the old file stays as it was.
+QString commitWhole(QSaveFile& file);
 
 // The reason given for a file that is there but is not a regular file.
 inline constexpr char kNotRegularFile[] = "not a regular file";

@@ -831,8 +831,8 @@ ExportStatus CsvExport::run(int first, int last, const Progress& progress)
     if (!watch.finish()) {
         return ExportStatus::Cancelled;
     }
-    if (!out.commit()) {
-        m_error = out.errorString();
+    if (const QString why = files::commitWhole(out); !why.isEmpty()) {
+        m_error = why;
         return ExportStatus::WriteError;
     }
     return ExportStatus::Written;

@@ -162,6 +162,29 @@ private slots:
         QVERIFY2(ran.exitCode == 0 || ran.exitCode == 1, qPrintable(ran.err.left(2000)));
     }
 
+    // A temporary folder that takes no more than a few kilobytes (a full
+    // disk, as far as the engine's results are concerned): the answer says
+    // that the results could not be written and the system's reason, on the
+    // set and on standard error, never a silent exit.
+    void aFullTemporaryFolderIsSaid()
+    {
+        QTemporaryDir tmp;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", tmp.path());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setStandardOutputFile(QProcess::nullDevice());
+        // Writes past the limit fail with "File too large" instead of ending the writer.
+        p.start(QStringLiteral("/bin/sh"),
+                QStringList{"-c", QStringLiteral("trap '' XFSZ; ulimit -f 4 && exec \"$0\" \"$@\""), kQuery,
+                            "Cs-137", "--worker", "--ingestion"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(p.exitCode() >= 1 && p.exitCode() <= 3, qPrintable(err));
+        QVERIFY2(err.contains("could not be written") && err.contains("File too large"), qPrintable(err));
+    }
+
     // An engine that never ends is ended after the time limit, in words.
     void anEngineThatHangsIsEnded()
     {

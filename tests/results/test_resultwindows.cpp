@@ -33,6 +33,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <QTimer>
 #include <QToolButton>
@@ -792,6 +794,7 @@ private slots:
         QTest::newRow("a missing folder") << "no/such/x.csv" << "No such file or directory";
         QTest::newRow("a pasted line break") << "x\n.csv" << "the name holds a control character";
         QTest::newRow("a name too long") << QString(300, 'x') + ".csv" << "File name too long";
+        QTest::newRow("a disk that fills") << "full-disk.csv" << "File too large";
     }
     void exportSaysWhyItCannotWrite()
     {
@@ -805,9 +808,34 @@ private slots:
         }
         QWidget* w = load(crlf(fixtures::sets(2)));
         trigger(w, "mnuExport");
+        // A disk that fills half-way: writes past a few hundred bytes fail,
+        // as on a full disk, and the file that was there stays whole.
+        const QByteArray before = "the user's own file\r\n";
+        const bool fills = typed == "full-disk.csv";
+        rlimit sizeLimit{};
+        if (fills) {
+            QVERIFY(fixtures::write(target, before));
+            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &sizeLimit), 0);
+            std::signal(SIGXFSZ, SIG_IGN);
+            MessageBox::queueAnswer(MessageBox::Yes); // replace it
+            const rlimit small{300, sizeLimit.rlim_max};
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
         exportAs(w, "optAllSets", "optOneValuePerRow", target);
+        if (fills) {
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &sizeLimit), 0);
+            std::signal(SIGXFSZ, SIG_DFL);
+            QFile kept(target);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), before);
+        }
+        QStringList expected{"File cannot be saved with filename " + target + "\r\n" + target + ": " + reason};
+        if (fills) {
+            expected.prepend(target + " already exists.\r\nDo you want to replace it?");
+        }
         const QStringList told = messages();
-        QCOMPARE(told, QStringList{"File cannot be saved with filename " + target + "\r\n" + target + ": " + reason});
+        QVERIFY2(told.size() == expected.size(), qPrintable(told.join(" | ")));
+        QCOMPARE(told, expected);
         if (typed == "full.csv") {
             QCOMPARE(QFileInfo(target).symLinkTarget(), QString("/dev/full"));
         }

@@ -735,10 +735,16 @@ QByteArray ChartResults::encodedImage(const QString& path) const
 Status ChartResults::writeWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
-        return {};
+    QString why;
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) {
+        why = files::commitWhole(file);
+        if (why.isEmpty()) {
+            return {};
+        }
+    } else {
+        why = file.errorString();
     }
-    return Status::failure(ErrorKind::CannotWrite, file.errorString(), file.errorString());
+    return Status::failure(ErrorKind::CannotWrite, why, why);
 }
 
 Status ChartResults::saveImage(const QString& path) const

@@ -81,8 +81,8 @@ Status writeReportPdf(const QString& html, const QString& path, const std::funct
         }
         painter.end();
     }
-    if (!file.commit()) {
-        return cannotWrite(path, file.errorString());
+    if (const QString why = files::commitWhole(file); !why.isEmpty()) {
+        return cannotWrite(path, why);
     }
     return {};
 }
@@ -91,8 +91,11 @@ Status writeReportHtml(const QString& html, const QString& path)
 {
     QSaveFile file(path);
     const QByteArray bytes = results::reportHtmlBytes(html);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
         return cannotWrite(path, file.errorString());
+    }
+    if (const QString why = files::commitWhole(file); !why.isEmpty()) {
+        return cannotWrite(path, why);
     }
     return {};
 }
