@@ -1,6 +1,7 @@
 #include "results/doseunits.h"
 
 #include "results/cellvalue.h"
+#include "results/widedecimal.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -11,32 +12,15 @@ namespace kvor::results::units {
 
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
+using wide::digitCount;
+using wide::power10;
+using wide::Wide;
 
 constexpr int kMaxDigits = 18;
 
 QString tr(const char* text)
 {
     return QCoreApplication::translate("kvor::results::units", text);
-}
-
-Wide power10(int n)
-{
-    Wide p = 1;
-    for (int i = 0; i < n; ++i) {
-        p *= 10;
-    }
-    return p;
-}
-
-int digitCount(Wide v)
-{
-    int n = 1;
-    while (v >= 10) {
-        v /= 10;
-        ++n;
-    }
-    return n;
 }
 
 // `value` x 10^exponent rounded half up to `significant` figures.

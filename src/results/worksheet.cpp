@@ -4,6 +4,7 @@
 #include "results/cellvalue.h"
 #include "results/resultexport.h"
 #include "results/valuedisplay.h"
+#include "results/widedecimal.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -16,7 +17,9 @@ class WorksheetText
     Q_DECLARE_TR_FUNCTIONS(WorksheetText)
 };
 
-__extension__ typedef unsigned __int128 Wide;
+using wide::digitCount;
+using wide::power10;
+using wide::Wide;
 
 constexpr char kHeading[] = "KVORDOSE intake worksheet 1";
 constexpr char kEffective[] = "Effective dose";
@@ -24,24 +27,6 @@ constexpr char kEffective[] = "Effective dose";
 // they cannot move the rounded total but in a tie no table holds.
 constexpr int kGuardPlaces = 18;
 
-int digitCount(Wide v)
-{
-    int n = 1;
-    while (v >= 10) {
-        v /= 10;
-        ++n;
-    }
-    return n;
-}
-
-Wide power10(int n)
-{
-    Wide p = 1;
-    while (n-- > 0) {
-        p *= 10;
-    }
-    return p;
-}
 
 QString title(const std::array<QString, 4>& captions)
 {
